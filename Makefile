@@ -1,0 +1,29 @@
+# The two commands of the README, and a few developer conveniences.
+.PHONY: deps run test bench build clean
+
+deps:
+	./scripts/install-deps
+
+# Installs what is missing, builds and starts the editor.
+run: deps
+	cmake --preset release
+	cmake --build --preset release
+	./scripts/start-editor build/release
+
+# Installs what is missing, builds and runs every test under the sanitizers.
+test: deps
+	cmake --preset test
+	cmake --build --preset test
+	ctest --preset test
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench
+	./scripts/run-benchmarks build/bench
+
+build:
+	cmake --preset debug
+	cmake --build --preset debug
+
+clean:
+	rm -rf build

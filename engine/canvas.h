@@ -1,0 +1,119 @@
+// The drawing surface that slide objects and the work area paint on. The
+// engine draws only through this interface; the platform layer supplies a Qt
+// implementation and the tests a recording one.
+//
+// The drawing rules are those of the desktop platform the program was made
+// for, and the object code relies on them:
+//  - Rectangle and FillRect leave out the right and bottom edge: a rectangle
+//    from (0, 0) to (8, 8) covers the pixels 0 ... 7 in each direction.
+//  - Polyline leaves out its last point's pixel.
+//  - With the pen mode pmNot every pixel the pen draws inverts the pixel below,
+//    so drawing the same figure twice restores the surface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "types.h"
+
+namespace ornivel {
+
+enum class TPenStyle : std::uint8_t { psSolid, psDot, psClear };
+enum class TPenMode : std::uint8_t { pmCopy, pmNot };
+enum class TBrushStyle : std::uint8_t { bsSolid, bsClear };
+
+struct TPen {
+  TColor Color = clBlack;
+  std::int32_t Width = 1;  // pixels
+  TPenStyle Style = TPenStyle::psSolid;
+  TPenMode Mode = TPenMode::pmCopy;
+  friend bool operator==(const TPen&, const TPen&) = default;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = TBrushStyle::bsSolid;
+  friend bool operator==(const TBrush&, const TBrush&) = default;
+};
+
+// Screen pixels per inch that font sizes in points are converted with.
+constexpr int ScreenPixelsPerInch = 96;
+
+struct TFont {
+  std::string Name = "Arial";  // a face name of the font table
+  // Positive: the em height in points. Negative: minus the character cell
+  // height in points, which the platform turns into
+  // -Size * ScreenPixelsPerInch / 72 pixels of cell height.
+  std::int32_t Size = 10;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  TColor Color = clBlack;
+  friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+class TBitmap;
+
+class TCanvas {
+ public:
+  virtual ~TCanvas() = default;
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  // Outline with the pen, filled with the brush (unless hollow); right and
+  // bottom edge left out.
+  virtual void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) = 0;
+  // The brush alone over R, right and bottom edge left out.
+  virtual void FillRect(const TRect& R) = 0;
+  // A one-pixel frame just inside R in the brush colour.
+  virtual void FrameRect(const TRect& R) = 0;
+  // Straight segments through the points with the pen; the last point's pixel
+  // is left out.
+  virtual void Polyline(std::span<const TPoint> Points) = 0;
+  // Cubic Bézier curves: a start point, then three points (two control points
+  // and an end point) for each curve.
+  virtual void PolyBezier(std::span<const TPoint> Points) = 0;
+  // A closed polygon filled with the brush and outlined with the pen.
+  virtual void Polygon(std::span<const TPoint> Points) = 0;
+  // The ellipse inside the box, filled with the brush and outlined with the pen.
+  virtual void Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) = 0;
+  // Code page 1252 text with the top of its character cell at (X, Y).
+  virtual void TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) = 0;
+  virtual std::int32_t TextWidth(const std::string& Text) = 0;
+  virtual std::int32_t TextHeight(const std::string& Text) = 0;
+  // A bitmap with its top-left corner at (X, Y); a transparent bitmap leaves
+  // out the pixels of its key colour.
+  virtual void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Bitmap) = 0;
+  // A bitmap stretched over R, key colour honoured as in Draw.
+  virtual void StretchDraw(const TRect& R, const TBitmap& Bitmap) = 0;
+  // A new bitmap of the given size that can be drawn on this surface.
+  virtual std::unique_ptr<TBitmap> CreateBitmap(std::int32_t Width, std::int32_t Height) const = 0;
+  // Copies the pixels of Source within this surface into Dest at (0, 0).
+  virtual void CopyTo(TBitmap& Dest, const TRect& Source) const = 0;
+  virtual std::int32_t Width() const = 0;
+  virtual std::int32_t Height() const = 0;
+};
+
+// An off-screen picture with a canvas of its own.
+class TBitmap {
+ public:
+  virtual ~TBitmap() = default;
+
+  // When set, pixels of TransparentColor are left out wherever the bitmap is
+  // drawn.
+  bool Transparent = false;
+  TColor TransparentColor = 0;
+
+  virtual std::int32_t Width() const = 0;
+  virtual std::int32_t Height() const = 0;
+  // Changing the size keeps no content.
+  virtual void SetSize(std::int32_t Width, std::int32_t Height) = 0;
+  virtual TCanvas& Canvas() = 0;
+  virtual TColor Pixel(std::int32_t X, std::int32_t Y) const = 0;
+};
+
+}  // namespace ornivel
