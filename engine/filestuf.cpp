@@ -1,0 +1,220 @@
+#include "filestuf.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <random>
+
+namespace ornivel {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 256> MakeScrambleTable() {
+  std::array<std::uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    int reversed = 0;
+    for (int bit = 0; bit < 8; ++bit)
+      if (b & (1 << bit)) reversed |= 0x80 >> bit;
+    table[b] = static_cast<std::uint8_t>(reversed ^ 0xA5);
+  }
+  return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kScrambleTable = MakeScrambleTable();
+
+// Closes the descriptor when it goes out of scope, unless released.
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int Fd) : Fd_(Fd) {}
+  ~TFileDescriptor() {
+    if (Fd_ >= 0) ::close(Fd_);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return Fd_; }
+  // Closes now and tells whether the close succeeded.
+  bool Close() {
+    const int fd = Fd_;
+    Fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int Fd_;
+};
+
+bool WriteAll(int Fd, const char* Data, std::size_t Size) {
+  while (Size > 0) {
+    const ssize_t n = ::write(Fd, Data, Size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    Data += n;
+    Size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The folder part of a path, with its trailing "/", or "" for a bare name.
+std::string FolderOf(const std::string& Path) {
+  const auto slash = Path.rfind('/');
+  return slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
+}
+
+// Creates a new, hidden file beside Target for writing; its name in TempName.
+int CreateTempBeside(const std::string& Target, std::string& TempName) {
+  const std::string folder = FolderOf(Target);
+  // Shortened so that the added parts still fit the longest name allowed.
+  const std::string base = Target.substr(folder.size()).substr(0, 200);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    TempName = folder + "." + base + "." + std::to_string(random() % 1000000000u) + ".tmp";
+    // The usual creation mode, so the file ends up as CreateNewFile makes it.
+    const int fd = ::open(TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Flushes the folder's entry of a renamed file; a failure here does not undo
+// the rename, so it is not reported.
+void SyncFolder(const std::string& Folder) {
+  const int fd = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// "*" stands for any run of characters, "?" for one; everything else for
+// itself. "*.*" is the usual way to ask for every name, dotted or not.
+bool MatchesMask(const std::string& Pattern, const std::string& Name) {
+  if (Pattern == "*.*") return true;
+  std::size_t p = 0, n = 0;
+  std::size_t starP = std::string::npos, starN = 0;
+  while (n < Name.size()) {
+    if (p < Pattern.size() && (Pattern[p] == '?' || Pattern[p] == Name[n])) {
+      ++p;
+      ++n;
+    } else if (p < Pattern.size() && Pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < Pattern.size() && Pattern[p] == '*') ++p;
+  return p == Pattern.size();
+}
+
+struct TEntry {
+  std::string Name;
+  bool IsFolder = false;
+  bool IsLink = false;
+};
+
+// The entries of Folder except those beginning with ".", in the order the
+// file system returns them.
+std::vector<TEntry> ListFolder(const std::string& Folder) {
+  std::vector<TEntry> entries;
+  DIR* dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
+  if (!dir) return entries;
+  while (const dirent* d = ::readdir(dir)) {
+    TEntry entry{d->d_name};
+    if (entry.Name.empty() || entry.Name[0] == '.') continue;
+    const std::string path = Folder + entry.Name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    entry.IsLink = S_ISLNK(st.st_mode);
+    if (entry.IsLink && ::stat(path.c_str(), &st) != 0) st.st_mode = S_IFREG;
+    entry.IsFolder = S_ISDIR(st.st_mode);
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+}  // namespace
+
+std::string ReadFileToString(const std::string& FileName) {
+  std::string result;
+  TFileDescriptor file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) return result;
+  std::array<char, 64 * 1024> buffer;
+  for (;;) {
+    const ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::string();
+    }
+    if (n == 0) return result;
+    result.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+}
+
+bool WriteStringToFile(const std::string& FileName, const std::string& S) {
+  std::string tempName;
+  TFileDescriptor file(CreateTempBeside(FileName, tempName));
+  if (file.Get() < 0) return false;
+  const bool written = WriteAll(file.Get(), S.data(), S.size()) && ::fsync(file.Get()) == 0;
+  if (!file.Close() || !written || ::rename(tempName.c_str(), FileName.c_str()) != 0) {
+    ::unlink(tempName.c_str());
+    return false;
+  }
+  SyncFolder(FolderOf(FileName));
+  return true;
+}
+
+int CreateNewFile(const std::string& FileName) {
+  ::unlink(FileName.c_str());
+  // O_EXCL: the file made here is a new one, not one that appeared meanwhile.
+  return ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+std::string ScrambleString(const std::string& S) {
+  std::string result(S.size(), '\0');
+  for (std::size_t i = 0; i < S.size(); ++i)
+    result[i] = static_cast<char>(kScrambleTable[static_cast<std::uint8_t>(S[i])]);
+  return result;
+}
+
+std::string ReadScrambledFile(const std::string& FileName) {
+  return ScrambleString(ReadFileToString(FileName));
+}
+
+bool WriteScrambledFile(const std::string& FileName, const std::string& S) {
+  return WriteStringToFile(FileName, ScrambleString(S));
+}
+
+TFiles FindFiles(const std::string& Mask, int Attr, bool Recurse) {
+  TFiles files;
+  const std::string folder = FolderOf(Mask);
+  const std::string pattern = Mask.substr(folder.size());
+  const std::vector<TEntry> entries = ListFolder(folder);
+  for (const TEntry& entry : entries) {
+    if (!MatchesMask(pattern, entry.Name)) continue;
+    const int attributes = entry.IsFolder ? faDirectory : faArchive;
+    if ((attributes & Attr) == 0 && Attr != faAnyFile) continue;
+    files.push_back(entry.IsFolder && Attr != faDirectory ? entry.Name + " (directory)"
+                                                          : entry.Name);
+  }
+  if (Recurse) {
+    for (const TEntry& entry : entries) {
+      // A link may lead back up the tree; only real folders are descended into.
+      if (!entry.IsFolder || entry.IsLink) continue;
+      for (const std::string& found : FindFiles(folder + entry.Name + "/" + pattern, Attr, true))
+        files.push_back(entry.Name + "/" + found);
+    }
+  }
+  return files;
+}
+
+}  // namespace ornivel

@@ -1,0 +1,50 @@
+// Whole-file reading and writing, the byte-substituted form of the editor's
+// own files, a file search and re-creation of a file. Paths are native paths
+// with "/" between folders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "types.h"
+
+namespace ornivel {
+
+// Attribute bits of FindFiles, with the values of the desktop platform the
+// stored settings and callers were made for.
+constexpr int faArchive = 32;    // every entry that is not a folder
+constexpr int faDirectory = 16;
+constexpr int faAnyFile = 63;
+
+// The whole file; a file that cannot be opened or read gives an empty string,
+// so an empty file and a missing one look alike.
+std::string ReadFileToString(const std::string& FileName);
+
+// Replaces the file with the bytes of S. The bytes go to a new file beside it
+// that takes the old one's place only when every byte is written and flushed,
+// so a failure leaves an existing file as it was and returns false.
+bool WriteStringToFile(const std::string& FileName, const std::string& S);
+
+// Deletes the file when it exists and creates it anew, empty, for writing;
+// returns the open file descriptor (the caller closes it), or -1.
+int CreateNewFile(const std::string& FileName);
+
+// The program's fixed byte substitution: each byte's bits in reverse order,
+// XOR 0xA5. It is its own inverse, so one routine both scrambles and
+// unscrambles. The result has the length of S.
+std::string ScrambleString(const std::string& S);
+
+// ReadFileToString, then ScrambleString.
+std::string ReadScrambledFile(const std::string& FileName);
+// ScrambleString of S, then WriteStringToFile; its result.
+bool WriteScrambledFile(const std::string& FileName, const std::string& S);
+
+// The entries matching Mask, a path whose last part may hold the wildcards
+// "*" and "?" ("*.*" matches every name), relative to Mask's folder. Names
+// beginning with "." are skipped. Folders get " (directory)" appended unless
+// Attr is exactly faDirectory; an entry is listed when its attributes share a
+// bit with Attr or Attr is faAnyFile. With Recurse the subfolders follow, each
+// found name as folder + "/" + name; links to folders are not descended into.
+TFiles FindFiles(const std::string& Mask, int Attr, bool Recurse);
+
+}  // namespace ornivel

@@ -1,0 +1,127 @@
+#include "resource_manager.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "errors.h"
+#include "filestuf.h"
+
+namespace ornivel {
+
+namespace {
+
+std::string TemporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp && *tmp ? tmp : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// Deleting a copy that is already gone is not an error.
+void DeleteCopy(const std::string& FileName) {
+  if (!FileName.empty()) ::unlink(FileName.c_str());
+}
+
+}  // namespace
+
+TResourceManager::TResourceManager() {
+  // A folder of this process alone (mode 0700), so that other instances and
+  // other users can neither overwrite nor read the extracted copies.
+  std::string path = TemporaryFolder() + "OrnivResXXXXXX";
+  if (::mkdtemp(path.data())) Dir_ = path + "/";
+  Clear();
+}
+
+TResourceManager::~TResourceManager() { RemoveFolder(); }
+
+void TResourceManager::Clear() {
+  for (std::int32_t i = Count() - 1; i >= 0; --i) Delete(i);
+}
+
+void TResourceManager::Add(const std::string& Name, const std::string& Value) {
+  const std::int32_t index = IndexOf(Name);
+  if (index < 0) {
+    Items_.push_back({Name, Value, ""});
+    return;
+  }
+  TResource& item = Items_[index];
+  DeleteCopy(item.FileName);
+  item.Value = Value;
+  item.FileName.clear();
+}
+
+std::int32_t TResourceManager::IndexOf(const std::string& Name) const {
+  const auto it = std::find_if(Items_.begin(), Items_.end(),
+                               [&](const TResource& item) { return item.Name == Name; });
+  return it == Items_.end() ? -1 : static_cast<std::int32_t>(it - Items_.begin());
+}
+
+void TResourceManager::Remove(const std::string& Name) { Delete(IndexOf(Name)); }
+
+void TResourceManager::Delete(std::int32_t Index) {
+  if (Index < 0 || Index >= Count()) return;
+  DeleteCopy(Items_[Index].FileName);
+  Items_.erase(Items_.begin() + Index);
+}
+
+std::string TResourceManager::GetData(const std::string& Name) const {
+  return GetDataByIndex(IndexOf(Name));
+}
+
+std::string TResourceManager::GetDataByIndex(std::int32_t Index) const {
+  if (Index < 0 || Index >= Count()) return std::string();
+  return Items_[Index].Value;
+}
+
+std::string TResourceManager::GetFileName(const std::string& Name) {
+  const std::int32_t index = IndexOf(Name);
+  if (index < 0) return Name;
+  TResource& item = Items_[index];
+  if (!item.FileName.empty()) return item.FileName;
+  const std::string fileName = FreeFileName(Name);
+  if (Dir_.empty() || !WriteStringToFile(fileName, item.Value))
+    throw EInOutError("Resource " + Name + " failed");
+  item.FileName = fileName;
+  return fileName;
+}
+
+std::string TResourceManager::SafeName(const std::string& Name) {
+  std::string result = Name;
+  std::replace(result.begin(), result.end(), '\\', '_');
+  std::replace(result.begin(), result.end(), ':', '_');
+  std::replace(result.begin(), result.end(), '/', '_');
+  return result;
+}
+
+std::string TResourceManager::FreeFileName(const std::string& Name) const {
+  const std::string safe = SafeName(Name);
+  const auto taken = [this](const std::string& candidate) {
+    return std::any_of(Items_.begin(), Items_.end(),
+                       [&](const TResource& item) { return item.FileName == candidate; });
+  };
+  std::string candidate = Dir_ + safe;
+  if (!taken(candidate)) return candidate;
+  // Names such as a_b and a\b share a safe name: number the later copies,
+  // keeping the extension of the name's last part for the picture loaders.
+  const auto lastPart = Name.find_last_of("\\:/");
+  auto dot = Name.rfind('.');
+  if (dot == std::string::npos || (lastPart != std::string::npos && dot <= lastPart + 1) ||
+      dot == 0)
+    dot = safe.size();
+  for (int n = 2;; ++n) {
+    candidate = Dir_ + safe.substr(0, dot) + "~" + std::to_string(n) + safe.substr(dot);
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+void TResourceManager::RemoveFolder() {
+  Clear();
+  if (Dir_.empty()) return;
+  ::rmdir(Dir_.c_str());
+  Dir_.clear();
+}
+
+}  // namespace ornivel

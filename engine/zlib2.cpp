@@ -1,0 +1,104 @@
+#include "zlib2.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
+
+#include "errors.h"
+
+namespace ornivel {
+
+namespace {
+
+// Output grows in steps of at most this many bytes beyond what is produced.
+constexpr std::size_t kGrowStep = 64 * 1024;
+
+Bytef* InputBytes(const std::string& S) {
+  // zlib's input pointer is not const-qualified but is never written through.
+  return reinterpret_cast<Bytef*>(const_cast<char*>(S.data()));
+}
+
+// Feeds at most UINT_MAX bytes of the remaining input to the stream.
+void FeedInput(z_stream& Stream, const std::string& S, std::size_t& Offset) {
+  if (Stream.avail_in != 0 || Offset >= S.size()) return;
+  const std::size_t chunk = std::min<std::size_t>(S.size() - Offset, UINT_MAX);
+  Stream.next_in = InputBytes(S) + Offset;
+  Stream.avail_in = static_cast<uInt>(chunk);
+  Offset += chunk;
+}
+
+}  // namespace
+
+std::string CompressString(const std::string& S) {
+  std::string result;
+  if (S.empty()) return result;
+
+  z_stream stream{};
+  if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+    throw EInOutError("Compression failed");
+  std::size_t offset = 0;
+  std::array<Bytef, 16 * 1024> buffer;
+  int status = Z_OK;
+  while (status != Z_STREAM_END) {
+    FeedInput(stream, S, offset);
+    stream.next_out = buffer.data();
+    stream.avail_out = static_cast<uInt>(buffer.size());
+    const int flush = offset == S.size() ? Z_FINISH : Z_NO_FLUSH;
+    status = deflate(&stream, flush);
+    if (status == Z_STREAM_ERROR) {
+      deflateEnd(&stream);
+      throw EInOutError("Compression failed");
+    }
+    result.append(reinterpret_cast<const char*>(buffer.data()),
+                  buffer.size() - stream.avail_out);
+  }
+  deflateEnd(&stream);
+  return result;
+}
+
+std::string DecompressString(const std::string& S, std::int32_t Len) {
+  if (Len < 0) throw ERangeError();
+  std::string result;
+  if (Len == 0) return result;
+  const std::size_t wanted = static_cast<std::size_t>(Len);
+
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) throw EDecompressionError("Decompression failed");
+  std::size_t offset = 0;
+  std::size_t produced = 0;
+  // Bytes past the first Len are expanded into this scratch buffer and
+  // dropped, so that the stream's checksum is still verified.
+  std::array<Bytef, 4096> overflow;
+  int status = Z_OK;
+  while (status != Z_STREAM_END) {
+    FeedInput(stream, S, offset);
+    if (produced < wanted) {
+      if (produced == result.size())
+        result.resize(produced + std::min(wanted - produced, std::max(kGrowStep, produced)));
+      stream.next_out = reinterpret_cast<Bytef*>(result.data()) + produced;
+      stream.avail_out = static_cast<uInt>(std::min<std::size_t>(result.size() - produced, UINT_MAX));
+    } else {
+      stream.next_out = overflow.data();
+      stream.avail_out = static_cast<uInt>(overflow.size());
+    }
+    const uInt before = stream.avail_out;
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (produced < wanted) produced += before - stream.avail_out;
+    // Z_BUF_ERROR: no progress was possible, so the input ended before the
+    // stream did.
+    if (status != Z_OK && status != Z_STREAM_END) {
+      inflateEnd(&stream);
+      throw EDecompressionError(status == Z_BUF_ERROR ? "Compressed data ends early"
+                                                      : "Compressed data is damaged");
+    }
+  }
+  inflateEnd(&stream);
+  if (produced < wanted) throw EDecompressionError("Compressed data ends early");
+  result.resize(wanted);
+  return result;
+}
+
+}  // namespace ornivel

@@ -1,0 +1,230 @@
+#include "filestuf.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "temp_folder.h"
+
+namespace ornivel {
+namespace {
+
+using test::TTempFolder;
+
+std::string Bytes(std::size_t Size) {
+  std::string s(Size, '\0');
+  for (std::size_t i = 0; i < Size; ++i) s[i] = static_cast<char>(i * 7 + 3);
+  return s;
+}
+
+void PutFile(const std::string& Path, const std::string& Content) {
+  std::ofstream(Path, std::ios::binary) << Content;
+}
+
+std::vector<std::string> FolderNames(const std::string& Folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FileSizes : public testing::TestWithParam<std::size_t> {
+ protected:
+  TTempFolder Folder;
+};
+
+TEST_P(FileSizes, WriteAndReadGiveExactlyTheBytes) {
+  const std::string data = Bytes(GetParam());
+  const std::string path = Folder / "f.bin";
+  ASSERT_TRUE(WriteStringToFile(path, data));
+  EXPECT_EQ(std::filesystem::file_size(path), data.size());
+  EXPECT_EQ(ReadFileToString(path), data);
+  EXPECT_EQ(FolderNames(Folder.Path()), std::vector<std::string>{"f.bin"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FileSizes, testing::Values(0, 1, 1024, 1025, 4096, 4097, 300000));
+
+TEST(ReadFileToString, OfAMissingFileOrAFolderIsEmpty) {
+  TTempFolder folder;
+  EXPECT_EQ(ReadFileToString(folder / "missing"), "");
+  EXPECT_EQ(ReadFileToString(folder.Path()), "");
+}
+
+TEST(WriteStringToFile, ReplacesAnExistingFile) {
+  TTempFolder folder;
+  PutFile(folder / "f", "old content that is longer");
+  ASSERT_TRUE(WriteStringToFile(folder / "f", "new"));
+  EXPECT_EQ(ReadFileToString(folder / "f"), "new");
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"f"});
+}
+
+TEST(WriteStringToFile, TakesTheLongestFileName) {
+  TTempFolder folder;
+  const std::string path = folder / std::string(255, 'n');
+  ASSERT_TRUE(WriteStringToFile(path, "x"));
+  EXPECT_EQ(ReadFileToString(path), "x");
+}
+
+TEST(WriteStringToFile, IntoAMissingFolderFails) {
+  TTempFolder folder;
+  EXPECT_FALSE(WriteStringToFile(folder / "no/such/f", "x"));
+}
+
+TEST(WriteStringToFile, OverAFolderFailsAndKeepsIt) {
+  TTempFolder folder;
+  std::filesystem::create_directory(folder / "sub");
+  EXPECT_FALSE(WriteStringToFile(folder / "sub", "x"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "sub"));
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"sub"});
+}
+
+TEST(WriteStringToFile, InAReadOnlyFolderFailsAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+  TTempFolder folder;
+  PutFile(folder / "f", "old");
+  ::chmod(folder.Path().c_str(), 0500);
+  const bool written = WriteStringToFile(folder / "f", "new");
+  ::chmod(folder.Path().c_str(), 0700);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFileToString(folder / "f"), "old");
+}
+
+// Holds the process's file size limit low (writes past it fail with EFBIG
+// instead of raising SIGXFSZ) for the fixture's lifetime.
+class SmallFileLimit : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Saved), 0);
+    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = Saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  void TearDown() override {
+    ::setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, OldHandler);
+  }
+  rlimit Saved{};
+  void (*OldHandler)(int) = nullptr;
+  TTempFolder Folder;
+};
+
+TEST_F(SmallFileLimit, AWriteThatCannotCompleteKeepsTheOldFile) {
+  PutFile(Folder / "f", "old");
+  EXPECT_FALSE(WriteStringToFile(Folder / "f", Bytes(5000)));
+  EXPECT_EQ(ReadFileToString(Folder / "f"), "old");
+  EXPECT_EQ(FolderNames(Folder.Path()), std::vector<std::string>{"f"});
+}
+
+TEST_F(SmallFileLimit, AWriteThatCannotCompleteMakesNoNewFile) {
+  EXPECT_FALSE(WriteScrambledFile(Folder / "f", Bytes(5000)));
+  EXPECT_TRUE(FolderNames(Folder.Path()).empty());
+}
+
+TEST(CreateNewFile, ReplacesAFileByAnEmptyOne) {
+  TTempFolder folder;
+  PutFile(folder / "f", "old");
+  const int fd = CreateNewFile(folder / "f");
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::write(fd, "ab", 2), 2);
+  ::close(fd);
+  EXPECT_EQ(ReadFileToString(folder / "f"), "ab");
+}
+
+TEST(CreateNewFile, InAMissingFolderGivesMinusOne) {
+  TTempFolder folder;
+  EXPECT_EQ(CreateNewFile(folder / "no/f"), -1);
+}
+
+std::uint8_t ReversedBits(std::uint8_t B) {
+  std::uint8_t r = 0;
+  for (int bit = 0; bit < 8; ++bit)
+    if (B & (1 << bit)) r |= static_cast<std::uint8_t>(0x80 >> bit);
+  return r;
+}
+
+TEST(ScrambleString, MapsEachByteToItsReversedBitsXorA5AndBack) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const std::string scrambled = ScrambleString(all);
+  ASSERT_EQ(scrambled.size(), 256u);
+  for (int b = 0; b < 256; ++b)
+    EXPECT_EQ(static_cast<std::uint8_t>(scrambled[b]), ReversedBits(std::uint8_t(b)) ^ 0xA5) << b;
+  EXPECT_EQ(ScrambleString(scrambled), all);
+  EXPECT_EQ(ScrambleString(""), "");
+}
+
+TEST(ScrambledFile, ReadsBackWhatWasWrittenAndStoresItScrambled) {
+  TTempFolder folder;
+  const std::string data = Bytes(3000);
+  ASSERT_TRUE(WriteScrambledFile(folder / "s", data));
+  EXPECT_EQ(ReadFileToString(folder / "s"), ScrambleString(data));
+  EXPECT_EQ(ReadScrambledFile(folder / "s"), data);
+  EXPECT_EQ(ReadScrambledFile(folder / "missing"), "");
+}
+
+class FindFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(Folder / "Pics/Deep");
+    std::filesystem::create_directory(Folder / ".hidden");
+    for (const char* name : {"a.ovp", "b.ovp", "readme", ".dot.ovp", "Pics/a.ovp", "Pics/c.txt",
+                             "Pics/Deep/d.ovp", ".hidden/h.ovp"})
+      PutFile(Folder / name, "x");
+  }
+  TFiles Find(const std::string& Mask, int Attr, bool Recurse = false) {
+    TFiles files = FindFiles(Folder / Mask, Attr, Recurse);
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  TTempFolder Folder;
+};
+
+TEST_F(FindFilesTest, ListsMatchingEntriesByAttribute) {
+  struct TCase {
+    const char* Mask;
+    int Attr;
+    TFiles Expected;
+  };
+  const TCase cases[] = {
+      {"*", faAnyFile, {"Pics (directory)", "a.ovp", "b.ovp", "readme"}},
+      {"*.*", faAnyFile, {"Pics (directory)", "a.ovp", "b.ovp", "readme"}},
+      {"*", faDirectory, {"Pics"}},
+      {"*.*", faDirectory, {"Pics"}},
+      {"*", faArchive | faDirectory, {"Pics (directory)", "a.ovp", "b.ovp", "readme"}},
+      {"*.ovp", faAnyFile, {"a.ovp", "b.ovp"}},
+      {"?.ovp", faAnyFile, {"a.ovp", "b.ovp"}},
+      {"a*", faAnyFile, {"a.ovp"}},
+      {"*.OVP", faAnyFile, {}},
+      {"readme", faAnyFile, {"readme"}},
+      {"Pics", faAnyFile, {"Pics (directory)"}},
+      {"*.ovp", faDirectory, {}},
+      {"no/such/*", faAnyFile, {}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Find(c.Mask, c.Attr), c.Expected) << c.Mask << " " << c.Attr;
+}
+
+TEST_F(FindFilesTest, RecursesIntoSubfoldersAfterTheFolderItself) {
+  const TFiles files = FindFiles(Folder / "*.ovp", faAnyFile, true);
+  const TFiles top(files.begin(), files.begin() + std::min<std::size_t>(2, files.size()));
+  EXPECT_EQ(std::set<std::string>(top.begin(), top.end()), (std::set<std::string>{"a.ovp", "b.ovp"}));
+  EXPECT_EQ(Find("*.ovp", faAnyFile, true),
+            (TFiles{"Pics/Deep/d.ovp", "Pics/a.ovp", "a.ovp", "b.ovp"}));
+  EXPECT_EQ(Find("*", faDirectory, true), (TFiles{"Pics", "Pics/Deep"}));
+}
+
+TEST_F(FindFilesTest, DoesNotFollowALinkBackUpTheTree) {
+  std::filesystem::create_directory_symlink(Folder.Path(), Folder / "Pics/Up");
+  EXPECT_EQ(Find("*", faDirectory, true), (TFiles{"Pics", "Pics/Deep", "Pics/Up"}));
+}
+
+}  // namespace
+}  // namespace ornivel
