@@ -1,0 +1,246 @@
+#include "text_layout.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "errors.h"
+
+namespace ornivel {
+
+namespace {
+
+constexpr double TabLimit = 6000;
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+bool IsBlank(char C) { return C == 32 || C == 8 || C == 10 || C == 13; }
+
+bool IsPlainBlank(const std::string& S, std::size_t I, std::size_t UnitEnd) {
+  return UnitEnd == I + 1 && S[I] != ControlByte && IsBlank(S[I]);
+}
+
+// One measurement, a unit of the coded string at a time. A backslash is
+// measured only when it is the last byte measured or a digit follows it, so
+// a backslash at the end stays open until the next unit decides it.
+class TMeasureRun {
+ public:
+  TMeasureRun(const TTextLayout& Layout, const TPostScriptFontFace& Face, double Size, double X0,
+              std::uint8_t State)
+      : Layout_(&Layout), Face_(&Face), Size_(Size), Pos_(X0), State_(State),
+        Variant_(&MeasureVariant(Face, State)) {}
+
+  // Measures the unit of S at I, seeing S only up to End; returns its end.
+  std::size_t Step(const std::string& S, std::size_t I, std::size_t End) {
+    const char c = S[I];
+    if (OpenBackslash_) {
+      OpenBackslash_ = false;
+      if (IsDigit(c)) Pos_ += Advance('\\');
+    }
+    if (c == ControlByte) {
+      const std::uint8_t code = I + 1 < End ? std::uint8_t(S[I + 1]) : 0;
+      if (code == std::uint8_t(TControlCode::Tab)) Pos_ = Layout_->NextTabStop(Pos_);
+      SetState(NextMeasureStyle(State_, code));
+      return std::min(CodeUnitEnd(S, I), End);
+    }
+    if (std::uint8_t(c) < 32) return I + 1;
+    if (c == '\\') {
+      if (I + 1 >= End)
+        OpenBackslash_ = true;
+      else if (IsDigit(S[I + 1]))
+        Pos_ += Advance(c);
+      return I + 1;
+    }
+    Pos_ += Advance(c);
+    return I + 1;
+  }
+
+  // Measures the units of S from I up to End.
+  void Run(const std::string& S, std::size_t I, std::size_t End) {
+    while (I < End) I = Step(S, I, End);
+  }
+
+  // The position reached; an open backslash counts as the last byte.
+  double Pos() const { return OpenBackslash_ ? Pos_ + Advance('\\') : Pos_; }
+  // Nothing measured later can bring the position back to Limit or below.
+  bool PastForGood(double Limit) const { return Pos_ > Limit && Limit < TabLimit; }
+  std::uint8_t State() const { return State_; }
+
+ private:
+  double Advance(char C) const { return Variant_->Width(std::uint8_t(C)) * Size_ / 1000000; }
+  void SetState(std::uint8_t State) {
+    State_ = State;
+    Variant_ = &MeasureVariant(*Face_, State);
+  }
+
+  const TTextLayout* Layout_;
+  const TPostScriptFontFace* Face_;
+  double Size_;
+  double Pos_;
+  std::uint8_t State_;
+  const TPostScriptFont* Variant_;
+  bool OpenBackslash_ = false;
+};
+
+// Widths only grow the position (a tab moves it back only down to 6000), so a
+// measurement may stop once it is past a width below 6000.
+bool GrowsOnly(const TPostScriptFontFace& Face, double Size) {
+  if (Size < 0) return false;
+  for (const TPostScriptFont* v : {&Face.Regular, &Face.Bold, &Face.Italic, &Face.BoldItalic})
+    if (*std::min_element(v->Widths.begin(), v->Widths.end()) < 0) return false;
+  return true;
+}
+
+}  // namespace
+
+std::uint8_t NextMeasureStyle(std::uint8_t State, std::uint8_t Code) {
+  static constexpr std::uint8_t table[4][4] = {
+      {1, 1, 3, 1},  // BoldOn, from states 0 ... 3
+      {0, 0, 0, 2},  // BoldOff
+      {2, 3, 2, 2},  // ItalicOn
+      {0, 0, 0, 1},  // ItalicOff
+  };
+  if (Code < 1 || Code > 4 || State > 3) return State;
+  return table[Code - 1][State];
+}
+
+std::uint8_t MeasureStyleOf(TFontStyles Style) {
+  return std::uint8_t((Style & fsBold ? msBold : msRegular) | (Style & fsItalic ? msItalic : msRegular));
+}
+
+const TPostScriptFont& MeasureVariant(const TPostScriptFontFace& Face, std::uint8_t State) {
+  const TPostScriptFont* variant = &Face.Regular;
+  switch (State) {
+    case msBold: variant = &Face.Bold; break;
+    case msItalic: variant = &Face.Italic; break;
+    case msBoldItalic: variant = &Face.BoldItalic; break;
+    default: break;
+  }
+  // A face without the variant (Symbol, ZapfDingbats) is drawn with the
+  // regular glyphs' advances rather than none at all.
+  return variant->FontName.empty() ? Face.Regular : *variant;
+}
+
+const TPostScriptFontFace& TTextLayout::Face() const {
+  if (FontIndex < 0 || std::size_t(FontIndex) >= FontTable.size()) throw ERangeError();
+  return FontTable[FontIndex].Face;
+}
+
+double TTextLayout::NextTabStop(double Pos) const {
+  double best = TabLimit;
+  for (std::int32_t stop : TabStops)
+    if (stop > Pos && stop < best) best = stop;
+  return best;
+}
+
+double TTextLayout::MeasureText(const std::string& S, const TPostScriptFontFace& Face, double Size,
+                                double X0) {
+  TMeasureRun run(*this, Face, Size, X0, MeasureStyle);
+  run.Run(S, 0, S.size());
+  MeasureStyle = run.State();
+  return run.Pos() - X0;
+}
+
+std::string TTextLayout::TrimLine(const std::string& S) {
+  std::size_t first = std::string::npos;
+  std::size_t last = 0;  // end of the last unit that is not a blank
+  for (std::size_t i = 0; i < S.size();) {
+    const std::size_t end = CodeUnitEnd(S, i);
+    if (!IsPlainBlank(S, i, end)) {
+      if (first == std::string::npos) first = i;
+      last = end;
+    }
+    i = end;
+  }
+  if (first == std::string::npos) return S;
+  return S.substr(first, last - first);
+}
+
+std::string TTextLayout::WrapText(const std::string& S, int Width, const TPostScriptFontFace& Face) const {
+  if (!Wrap) return S;
+  std::string rest;
+  rest.reserve(S.size());
+  for (char c : S)
+    if (c != 13) rest += c;
+
+  const double w = Width;
+  const bool growsOnly = GrowsOnly(Face, Size);
+  // Measures rest[From, To) onto Run; false as soon as it cannot fit.
+  const auto fits = [&](TMeasureRun& Run, std::size_t From, std::size_t To) {
+    while (From < To) {
+      From = Run.Step(rest, From, To);
+      if (growsOnly && Run.PastForGood(w)) return false;
+    }
+    return Run.Pos() <= w;
+  };
+  // Measures the word at From onto Run: up to the first blank outside a
+  // control code, so a code and its payload always stay in one word. Its end
+  // while the line still fits, else npos.
+  const auto fitWord = [&](TMeasureRun& Run, std::size_t From) {
+    while (From < rest.size() && rest[From] != ' ') {
+      From = Run.Step(rest, From, CodeUnitEnd(rest, From));
+      if (growsOnly && Run.PastForGood(w)) return std::string::npos;
+    }
+    return Run.Pos() <= w ? From : std::string::npos;
+  };
+
+  std::string out;
+  out.reserve(rest.size() + rest.size() / 16);
+  // Every line is measured from the state that the text before it leaves,
+  // starting with the text's own style: breaks never depend on what was
+  // measured before.
+  std::uint8_t state = MeasureStyleOf(Style);
+  std::size_t p = 0;
+  // The first byte 10 at or after p, looked for once per paragraph.
+  std::size_t nextBreak = std::min(rest.find('\n'), rest.size());
+  while (p < rest.size()) {
+    const TMeasureRun lineStart(*this, Face, Size, 0, state);
+
+    if (nextBreak < p) nextBreak = std::min(rest.find('\n', p), rest.size());
+    TMeasureRun para = lineStart;
+    if (fits(para, p, nextBreak)) {
+      out.append(rest, p, nextBreak - p);
+      out += '\n';
+      p = std::min(nextBreak + 1, rest.size());
+      state = para.State();
+      continue;
+    }
+
+    std::string line;
+    TMeasureRun lineRun = lineStart;
+    while (p < rest.size()) {
+      TMeasureRun trial = lineRun;
+      const std::size_t end = fitWord(trial, p);
+      if (end == std::string::npos) break;
+      line.append(rest, p, end - p);
+      line += ' ';
+      lineRun = trial;
+      lineRun.Step(" ", 0, 1);
+      p = std::min(end + 1, rest.size());
+    }
+
+    if (line.empty()) {
+      // The first word alone is too wide: as many units as fit, at least one.
+      TMeasureRun run = lineStart;
+      std::size_t n = run.Step(rest, p, CodeUnitEnd(rest, p));
+      while (n < rest.size()) {
+        const std::size_t next = CodeUnitEnd(rest, n);
+        TMeasureRun trial = run;
+        trial.Step(rest, n, next);
+        if (!(trial.Pos() <= w)) break;
+        run = trial;
+        n = next;
+      }
+      out.append(rest, p, n - p);
+      out += '\n';
+      p = n;
+      state = run.State();
+    } else {
+      out += TrimLine(line);
+      out += '\n';
+      state = lineRun.State();
+    }
+  }
+  return out;
+}
+
+}  // namespace ornivel
