@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace ornivel {
 
@@ -374,8 +375,9 @@ void TTextMarkup::SwapPages(const TMultiSwap& Swaps) {
     // Page 0 stands for whatever page is last, whatever the order.
     if (!page || *page == 0) continue;
     std::int32_t n = *page;
-    const auto swap = std::find_if(Swaps.begin(), Swaps.end(), [&](const auto& p) { return p.first == n; });
-    if (swap != Swaps.end()) n = swap->second;
+    const auto swap =
+        std::find_if(Swaps.begin(), Swaps.end(), [&](const TPageSwap& s) { return s.OldPage == n; });
+    if (swap != Swaps.end()) n = swap->NewPage;
     editor.Replace(tag, RewriteJumpTag(tag, n));
   }
   if (editor.Changed()) SetText(editor.Result());

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "pdf_types.h"
 #include "resources.h"
 
 namespace ornivel {
@@ -67,10 +67,6 @@ struct TTag {
   friend bool operator==(const TTag&, const TTag&) = default;
 };
 using TTagTable = std::vector<TTag>;
-
-// (old page number, new page number) pairs, counted among the pages that are
-// not master pages, as the slide organiser builds them.
-using TMultiSwap = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 // What the markup needs of the work area the text belongs to and of the
 // environment. The work area supplies it; tests supply fixed values.
