@@ -1,0 +1,74 @@
+#include "lookup_table.h"
+
+#include <stdexcept>
+
+#include "gradient.h"
+
+namespace ornivel {
+
+std::unique_ptr<TLookupTableManager> LookupTableManager;
+
+std::int32_t TLookupTableManager::Add(const TPDFObjectClass& ObjectClass) {
+  if (ObjectClass.TypeID == TPDFObjectClass::NoTypeID || !ObjectClass.Create)
+    throw std::logic_error(std::string(ObjectClass.Name) + " is abstract and cannot be registered");
+  Table.push_back({ObjectClass.TypeID, &ObjectClass});
+  return std::int32_t(Table.size()) - 1;
+}
+
+const TPDFObjectClass* TLookupTableManager::FindClass(std::int32_t Code) const {
+  for (const TLookupEntry& E : Table)
+    if (E.Code == Code) return E.Class;
+  return nullptr;
+}
+
+std::int32_t TLookupTableManager::FindCode(const TPDFObjectClass& ObjectClass) const {
+  for (const TLookupEntry& E : Table)
+    if (E.Class == &ObjectClass) return E.Code;
+  return UnregisteredCode;
+}
+
+std::unique_ptr<TPDFObject> TLookupTableManager::CreateObject(std::uint8_t Code, std::string_view Data) const {
+  const TPDFObjectClass* C = FindClass(Code);
+  if (!C) return nullptr;
+  std::unique_ptr<TPDFObject> Obj = C->Create(0, 0, 100, 100);
+  Obj->LoadFromString(Data);
+  return Obj;
+}
+
+TStringRep TLookupTableManager::SaveObject(TPDFObject& Obj) const {
+  const std::int32_t Code = FindCode(Obj.GetClass());
+  return {std::uint8_t(Code), Obj.SaveToString()};
+}
+
+void AddBuiltInClasses(TLookupTableManager& Manager) {
+  // In the order of the type codes; each class joins as it is built.
+  Manager.Add(TPDFGradient::ClassInfo);
+}
+
+TPDFObjectList::TPDFObjectList(std::unique_ptr<TPDFObject> Obj) { Objects.push_back(std::move(Obj)); }
+
+std::unique_ptr<TPDFObjectList> TPDFObjectList::CreateSized(std::int32_t N) {
+  std::unique_ptr<TPDFObjectList> List(new TPDFObjectList());
+  List->Objects.resize(std::size_t(N < 0 ? 0 : N));
+  return List;
+}
+
+TPDFObjectList::~TPDFObjectList() {
+  for (auto& Obj : Objects) Obj.reset();
+}
+
+void StartEngine() {
+  if (!LookupTableManager) {
+    LookupTableManager = std::make_unique<TLookupTableManager>();
+    AddBuiltInClasses(*LookupTableManager);
+  }
+  // The program-wide resource store is created here, after the registry,
+  // once it joins the engine.
+}
+
+void StopEngine() {
+  LookupTableManager.reset();
+  // The resource store is freed here, after the registry.
+}
+
+}  // namespace ornivel

@@ -1,0 +1,135 @@
+#include "number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+namespace ornivel {
+
+namespace {
+
+// A positive value as significant digits d1 d2 ... dn and the decimal
+// exponent of d1: value = d1.d2...dn x 10^Exponent.
+struct TDecimal {
+  std::string Digits;
+  int Exponent = 0;
+};
+
+// Scientific digits of A (positive, finite) with Precision digits after the
+// point, as std::to_chars rounds them (correctly, from the exact value).
+TDecimal ScientificDigits(double A, int Precision) {
+  // 767 significant digits hold any double exactly; 800 leaves room.
+  char Buffer[900];
+  auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof Buffer, A, std::chars_format::scientific, Precision);
+  if (Error != std::errc()) throw std::logic_error("number conversion failed");
+  std::string_view Text(Buffer, std::size_t(End - Buffer));
+  std::size_t E = Text.find('e');
+  TDecimal D;
+  D.Digits.reserve(E);
+  for (char C : Text.substr(0, E))
+    if (C != '.') D.Digits += C;
+  D.Exponent = std::atoi(std::string(Text.substr(E + 1)).c_str());
+  return D;
+}
+
+// A (positive, finite) rounded to Count >= 1 significant digits, halves
+// away from zero. The result has exactly Count digits.
+TDecimal RoundSignificant(double A, int Count) {
+  constexpr int Guard = 24;
+  TDecimal D = ScientificDigits(A, Count - 1 + Guard);
+  std::string_view Dropped = std::string_view(D.Digits).substr(std::size_t(Count));
+  bool Up;
+  if (Dropped.front() == '5' && Dropped.find_first_not_of('0', 1) == std::string_view::npos) {
+    // Perhaps an exact half, perhaps only close to one: decide on the exact
+    // decimal expansion.
+    TDecimal Exact = ScientificDigits(A, 800);
+    std::string_view Rest = std::string_view(Exact.Digits).substr(std::size_t(Count));
+    Up = Rest.front() >= '5';
+  } else {
+    Up = Dropped.front() >= '5';
+  }
+  D.Digits.resize(std::size_t(Count));
+  if (Up) {
+    int i = Count - 1;
+    while (i >= 0 && D.Digits[std::size_t(i)] == '9') D.Digits[std::size_t(i--)] = '0';
+    if (i >= 0) {
+      ++D.Digits[std::size_t(i)];
+    } else {
+      D.Digits.insert(D.Digits.begin(), '1');
+      D.Digits.pop_back();
+      ++D.Exponent;
+    }
+  }
+  return D;
+}
+
+bool NotFinite(double Value, std::string& Text) {
+  if (std::isnan(Value)) {
+    Text = "NAN";
+  } else if (std::isinf(Value)) {
+    Text = Value < 0 ? "-INF" : "INF";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatGeneral(double Value, int Precision) {
+  std::string Text;
+  if (NotFinite(Value, Text)) return Text;
+  if (Value == 0) return "0";
+  if (Precision < 1) Precision = 1;
+  TDecimal D = RoundSignificant(std::fabs(Value), Precision);
+  D.Digits.erase(D.Digits.find_last_not_of('0') + 1);
+  if (Value < 0) Text = "-";
+  const int E = D.Exponent;
+  if (E >= -4 && E < Precision) {
+    if (E >= 0) {
+      const std::size_t Whole = std::size_t(E) + 1;
+      if (D.Digits.size() <= Whole) {
+        Text += D.Digits;
+        Text.append(Whole - D.Digits.size(), '0');
+      } else {
+        Text += D.Digits.substr(0, Whole);
+        Text += '.';
+        Text += D.Digits.substr(Whole);
+      }
+    } else {
+      Text += "0.";
+      Text.append(std::size_t(-E - 1), '0');
+      Text += D.Digits;
+    }
+  } else {
+    Text += D.Digits[0];
+    if (D.Digits.size() > 1) {
+      Text += '.';
+      Text += D.Digits.substr(1);
+    }
+    Text += 'E';
+    Text += std::to_string(E);
+  }
+  return Text;
+}
+
+std::string FormatWhole(double Value, int Precision) {
+  std::string Text;
+  if (NotFinite(Value, Text)) return Text;
+  if (Precision < 1) Precision = 1;
+  const double A = std::fabs(Value);
+  if (A < 1) return A >= 0.5 ? (Value < 0 ? "-1" : "1") : "0";
+  // Digits before the point of the unrounded value; 25 significant digits
+  // never round a double up to the next power of ten.
+  const int Before = ScientificDigits(A, 24).Exponent + 1;
+  const int Keep = Before > Precision ? Precision : Before;
+  TDecimal D = RoundSignificant(A, Keep);
+  if (Value < 0) Text = "-";
+  Text += D.Digits;
+  Text.append(std::size_t(D.Exponent + 1 - Keep), '0');
+  return Text;
+}
+
+}  // namespace ornivel

@@ -1,0 +1,243 @@
+// The work area: one whole slide document (its pages, each page's objects
+// back to front, the current page, the selection on it, the tool, the undo
+// history and the export options), and the operations the editor drives it
+// with. It knows nothing of windows: the host widget copies its size into
+// Width and Height, shows Color and Cursor, and sets RepaintHook, which the
+// operations call whenever they repaint (an immediate repaint of the control).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "pdf_object.h"
+#include "pdf_types.h"
+#include "resources.h"
+#include "types.h"
+#include "undo.h"
+
+namespace ornivel {
+
+using TPDFObjects = std::vector<std::unique_ptr<TPDFObject>>;
+
+struct TPage {
+  bool IsMaster = false;   // never exported, never counted in page numbers
+  bool UseMaster = false;  // shows the objects of the nearest master at or before it
+  TPDFObjects Objects;     // index 0 at the back
+  std::string Title;
+  std::string MajorOutline;  // outline entry of level 0; empty: none
+  std::string MinorOutline;  // outline entry of level 1; empty: none
+};
+using TPages = std::vector<TPage>;
+
+enum class TTool : std::uint8_t { tNone, tSelect, tDropper, tSpecial };
+
+// Screen cursor numbers the host shows.
+constexpr int crDefault = 0;
+constexpr int crDropper = 8;
+
+// The most pages a document holds: page indices travel in one byte.
+constexpr std::int32_t MaxPages = 256;
+
+class TOrnivelCanvas;
+
+// Events, the work area first.
+using TNotifyEvent = std::function<void(TOrnivelCanvas& Sender)>;
+using TPDFObjectEvent = std::function<void(TOrnivelCanvas& Sender, TPDFObject& PDFObject)>;
+// The handler becomes the object's owner.
+using TDeleteObjectEvent = std::function<void(TOrnivelCanvas& Sender, std::unique_ptr<TPDFObject> PDFObject)>;
+using TDropOutsideEvent = std::function<void(TOrnivelCanvas& Sender, std::int32_t X, std::int32_t Y)>;
+using TTextEvent = std::function<void(TOrnivelCanvas& Sender, const std::string& Text)>;
+using TPDFWriteSectionEvent = std::function<void(TOrnivelCanvas& Sender, TPDFSection Section, std::int32_t Code)>;
+
+class TOrnivelCanvas {
+ public:
+  // One page that uses a master, page 0 current, tool tSelect.
+  TOrnivelCanvas();
+  // Frees every object still on the pages, soft-deleted ones included,
+  // without OnDeleteObject.
+  ~TOrnivelCanvas();
+  TOrnivelCanvas(const TOrnivelCanvas&) = delete;
+  TOrnivelCanvas& operator=(const TOrnivelCanvas&) = delete;
+
+  // Events (unset ones are skipped).
+  TNotifyEvent OnSelectionChanged;
+  TNotifyEvent OnRepaint;  // at the end of every DrawOn
+  TNotifyEvent OnPageChanged;
+  TNotifyEvent OnUndoChanged;
+  TPDFObjectEvent OnObjectChanged;
+  // Without a handler the object is freed.
+  TDeleteObjectEvent OnDeleteObject;
+  TDropOutsideEvent OnDropOutside;
+  TPDFWriteSectionEvent OnWriteSection;
+  TPDFWriteSectionEvent OnWritingSection;
+  TTextEvent OnLog;
+
+  // The host's immediate repaint of the control.
+  std::function<void()> RepaintHook;
+
+  // The control.
+  std::int32_t Width = 0;   // pixels
+  std::int32_t Height = 0;  // pixels
+  TColor Color = RGB(0xF0, 0xF0, 0xF0);  // the area around the page
+  int Cursor = crDefault;
+
+  TPDFSelection Selection;
+
+  bool ShowHighlight = true;
+  bool DoubleBuffered = false;
+  bool FullScreen = true;
+  bool ShowOutlines = true;
+  bool Compressed = false;
+  bool SnapToGrid = false;
+
+  // The canvas objects paint on; set by painting.
+  TCanvas* SecondCanvas = nullptr;
+  // The cached page background; null until the first paint.
+  std::unique_ptr<TBitmap> StaticImage;
+
+  // The current page. Write it through SetPage; the writers set the field
+  // directly while they walk the pages.
+  std::int32_t Page = 0;
+  std::int32_t GridSize = 0;  // points
+
+  TPages Pages;
+
+  TTool Tool = TTool::tSelect;  // write it through SetTool
+  bool Undoable = false;
+
+  // Mouse state.
+  TPoint LastDelta;
+  bool IgnoreMouseDown = false;
+  std::unique_ptr<TPDFObject> DropperSource;
+
+  bool PaintEnabled = true;
+  TTool LatchedTool = TTool::tNone;
+
+  // PDF writer state: the graphics-state cache (Name = operator, Value =
+  // operand with one trailing blank) and an open text object.
+  TResources GraphicsState;
+  bool InTextObject = false;
+
+  bool EventsEnabled = true;
+  std::int32_t NextObjectID = 0;  // never reset
+
+  TUndoStack UndoStack;
+  TUndoItem PendingUndo;
+
+  // Mouse state.
+  std::uint8_t DragHandles = 0;
+  TPoint DownPoint;
+  TPoint GrabOffset;
+  std::int32_t DragIndex = 0;
+
+  // The view transform: screen = (page - Offset) * Zoom div 1000.
+  std::int32_t OffsetX = 0;
+  std::int32_t OffsetY = 0;
+  std::int32_t ZoomX = 1;
+  std::int32_t ZoomY = 1;
+
+  std::int32_t PageWidth = 432;   // points, every page
+  std::int32_t PageHeight = 324;
+
+  // Repaints at once through RepaintHook.
+  void Repaint();
+
+  // Properties.
+  // Sets the current page (0 ... PageCount - 1, or 0 for a document without
+  // pages; ERangeError otherwise), empties the selection and, when
+  // EventsEnabled, fires OnPageChanged and OnSelectionChanged. No repaint.
+  void SetPage(std::int32_t Value);
+  std::int32_t PageCount() const { return std::int32_t(Pages.size()); }
+  // Removes pages from the end or appends pages that use a master; no
+  // events. ERangeError above MaxPages.
+  void SetPageCount(std::int32_t Value);
+  std::int32_t AbsolutePage() const { return GetAbsolutePage(Page); }
+  void SetTool(TTool Value);
+
+  // Pages. AddPage raises ERangeError when the document holds MaxPages pages.
+  void AddPage(std::int32_t Index, bool UseMaster, bool IsMaster);
+  void RemovePage(std::int32_t Index);
+  void Clear();
+
+  // Objects.
+  TPDFObject& Add(std::unique_ptr<TPDFObject> Obj);
+  std::int32_t GetObjectIndex(const TPDFObject* Obj, std::int32_t PageIndex) const;
+  void Delete(std::int32_t PageIndex, std::int32_t Index);
+  void DeleteSelected();
+  // Takes the object off its page for good and hands it to OnDeleteObject.
+  // ERangeError for an index outside the page or its list.
+  void RemoveObject(std::int32_t PageIndex, std::int32_t Index);
+
+  // Selection.
+  bool IsSelected(std::int32_t Index) const;
+  void AddToSelection(std::int32_t Index);
+  void RemoveFromSelection(std::int32_t Index);
+  void MoveSelection(std::int32_t DX, std::int32_t DY);
+
+  // Z-order.
+  void BringToFront(std::int32_t PageIndex, std::int32_t Index);
+  void MoveForward(std::int32_t PageIndex, std::int32_t Index);
+  void MoveBack(std::int32_t PageIndex, std::int32_t Index);
+  void SendToBack(std::int32_t PageIndex, std::int32_t Index);
+
+  // Tools.
+  void LatchTool();
+  void UnlatchTool();
+
+  // Grid. No snapping while SnapToGrid is off or GridSize is not positive.
+  TPoint SnapCoordsToGrid(TPoint P) const;
+  std::int32_t SnapValue(std::int32_t V) const;
+
+  // Page numbers: only pages that are not master pages count.
+  std::int32_t GetAbsolutePage(std::int32_t Index) const;
+  // Style 0 decimal, 1 Roman, 2 lower-case Roman, 3 letters, 4 lower-case
+  // letters; "??" outside the document, "X" on a master page.
+  std::string PageNumberText(std::int32_t Index, std::int32_t Origin, std::int32_t Style) const;
+  static std::string IntToRoman(std::int32_t N);
+  // "A" ... "Z", then "AA" ... "AZ", "BA" ... "ZZ", "AAA" and so on, as
+  // spreadsheet columns are named; empty below 1.
+  static std::string IntToLetters(std::int32_t N);
+
+  // Page references.
+  void ShiftPageReferences(std::int32_t Delta, std::int32_t AtPage);
+  void RemapPageReferences(const TMultiSwap& Swaps);
+
+  void Log(const std::string& Text);
+
+  // Undo and redo.
+  void StartUndo();
+  void EndUndo();
+  void CancelUndo();
+  void ClearUndo();
+  bool UndoPossible() const;
+  bool RedoPossible() const;
+  void Undo();
+  void Redo();
+  void RenumberUndo(std::int32_t PageIndex, std::int32_t OldIndex, std::int32_t NewIndex);
+
+  // PDF writer services: each returns the operator text to append.
+  std::string SetGraphicsState(const std::string& Operator, std::string Value);
+  std::string BeginText();
+  std::string EndText();
+
+  // Name look-ups in a resource list. Bit 0 of Flags set: exact; clear:
+  // both sides lower-cased (A to Z only) first.
+  static std::int32_t IndexOfName(const TResources& List, const std::string& Name, std::uint8_t Flags);
+  static std::string GetAttribute(const TResources& List, const std::string& Name, std::uint8_t Flags);
+
+ private:
+  void FireSelectionChanged();
+  TPage& PageAt(std::int32_t PageIndex);
+  std::unique_ptr<TPDFObject> TakeObject(std::int32_t PageIndex, std::int32_t Index);
+  void HandOver(std::unique_ptr<TPDFObject> Obj);
+  void MoveInList(std::int32_t PageIndex, std::int32_t From, std::int32_t To);
+  void PushUndo(TUndoItem Item);
+  void RestoreStep(const TUndoItem& Step, bool UseBefore);
+  void ApplyStep(std::int32_t StepIndex, bool UseBefore, std::int32_t PositionDelta);
+};
+
+}  // namespace ornivel
