@@ -9,11 +9,14 @@
 //  - Polyline leaves out its last point's pixel.
 //  - With the pen mode pmNot every pixel the pen draws inverts the pixel below,
 //    so drawing the same figure twice restores the surface.
+//  - A dotted pen (psDot) of width 0 or 1 sets every other pixel along the
+//    figure; a wider one draws solid.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "types.h"
@@ -26,7 +29,7 @@ enum class TBrushStyle : std::uint8_t { bsSolid, bsClear };
 
 struct TPen {
   TColor Color = clBlack;
-  std::int32_t Width = 1;  // pixels
+  std::int32_t Width = 1;  // pixels; 0 draws the thinnest line, as 1
   TPenStyle Style = TPenStyle::psSolid;
   TPenMode Mode = TPenMode::pmCopy;
   friend bool operator==(const TPen&, const TPen&) = default;
@@ -81,7 +84,8 @@ class TCanvas {
   virtual void Polygon(std::span<const TPoint> Points) = 0;
   // The ellipse inside the box, filled with the brush and outlined with the pen.
   virtual void Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) = 0;
-  // Code page 1252 text with the top of its character cell at (X, Y).
+  // Code page 1252 text with the top of its character cell at (X, Y), in the
+  // font colour and without background.
   virtual void TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) = 0;
   virtual std::int32_t TextWidth(const std::string& Text) = 0;
   virtual std::int32_t TextHeight(const std::string& Text) = 0;
@@ -110,10 +114,23 @@ class TBitmap {
 
   virtual std::int32_t Width() const = 0;
   virtual std::int32_t Height() const = 0;
-  // Changing the size keeps no content.
+  // Changing the size keeps no content: a new or resized bitmap is white.
   virtual void SetSize(std::int32_t Width, std::int32_t Height) = 0;
   virtual TCanvas& Canvas() = 0;
+  // Reading or setting a pixel outside the bitmap raises ERangeError.
   virtual TColor Pixel(std::int32_t X, std::int32_t Y) const = 0;
+  virtual void SetPixel(std::int32_t X, std::int32_t Y, TColor Color) = 0;
 };
+
+// Makes the bitmaps of routines that have no canvas at hand, such as the
+// gradient rasteriser and the picture objects. The platform layer (or a test)
+// installs its maker before the engine draws; NewBitmap fails without one.
+using TBitmapMaker = std::unique_ptr<TBitmap> (*)(std::int32_t Width, std::int32_t Height);
+inline TBitmapMaker BitmapMaker = nullptr;
+
+inline std::unique_ptr<TBitmap> NewBitmap(std::int32_t Width, std::int32_t Height) {
+  if (BitmapMaker == nullptr) throw std::logic_error("No bitmap maker installed");
+  return BitmapMaker(Width, Height);
+}
 
 }  // namespace ornivel

@@ -1,0 +1,553 @@
+#include "qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "errors.h"
+
+namespace ornivel {
+
+QRgb ColorToPixel(TColor Color) {
+  return (QRgb(255 - (Color >> 24)) << 24) | (QRgb(RedOf(Color)) << 16) |
+         (QRgb(GreenOf(Color)) << 8) | QRgb(BlueOf(Color));
+}
+
+TColor PixelToColor(QRgb Pixel) {
+  return (TColor(255 - qAlpha(Pixel)) << 24) |
+         RGB(std::uint8_t(qRed(Pixel)), std::uint8_t(qGreen(Pixel)), std::uint8_t(qBlue(Pixel)));
+}
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb RgbBits = 0x00FFFFFF;
+
+QImage NewImage(std::int32_t Width, std::int32_t Height) {
+  if (Width < 0 || Height < 0) throw ERangeError("Bitmap size out of range");
+  if (Width == 0 || Height == 0) return QImage();
+  QImage Image(Width, Height, QImage::Format_ARGB32);
+  if (Image.isNull()) throw std::bad_alloc();
+  Image.fill(White);
+  return Image;
+}
+
+QRgb ReadPixel(const QImage& Image, int X, int Y) {
+  if (Image.format() == QImage::Format_ARGB32) {
+    return reinterpret_cast<const QRgb*>(Image.constScanLine(Y))[X];
+  }
+  return Image.pixel(X, Y);
+}
+
+// QPainter writes a colour unchanged only when it is opaque or wholly
+// transparent black (its premultiplied form loses nothing then).
+bool PaintsExactly(QRgb Pixel) { return qAlpha(Pixel) == 255 || Pixel == 0; }
+
+void PreparePainter(QPainter& Painter) {
+  Painter.setRenderHint(QPainter::Antialiasing, false);
+  Painter.setCompositionMode(QPainter::CompositionMode_Source);
+  Painter.setPen(Qt::NoPen);
+}
+
+// One part of a figure: single pixels (one-pixel lines) and a filled area
+// (fills, wide pens).
+struct TPart {
+  std::vector<QPoint> Pixels;
+  QPainterPath Area;
+  bool HasArea = false;
+  QRgb Pixel = 0;
+
+  void SetArea(QPainterPath Path) {
+    Area = std::move(Path);
+    HasArea = true;
+  }
+  bool Empty() const { return Pixels.empty() && !HasArea; }
+};
+
+// The pixels of an area within Box, row by row, as a plain coverage list.
+std::vector<std::uint8_t> Coverage(const QPainterPath& Area, const QRect& Box) {
+  QImage Mask(Box.size(), QImage::Format_ARGB32_Premultiplied);
+  Mask.fill(0);
+  {
+    QPainter Painter(&Mask);
+    PreparePainter(Painter);
+    Painter.translate(-Box.left(), -Box.top());
+    Painter.fillPath(Area, QColor(Qt::white));
+  }
+  std::vector<std::uint8_t> Cells(std::size_t(Box.width()) * std::size_t(Box.height()));
+  for (int Y = 0; Y < Box.height(); ++Y) {
+    const auto* Line = reinterpret_cast<const QRgb*>(Mask.constScanLine(Y));
+    for (int X = 0; X < Box.width(); ++X) {
+      Cells[std::size_t(Y) * std::size_t(Box.width()) + std::size_t(X)] = qAlpha(Line[X]) != 0;
+    }
+  }
+  return Cells;
+}
+
+QRect AreaBox(const QPainterPath& Area, const QRect& Clip) {
+  return Area.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(Clip);
+}
+
+// Visits the pixels of an area that lie on Clip.
+template <class TVisit>
+void ForEachCovered(const QPainterPath& Area, const QRect& Clip, TVisit&& Visit) {
+  const QRect Box = AreaBox(Area, Clip);
+  if (Box.isEmpty()) return;
+  const auto Cells = Coverage(Area, Box);
+  for (int Y = 0; Y < Box.height(); ++Y) {
+    for (int X = 0; X < Box.width(); ++X) {
+      if (Cells[std::size_t(Y) * std::size_t(Box.width()) + std::size_t(X)] != 0) {
+        Visit(Box.left() + X, Box.top() + Y);
+      }
+    }
+  }
+}
+
+void WritePixel(QImage& Image, int X, int Y, QRgb Pixel, bool Invert) {
+  auto& Word = reinterpret_cast<QRgb*>(Image.scanLine(Y))[X];
+  Word = Invert ? Word ^ RgbBits : Pixel;
+}
+
+void CopyPart(QImage& Image, const TPart& Part) {
+  if (Part.HasArea) {
+    if (PaintsExactly(Part.Pixel)) {
+      QPainter Painter(&Image);
+      PreparePainter(Painter);
+      Painter.fillPath(Part.Area, QColor::fromRgba(Part.Pixel));
+    } else {
+      ForEachCovered(Part.Area, Image.rect(),
+                     [&](int X, int Y) { WritePixel(Image, X, Y, Part.Pixel, false); });
+    }
+  }
+  for (const QPoint& P : Part.Pixels) WritePixel(Image, P.x(), P.y(), Part.Pixel, false);
+}
+
+// Inverts every pixel that either part covers, each once.
+void InvertParts(QImage& Image, const TPart& Brush, const TPart& Pen) {
+  QRect Box;
+  for (const TPart* Part : {&Brush, &Pen}) {
+    if (Part->HasArea) Box |= AreaBox(Part->Area, Image.rect());
+    for (const QPoint& P : Part->Pixels) Box |= QRect(P, QSize(1, 1));
+  }
+  if (Box.isEmpty()) return;
+  std::vector<std::uint8_t> Cells(std::size_t(Box.width()) * std::size_t(Box.height()));
+  auto Cell = [&](int X, int Y) -> std::uint8_t& {
+    return Cells[std::size_t(Y - Box.top()) * std::size_t(Box.width()) + std::size_t(X - Box.left())];
+  };
+  for (const TPart* Part : {&Brush, &Pen}) {
+    if (Part->HasArea) ForEachCovered(Part->Area, Image.rect(), [&](int X, int Y) { Cell(X, Y) = 1; });
+    for (const QPoint& P : Part->Pixels) Cell(P.x(), P.y()) = 1;
+  }
+  for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
+    for (int X = Box.left(); X <= Box.right(); ++X) {
+      if (Cell(X, Y) != 0) WritePixel(Image, X, Y, 0, true);
+    }
+  }
+}
+
+void Render(QImage& Image, const TPart& Brush, const TPart& Pen, bool Invert) {
+  if (Image.isNull() || (Brush.Empty() && Pen.Empty())) return;
+  if (Invert) {
+    InvertParts(Image, Brush, Pen);
+  } else {
+    CopyPart(Image, Brush);
+    CopyPart(Image, Pen);
+  }
+}
+
+// The pixels of a one-pixel line from A to B without B, on the pixels of
+// Clip. Phase counts the pixels of the figure so far, so that a dotted pen
+// runs on across its segments.
+void AddLine(std::vector<QPoint>& Out, TPoint A, TPoint B, std::int64_t& Phase, bool Dotted,
+             const QRect& Clip) {
+  const std::int64_t DX = std::int64_t(B.X) - A.X;
+  const std::int64_t DY = std::int64_t(B.Y) - A.Y;
+  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+  const std::int64_t Steps = XMajor ? std::llabs(DX) : std::llabs(DY);
+  if (Steps == 0) return;
+  const std::int64_t Minor = XMajor ? std::llabs(DY) : std::llabs(DX);
+  const int MajorSign = (XMajor ? DX : DY) > 0 ? 1 : -1;
+  const int MinorSign = (XMajor ? DY : DX) >= 0 ? 1 : -1;
+  const std::int64_t MajorStart = XMajor ? A.X : A.Y;
+  const std::int64_t MinorStart = XMajor ? A.Y : A.X;
+  const std::int64_t MajorLow = XMajor ? Clip.left() : Clip.top();
+  const std::int64_t MajorHigh = XMajor ? Clip.right() : Clip.bottom();
+  const std::int64_t MinorLow = XMajor ? Clip.top() : Clip.left();
+  const std::int64_t MinorHigh = XMajor ? Clip.bottom() : Clip.right();
+
+  // Only the steps whose major coordinate lies on the clip are visited.
+  std::int64_t First = MajorSign > 0 ? MajorLow - MajorStart : MajorStart - MajorHigh;
+  std::int64_t Last = MajorSign > 0 ? MajorHigh - MajorStart : MajorStart - MajorLow;
+  First = std::max<std::int64_t>(First, 0);
+  Last = std::min<std::int64_t>(Last, Steps - 1);
+  for (std::int64_t T = First; T <= Last; ++T) {
+    if (Dotted && (Phase + T) % 2 != 0) continue;
+    const std::int64_t M = MajorStart + MajorSign * T;
+    const std::int64_t N = MinorStart + MinorSign * ((2 * T * Minor + Steps) / (2 * Steps));
+    if (N < MinorLow || N > MinorHigh) continue;
+    Out.emplace_back(int(XMajor ? M : N), int(XMajor ? N : M));
+  }
+  Phase += Steps;
+}
+
+QPointF PixelCentre(TPoint P) { return QPointF(P.X + 0.5, P.Y + 0.5); }
+
+QPainterPath PathThrough(std::span<const TPoint> Points, bool Closed) {
+  QPainterPath Path;
+  Path.moveTo(PixelCentre(Points[0]));
+  for (std::size_t i = 1; i < Points.size(); ++i) Path.lineTo(PixelCentre(Points[i]));
+  if (Closed) Path.closeSubpath();
+  return Path;
+}
+
+QPainterPath WidePen(const QPainterPath& Path, int Width) {
+  QPainterPathStroker Stroker;
+  Stroker.setWidth(Width);
+  Stroker.setCapStyle(Qt::RoundCap);
+  Stroker.setJoinStyle(Qt::RoundJoin);
+  return Stroker.createStroke(Path);
+}
+
+TRect Ordered(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+  return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
+}
+
+QRectF AreaOf(const TRect& R) {
+  return QRectF(R.Left, R.Top, double(R.Right) - R.Left, double(R.Bottom) - R.Top);
+}
+
+// The outer ring of the pixels of R (not empty), as one figure from the
+// top-left corner clockwise.
+void AddRing(std::vector<QPoint>& Out, const TRect& R, bool Dotted, const QRect& Clip) {
+  if (R.Width() == 1 || R.Height() == 1) {
+    // A ring one pixel thin is the row or column itself.
+    const QRect Visible =
+        Clip.intersected(QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)));
+    for (int Y = Visible.top(); Y <= Visible.bottom(); ++Y) {
+      for (int X = Visible.left(); X <= Visible.right(); ++X) {
+        const std::int64_t Index = std::int64_t(X) - R.Left + Y - R.Top;
+        if (!Dotted || Index % 2 == 0) Out.emplace_back(X, Y);
+      }
+    }
+    return;
+  }
+  const TPoint Corners[] = {{R.Left, R.Top},
+                            {R.Right - 1, R.Top},
+                            {R.Right - 1, R.Bottom - 1},
+                            {R.Left, R.Bottom - 1},
+                            {R.Left, R.Top}};
+  std::int64_t Phase = 0;
+  for (int i = 0; i < 4; ++i) AddLine(Out, Corners[i], Corners[i + 1], Phase, Dotted, Clip);
+}
+
+// A point on a cubic Bézier curve.
+QPointF BezierPoint(const QPointF (&C)[4], double T) {
+  const double S = 1 - T;
+  return S * S * S * C[0] + 3 * S * S * T * C[1] + 3 * S * T * T * C[2] + T * T * T * C[3];
+}
+
+// The curves as a polyline of whole pixels, fine enough that no step spans
+// more than a few pixels.
+std::vector<TPoint> FlattenBeziers(std::span<const TPoint> Points) {
+  std::vector<TPoint> Result{Points[0]};
+  for (std::size_t First = 0; First + 3 < Points.size(); First += 3) {
+    const QPointF C[4] = {QPointF(Points[First].X, Points[First].Y),
+                          QPointF(Points[First + 1].X, Points[First + 1].Y),
+                          QPointF(Points[First + 2].X, Points[First + 2].Y),
+                          QPointF(Points[First + 3].X, Points[First + 3].Y)};
+    double Length = 0;
+    for (int i = 0; i < 3; ++i) {
+      Length += std::abs(C[i + 1].x() - C[i].x()) + std::abs(C[i + 1].y() - C[i].y());
+    }
+    const int Steps = int(std::clamp(Length / 4, 1.0, 4096.0));
+    for (int i = 1; i <= Steps; ++i) {
+      const QPointF P = i == Steps ? C[3] : BezierPoint(C, double(i) / Steps);
+      const TPoint Q{std::int32_t(std::lround(P.x())), std::int32_t(std::lround(P.y()))};
+      if (!(Q == Result.back())) Result.push_back(Q);
+    }
+  }
+  return Result;
+}
+
+}  // namespace
+
+TQtCanvas::TQtCanvas(std::int32_t Width, std::int32_t Height)
+    : OwnImage(std::make_unique<QImage>(NewImage(Width, Height))), TargetImage(OwnImage.get()) {}
+
+TQtCanvas::TQtCanvas(QImage& Target) : TargetImage(&Target) {}
+
+QImage& TQtCanvas::Image() { return *TargetImage; }
+const QImage& TQtCanvas::Image() const { return *TargetImage; }
+
+QImage& TQtCanvas::Target() {
+  QImage& Image = *TargetImage;
+  if (!Image.isNull() && Image.format() != QImage::Format_ARGB32) {
+    Image = Image.convertToFormat(QImage::Format_ARGB32);
+  }
+  return Image;
+}
+
+TColor TQtCanvas::Pixel(std::int32_t X, std::int32_t Y) const {
+  if (!TargetImage->rect().contains(X, Y)) throw ERangeError("Pixel out of range");
+  return PixelToColor(ReadPixel(*TargetImage, X, Y));
+}
+
+std::int32_t TQtCanvas::Width() const { return TargetImage->width(); }
+std::int32_t TQtCanvas::Height() const { return TargetImage->height(); }
+
+void TQtCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+  QImage& Image = Target();
+  const TRect R = Ordered(X1, Y1, X2, Y2);
+  if (R.Width() == 0 || R.Height() == 0) return;
+  TPart Fill, Outline;
+  Fill.Pixel = ColorToPixel(Brush.Color);
+  Outline.Pixel = ColorToPixel(Pen.Color);
+  TRect Inside = R;
+  if (Pen.Style != TPenStyle::psClear && Pen.Width <= 1) {
+    AddRing(Outline.Pixels, R, Pen.Style == TPenStyle::psDot, Image.rect());
+    Inside = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
+  } else if (Pen.Style != TPenStyle::psClear) {
+    QPainterPath Frame;
+    Frame.addRect(QRectF(PixelCentre({R.Left, R.Top}), PixelCentre({R.Right - 1, R.Bottom - 1})));
+    Outline.SetArea(WidePen(Frame, Pen.Width));
+  }
+  if (Brush.Style == TBrushStyle::bsSolid && Inside.Width() > 0 && Inside.Height() > 0) {
+    QPainterPath Area;
+    Area.addRect(AreaOf(Inside));
+    Fill.SetArea(Area);
+  }
+  Render(Image, Fill, Outline, Pen.Mode == TPenMode::pmNot);
+}
+
+void TQtCanvas::FillRect(const TRect& R) {
+  if (Brush.Style == TBrushStyle::bsClear || R.Width() <= 0 || R.Height() <= 0) return;
+  TPart Fill, None;
+  Fill.Pixel = ColorToPixel(Brush.Color);
+  QPainterPath Area;
+  Area.addRect(AreaOf(R));
+  Fill.SetArea(Area);
+  Render(Target(), Fill, None, false);
+}
+
+void TQtCanvas::FrameRect(const TRect& R) {
+  if (Brush.Style == TBrushStyle::bsClear || R.Width() <= 0 || R.Height() <= 0) return;
+  QImage& Image = Target();
+  TPart Frame, None;
+  Frame.Pixel = ColorToPixel(Brush.Color);
+  AddRing(Frame.Pixels, R, false, Image.rect());
+  Render(Image, Frame, None, false);
+}
+
+void TQtCanvas::Polyline(std::span<const TPoint> Points) {
+  if (Pen.Style == TPenStyle::psClear || Points.size() < 2) return;
+  QImage& Image = Target();
+  TPart None, Line;
+  Line.Pixel = ColorToPixel(Pen.Color);
+  if (Pen.Width <= 1) {
+    std::int64_t Phase = 0;
+    for (std::size_t i = 1; i < Points.size(); ++i) {
+      AddLine(Line.Pixels, Points[i - 1], Points[i], Phase, Pen.Style == TPenStyle::psDot,
+              Image.rect());
+    }
+  } else {
+    Line.SetArea(WidePen(PathThrough(Points, false), Pen.Width));
+  }
+  Render(Image, None, Line, Pen.Mode == TPenMode::pmNot);
+}
+
+void TQtCanvas::PolyBezier(std::span<const TPoint> Points) {
+  if (Points.size() < 4 || (Points.size() - 1) % 3 != 0) return;
+  const std::vector<TPoint> Flat = FlattenBeziers(Points);
+  if (Flat.size() >= 2) {
+    Polyline(Flat);
+  }
+}
+
+void TQtCanvas::Polygon(std::span<const TPoint> Points) {
+  if (Points.size() < 2) return;
+  QImage& Image = Target();
+  TPart Fill, Outline;
+  Fill.Pixel = ColorToPixel(Brush.Color);
+  Outline.Pixel = ColorToPixel(Pen.Color);
+  if (Brush.Style == TBrushStyle::bsSolid) {
+    QPainterPath Area;
+    QPolygonF Corners;
+    for (const TPoint& P : Points) Corners << QPointF(P.X, P.Y);
+    Area.addPolygon(Corners);
+    Area.closeSubpath();
+    Area.setFillRule(Qt::OddEvenFill);
+    Fill.SetArea(Area);
+  }
+  if (Pen.Style != TPenStyle::psClear) {
+    if (Pen.Width <= 1) {
+      std::int64_t Phase = 0;
+      for (std::size_t i = 0; i < Points.size(); ++i) {
+        AddLine(Outline.Pixels, Points[i], Points[(i + 1) % Points.size()], Phase,
+                Pen.Style == TPenStyle::psDot, Image.rect());
+      }
+    } else {
+      Outline.SetArea(WidePen(PathThrough(Points, true), Pen.Width));
+    }
+  }
+  Render(Image, Fill, Outline, Pen.Mode == TPenMode::pmNot);
+}
+
+void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+  QImage& Image = Target();
+  const TRect R = Ordered(X1, Y1, X2, Y2);
+  if (Image.isNull() || R.Width() == 0 || R.Height() == 0) return;
+  QPainterPath Inside;
+  Inside.addEllipse(AreaOf(R));
+  TPart Fill, Outline;
+  Fill.Pixel = ColorToPixel(Brush.Color);
+  Outline.Pixel = ColorToPixel(Pen.Color);
+  const bool Filled = Brush.Style == TBrushStyle::bsSolid;
+  if (Pen.Style != TPenStyle::psClear && Pen.Width <= 1) {
+    // The outline is the outer ring of the ellipse's own pixels, so it stays
+    // inside the box; the dots of a dotted outline alternate like a
+    // chessboard.
+    const QRect Box = AreaBox(Inside, Image.rect().adjusted(-1, -1, 1, 1));
+    if (Box.isEmpty()) return;
+    const auto Cells = Coverage(Inside, Box);
+    auto In = [&](int X, int Y) {
+      return Box.contains(X, Y) &&
+             Cells[std::size_t(Y - Box.top()) * std::size_t(Box.width()) +
+                   std::size_t(X - Box.left())] != 0;
+    };
+    const QRect Clip = Box.intersected(Image.rect());
+    for (int Y = Clip.top(); Y <= Clip.bottom(); ++Y) {
+      for (int X = Clip.left(); X <= Clip.right(); ++X) {
+        if (!In(X, Y)) continue;
+        const bool Edge = !In(X - 1, Y) || !In(X + 1, Y) || !In(X, Y - 1) || !In(X, Y + 1);
+        if (!Edge) {
+          if (Filled) Fill.Pixels.emplace_back(X, Y);
+        } else if (Pen.Style == TPenStyle::psSolid || (X + Y) % 2 == 0) {
+          Outline.Pixels.emplace_back(X, Y);
+        }
+      }
+    }
+  } else {
+    if (Filled) Fill.SetArea(Inside);
+    if (Pen.Style != TPenStyle::psClear) {
+      QPainterPath Centre;
+      Centre.addEllipse(QRectF(PixelCentre({R.Left, R.Top}), PixelCentre({R.Right - 1, R.Bottom - 1})));
+      Outline.SetArea(WidePen(Centre, Pen.Width));
+    }
+  }
+  Render(Image, Fill, Outline, Pen.Mode == TPenMode::pmNot);
+}
+
+const TQtCanvas::TTextFont& TQtCanvas::TextFont() {
+  if (!CachedFont || !(CachedFont->For == Font)) {
+    CachedFont = TTextFont{Font, MakeScreenFont(Font), ScreenFaceFor(Font.Name).Encoding};
+  }
+  return *CachedFont;
+}
+
+void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) {
+  QImage& Image = Target();
+  if (Image.isNull() || Text.empty()) return;
+  const TTextFont& Face = TextFont();
+  QPainter Painter(&Image);
+  Painter.setFont(Face.Font);
+  Painter.setPen(QColor(RedOf(Font.Color), GreenOf(Font.Color), BlueOf(Font.Color)));
+  Painter.drawText(QPointF(X, double(Y) + QFontMetrics(Face.Font).ascent()),
+                   ScreenText(Text, Face.Font, Face.Encoding));
+}
+
+std::int32_t TQtCanvas::TextWidth(const std::string& Text) {
+  const TTextFont& Face = TextFont();
+  return QFontMetrics(Face.Font).horizontalAdvance(ScreenText(Text, Face.Font, Face.Encoding));
+}
+
+std::int32_t TQtCanvas::TextHeight(const std::string&) {
+  const QFontMetrics Metrics(TextFont().Font);
+  return Metrics.ascent() + Metrics.descent();
+}
+
+void TQtCanvas::Draw(std::int32_t X, std::int32_t Y, const TBitmap& Bitmap) {
+  DrawScaled(Bitmap, {X, Y, X + Bitmap.Width(), Y + Bitmap.Height()});
+}
+
+void TQtCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) { DrawScaled(Bitmap, R); }
+
+void TQtCanvas::DrawScaled(const TBitmap& Bitmap, const TRect& R) {
+  QImage& Image = Target();
+  const std::int64_t SourceWidth = Bitmap.Width();
+  const std::int64_t SourceHeight = Bitmap.Height();
+  if (Image.isNull() || SourceWidth <= 0 || SourceHeight <= 0 || R.Width() <= 0 || R.Height() <= 0) {
+    return;
+  }
+  const auto* QtSource = dynamic_cast<const TQtBitmap*>(&Bitmap);
+  auto Source = [&](int X, int Y) {
+    return QtSource != nullptr ? ReadPixel(QtSource->Image(), X, Y) : ColorToPixel(Bitmap.Pixel(X, Y));
+  };
+  const QRect Clip = Image.rect().intersected(
+      QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)));
+  const QRgb Key = ColorToPixel(Bitmap.TransparentColor);
+  for (int Y = Clip.top(); Y <= Clip.bottom(); ++Y) {
+    const int SourceY = int((std::int64_t(Y) - R.Top) * SourceHeight / R.Height());
+    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+    for (int X = Clip.left(); X <= Clip.right(); ++X) {
+      const QRgb Pixel = Source(int((std::int64_t(X) - R.Left) * SourceWidth / R.Width()), SourceY);
+      if (!Bitmap.Transparent || Pixel != Key) Line[X] = Pixel;
+    }
+  }
+}
+
+std::unique_ptr<TBitmap> TQtCanvas::CreateBitmap(std::int32_t Width, std::int32_t Height) const {
+  return std::make_unique<TQtBitmap>(Width, Height);
+}
+
+void TQtCanvas::CopyTo(TBitmap& Dest, const TRect& Source) const {
+  const QImage& Image = *TargetImage;
+  const QRect Area = Image.rect()
+                         .intersected(QRect(QPoint(Source.Left, Source.Top),
+                                            QPoint(Source.Right - 1, Source.Bottom - 1)))
+                         .intersected(QRect(Source.Left, Source.Top, Dest.Width(), Dest.Height()));
+  if (Source.Width() <= 0 || Source.Height() <= 0 || Area.isEmpty()) return;
+  auto* QtDest = dynamic_cast<TQtBitmap*>(&Dest);
+  for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+    for (int X = Area.left(); X <= Area.right(); ++X) {
+      const QRgb Pixel = ReadPixel(Image, X, Y);
+      if (QtDest != nullptr && QtDest->Image().format() == QImage::Format_ARGB32) {
+        reinterpret_cast<QRgb*>(QtDest->Image().scanLine(Y - Source.Top))[X - Source.Left] = Pixel;
+      } else {
+        Dest.SetPixel(X - Source.Left, Y - Source.Top, PixelToColor(Pixel));
+      }
+    }
+  }
+}
+
+TQtBitmap::TQtBitmap(std::int32_t Width, std::int32_t Height) : Picture(NewImage(Width, Height)) {}
+
+std::int32_t TQtBitmap::Width() const { return Picture.width(); }
+std::int32_t TQtBitmap::Height() const { return Picture.height(); }
+
+void TQtBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
+  Picture = NewImage(Width, Height);
+}
+
+TColor TQtBitmap::Pixel(std::int32_t X, std::int32_t Y) const {
+  if (!Picture.rect().contains(X, Y)) throw ERangeError("Pixel out of range");
+  return PixelToColor(ReadPixel(Picture, X, Y));
+}
+
+void TQtBitmap::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
+  if (!Picture.rect().contains(X, Y)) throw ERangeError("Pixel out of range");
+  if (Picture.format() != QImage::Format_ARGB32) {
+    Picture = Picture.convertToFormat(QImage::Format_ARGB32);
+  }
+  reinterpret_cast<QRgb*>(Picture.scanLine(Y))[X] = ColorToPixel(Color);
+}
+
+std::unique_ptr<TBitmap> NewQtBitmap(std::int32_t Width, std::int32_t Height) {
+  return std::make_unique<TQtBitmap>(Width, Height);
+}
+
+}  // namespace ornivel

@@ -1,0 +1,119 @@
+// The drawing surface over a QImage, keeping the desktop platform's drawing
+// rules that the engine relies on (see canvas.h):
+//  - Rectangle(0, 0, 8, 8) covers the pixels 0 ... 7; a one-pixel pen lies on
+//    the outer ring of those pixels and the brush fills the rest.
+//  - One-pixel lines leave out their last point; wider pens (round ends and
+//    joins) are centred on the line and draw solid.
+//  - pmNot inverts each pixel of one figure once (red, green and blue; the
+//    fourth byte stays), brush fills of Rectangle, Ellipse and Polygon
+//    included; FillRect, FrameRect, text and bitmaps always copy.
+//  - Dotted pens set the first, third, fifth ... pixel of each figure and
+//    leave the gaps untouched.
+//  - Polygon and ellipse fills take the pixels whose centres lie inside the
+//    shape, polygons by the alternate (even-odd) rule.
+//  - FillRect, FrameRect and the fills of the shapes draw nothing with a
+//    hollow brush; an empty or reversed TRect draws nothing.
+// Antialiasing is off for every figure; text is drawn by the screen fonts
+// (screen_fonts.h).
+//
+// Pixels keep the whole 32-bit colour: the image is Format_ARGB32 with
+// alpha = 255 - the colour's fourth byte, so the usual colours are opaque and
+// the rasteriser's key colour $FF000000 is transparent black.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <memory>
+#include <optional>
+
+#include "canvas.h"
+#include "screen_fonts.h"
+
+namespace ornivel {
+
+// The image word that holds a colour, and back.
+QRgb ColorToPixel(TColor Color);
+TColor PixelToColor(QRgb Pixel);
+
+class TQtCanvas : public TCanvas {
+ public:
+  // A canvas of its own over a new white image.
+  TQtCanvas(std::int32_t Width, std::int32_t Height);
+  // A canvas over Target, which must outlive it. Target may be replaced by a
+  // new image (for instance when a window resizes) between calls; an image of
+  // another format is converted to Format_ARGB32 at the next call.
+  explicit TQtCanvas(QImage& Target);
+  TQtCanvas(const TQtCanvas&) = delete;
+  TQtCanvas& operator=(const TQtCanvas&) = delete;
+
+  QImage& Image();
+  const QImage& Image() const;
+  // Reading a pixel outside the image raises ERangeError.
+  TColor Pixel(std::int32_t X, std::int32_t Y) const;
+
+  void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override;
+  void FillRect(const TRect& R) override;
+  void FrameRect(const TRect& R) override;
+  void Polyline(std::span<const TPoint> Points) override;
+  // Draws nothing unless it has a start point and three points per curve.
+  void PolyBezier(std::span<const TPoint> Points) override;
+  void Polygon(std::span<const TPoint> Points) override;
+  void Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override;
+  void TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) override;
+  std::int32_t TextWidth(const std::string& Text) override;
+  // The character cell height (ascent + descent) of the font.
+  std::int32_t TextHeight(const std::string& Text) override;
+  void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Bitmap) override;
+  // Nearest-pixel scaling; an empty or reversed R draws nothing.
+  void StretchDraw(const TRect& R, const TBitmap& Bitmap) override;
+  // A TQtBitmap.
+  std::unique_ptr<TBitmap> CreateBitmap(std::int32_t Width, std::int32_t Height) const override;
+  // Pixels of Source outside this canvas leave Dest as it was; Dest keeps its
+  // size and gets what fits.
+  void CopyTo(TBitmap& Dest, const TRect& Source) const override;
+  std::int32_t Width() const override;
+  std::int32_t Height() const override;
+
+ private:
+  struct TTextFont {
+    TFont For;
+    QFont Font;
+    TGlyphEncoding Encoding;
+  };
+
+  QImage& Target();
+  const TTextFont& TextFont();
+  void DrawScaled(const TBitmap& Bitmap, const TRect& Dest);
+
+  std::unique_ptr<QImage> OwnImage;
+  QImage* TargetImage;
+  std::optional<TTextFont> CachedFont;
+};
+
+// A bitmap over a QImage of its own, drawn on through a TQtCanvas.
+class TQtBitmap : public TBitmap {
+ public:
+  // Negative sizes raise ERangeError.
+  explicit TQtBitmap(std::int32_t Width = 0, std::int32_t Height = 0);
+  TQtBitmap(const TQtBitmap&) = delete;
+  TQtBitmap& operator=(const TQtBitmap&) = delete;
+
+  QImage& Image() { return Picture; }
+  const QImage& Image() const { return Picture; }
+
+  std::int32_t Width() const override;
+  std::int32_t Height() const override;
+  void SetSize(std::int32_t Width, std::int32_t Height) override;
+  TCanvas& Canvas() override { return BitmapCanvas; }
+  TColor Pixel(std::int32_t X, std::int32_t Y) const override;
+  void SetPixel(std::int32_t X, std::int32_t Y, TColor Color) override;
+
+ private:
+  QImage Picture;
+  TQtCanvas BitmapCanvas{Picture};
+};
+
+// The bitmap maker (canvas.h) that the program installs at start-up.
+std::unique_ptr<TBitmap> NewQtBitmap(std::int32_t Width, std::int32_t Height);
+
+}  // namespace ornivel
