@@ -1,0 +1,107 @@
+#include "number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <locale>
+#include <string>
+
+#include "flags.h"
+
+namespace ornivel {
+namespace {
+
+struct TFormatCase {
+  double Value;
+  int Precision;
+  const char* Text;
+};
+
+const TFormatCase GeneralCases[] = {
+    {0.0, 3, "0"},
+    {-0.0, 3, "0"},
+    {1.0, 3, "1"},
+    {0.5, 3, "0.5"},
+    {128 / 255.0, 3, "0.502"},
+    {1 / 255.0, 3, "0.00392"},
+    {-128 / 255.0, 3, "-0.502"},
+    {1.5, 3, "1.5"},
+    {0.1, 3, "0.1"},
+    {6.0, 2, "6"},
+    {1200.0, 2, "1.2E3"},
+    {1234.5, 4, "1235"},
+    {99.96, 3, "100"},    // rounding carries into a new digit
+    {999.6, 3, "1E3"},    // and out of plain notation
+    {100.0, 3, "100"},
+    {0.0001, 3, "0.0001"},
+    {0.00009999, 3, "0.0001"},  // rounded up into plain notation
+    {0.00001, 3, "1E-5"},
+    {0.000012345, 3, "1.23E-5"},
+    {-0.00001, 3, "-1E-5"},
+    {123456.0, 3, "1.23E5"},
+    {0.125, 2, "0.13"},   // an exact half goes away from zero
+    {-0.125, 2, "-0.13"},
+    {2.5, 1, "3"},
+    {0.375, 2, "0.38"},
+    {0.15, 1, "0.1"},     // 0.15 is held as 0.1499999...: no half
+    {0.35, 1, "0.3"},     // 0.34999...
+    {0.45, 1, "0.5"},     // 0.450000000000000011...
+    {1e300, 3, "1E300"},
+    {5e-324, 3, "4.94E-324"},
+};
+
+TEST(NumberFormat, General) {
+  for (const auto& C : GeneralCases)
+    EXPECT_EQ(FormatGeneral(C.Value, C.Precision), C.Text) << C.Value << " with " << C.Precision;
+}
+
+const TFormatCase WholeCases[] = {
+    {0.0, 3, "0"},     {2.0, 3, "2"},      {40.0, 3, "40"},     {120.0, 2, "120"},   {1234.5, 2, "1200"},
+    {1.5, 3, "2"},     {0.25, 3, "0"},     {0.5, 3, "1"},       {0.4999999, 3, "0"}, {-0.5, 3, "-1"},
+    {-0.4, 3, "0"},    {2.5, 3, "3"},      {-2.5, 3, "-3"},     {999.5, 3, "1000"},  {1250.0, 2, "1300"},
+    {1249.9, 2, "1200"}, {99.5, 2, "100"}, {9.5, 2, "10"},      {30.0, 2, "30"},     {123456.0, 3, "123000"},
+};
+
+TEST(NumberFormat, Whole) {
+  for (const auto& C : WholeCases)
+    EXPECT_EQ(FormatWhole(C.Value, C.Precision), C.Text) << C.Value << " with " << C.Precision;
+}
+
+TEST(NumberFormat, NotFinite) {
+  EXPECT_EQ(FormatGeneral(NAN, 3), "NAN");
+  EXPECT_EQ(FormatGeneral(-INFINITY, 3), "-INF");
+  EXPECT_EQ(FormatWhole(INFINITY, 3), "INF");
+}
+
+// Qt sets the C locale from the environment; the formats must not follow it.
+TEST(NumberFormat, IgnoresCommaLocale) {
+  const char* Names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"};
+  const std::string Old = std::setlocale(LC_ALL, nullptr);
+  const char* Found = nullptr;
+  for (const char* N : Names)
+    if (std::setlocale(LC_ALL, N) && *std::localeconv()->decimal_point == ',') {
+      Found = N;
+      break;
+    }
+  if (!Found) {
+    std::setlocale(LC_ALL, Old.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  std::locale OldGlobal = std::locale::global(std::locale(Found));
+  for (const auto& C : GeneralCases) EXPECT_EQ(FormatGeneral(C.Value, C.Precision), C.Text) << C.Value;
+  for (const auto& C : WholeCases) EXPECT_EQ(FormatWhole(C.Value, C.Precision), C.Text) << C.Value;
+  EXPECT_EQ(FormatGeneral(1234567.0, 7), "1234567");  // no grouping
+  std::locale::global(OldGlobal);
+  std::setlocale(LC_ALL, Old.c_str());
+}
+
+TEST(Flags, PackAndUnpack) {
+  EXPECT_EQ(BoolsToByte({true, false, false, false, false, false, false, true}), 129);
+  EXPECT_EQ(BoolsToByte({false, true}), 2);
+  EXPECT_EQ(ByteToBools(5), (TFlags{true, false, true, false, false, false, false, false}));
+  for (int B = 0; B < 256; ++B) EXPECT_EQ(BoolsToByte(ByteToBools(std::uint8_t(B))), B);
+}
+
+}  // namespace
+}  // namespace ornivel

@@ -1,0 +1,220 @@
+// Small slide-object classes for the engine spine's tests, standing in for
+// the concrete classes: a box, a line and a curve derived from it, and a
+// link annotation that plugs into the annotation seam.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "errors.h"
+#include "ornivel_canvas.h"
+#include "pdf_object.h"
+#include "record.h"
+
+namespace ornivel::spine_test {
+
+// A byte string from byte values.
+inline std::string Bytes(std::initializer_list<int> B) {
+  std::string S;
+  for (int V : B) S += char(V);
+  return S;
+}
+
+// A box with a colour; record extension: colour, then 4 reserved bytes.
+class TTestBox : public TPDFNormalised {
+ public:
+  static const TPDFObjectClass ClassInfo;
+  TTestBox(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2)
+      : TPDFNormalised(AX1, AY1, AX2, AY2) {}
+  TColor Colour = clBlack;
+  const TPDFObjectClass& GetClass() const override { return ClassInfo; }
+  void AssignAttributes(TPDFObject& Dest) const override {
+    auto* B = dynamic_cast<TTestBox*>(&Dest);
+    if (!B) return;
+    TPDFNormalised::AssignAttributes(Dest);
+    B->Colour = Colour;
+  }
+  std::string SaveToString() override {
+    std::string S = TPDFNormalised::SaveToString();
+    TRecordWriter W(S);
+    W.Colour(Colour);
+    W.Zeros(4);
+    return S;
+  }
+  std::string_view LoadFromString(std::string_view S) override {
+    TRecordReader R(TPDFNormalised::LoadFromString(S));
+    Colour = R.Colour();
+    R.Skip(4);
+    return R.Rest();
+  }
+};
+inline const TPDFObjectClass TTestBox::ClassInfo{"TTestBox", &TPDFNormalised::ClassInfo, 201,
+                                                 &CreateInstance<TTestBox>};
+
+// Like a line: keeps its point order, line width 1 by default.
+class TTestLine : public TPDFObject {
+ public:
+  static const TPDFObjectClass ClassInfo;
+  TTestLine(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2)
+      : TPDFObject(AX1, AY1, AX2, AY2) {
+    LineWidth = 1.0;
+  }
+  const TPDFObjectClass& GetClass() const override { return ClassInfo; }
+};
+inline const TPDFObjectClass TTestLine::ClassInfo{"TTestLine", &TPDFObject::ClassInfo, 202,
+                                                  &CreateInstance<TTestLine>};
+
+class TTestCurve : public TTestLine {
+ public:
+  static const TPDFObjectClass ClassInfo;
+  using TTestLine::TTestLine;
+  const TPDFObjectClass& GetClass() const override { return ClassInfo; }
+};
+inline const TPDFObjectClass TTestCurve::ClassInfo{"TTestCurve", &TTestLine::ClassInfo, 203,
+                                                   &CreateInstance<TTestCurve>};
+
+// A link annotation: kind and target page in its record extension; shifts
+// its absolute target like the real one; places itself on its own page.
+class TTestAnnot : public TTestBox, public TAttachedAnnot {
+ public:
+  static const TPDFObjectClass ClassInfo;
+  TTestAnnot(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2) : TTestBox(AX1, AY1, AX2, AY2) {}
+  std::uint8_t Kind = 0;
+  std::int32_t TargetPage = 0;
+  bool Attached = false;
+  std::int32_t Number = 0;  // PDF number given by the last GetPDFResources
+
+  const TPDFObjectClass& GetClass() const override { return ClassInfo; }
+  TPDFObject& AnnotObject() override { return *this; }
+  const TPDFObject& AnnotObject() const override { return *this; }
+  std::uint8_t AnnotKind() const override { return Kind; }
+  std::int32_t AnnotTargetPage() const override { return TargetPage; }
+  void SetAttached(bool Value) override { Attached = Value; }
+
+  std::string SaveToString() override {
+    std::string S = TTestBox::SaveToString();
+    TRecordWriter W(S);
+    W.Byte(Kind);
+    W.Word(TargetPage + 32768);
+    return S;
+  }
+  std::string_view LoadFromString(std::string_view S) override {
+    TRecordReader R(TTestBox::LoadFromString(S));
+    Kind = R.Byte();
+    TargetPage = std::int32_t(R.Word()) - 32768;
+    return R.Rest();
+  }
+  void ShiftPages(std::int32_t Delta, std::int32_t AtPage) override {
+    TTestBox::ShiftPages(Delta, AtPage);
+    const std::int32_t A = Canvas->GetAbsolutePage(AtPage);
+    if (A != -1 && Kind == 0 && TargetPage != -1 && TargetPage >= A - 1) TargetPage += Delta;
+  }
+  void SwapPages(const TMultiSwap& Swaps) override {
+    TTestBox::SwapPages(Swaps);
+    if (Kind != 0 || TargetPage == -1) return;
+    for (const TPageSwap& S : Swaps)
+      if (S.OldPage - 1 == TargetPage) {
+        TargetPage = S.NewPage - 1;
+        return;
+      }
+  }
+  TPDFResources GetPDFResources(std::int32_t FirstNumber) override {
+    Number = FirstNumber;
+    return {{"Annot", "link " + std::to_string(FirstNumber), false}};
+  }
+  TPDFSelection GetPageAnnots(std::int32_t PageIndex) override {
+    return PageIndex == Page ? TPDFSelection{Number} : TPDFSelection{};
+  }
+  std::string GetSVG(TOrnivelCanvas&) override { return "<a" + std::to_string(TargetPage) + "/>"; }
+};
+inline const TPDFObjectClass TTestAnnot::ClassInfo{"TTestAnnot", &TTestBox::ClassInfo, 208,
+                                                   &CreateInstance<TTestAnnot>};
+
+inline std::unique_ptr<TAttachedAnnot> MakeTestAnnot() { return std::make_unique<TTestAnnot>(0, 0, 0, 0); }
+
+inline std::unique_ptr<TTestAnnot> Annot(std::uint8_t Kind, std::int32_t TargetPage) {
+  auto A = std::make_unique<TTestAnnot>(1, 2, 3, 4);
+  A->Kind = Kind;
+  A->TargetPage = TargetPage;
+  return A;
+}
+
+// Registers the test annotation class with the seam for one scope.
+class TAnnotFactoryScope {
+ public:
+  TAnnotFactoryScope() : Old(GetAnnotFactory()) { SetAnnotFactory(&MakeTestAnnot); }
+  ~TAnnotFactoryScope() { SetAnnotFactory(Old); }
+  TAnnotFactoryScope(const TAnnotFactoryScope&) = delete;
+  TAnnotFactoryScope& operator=(const TAnnotFactoryScope&) = delete;
+
+ private:
+  TAnnotFactory Old;
+};
+
+using TEvents = std::vector<std::string>;
+
+// Binds every event of the work area and its repaint hook to entries of
+// Events ("sel 2 0", "page 1", "undo 1/2" for position and steps, "delete
+// ID", "log text", "repaint"); deleted objects are kept in Removed.
+inline void RecordEvents(TOrnivelCanvas& Area, TEvents& Events, std::vector<std::unique_ptr<TPDFObject>>& Removed) {
+  Area.OnSelectionChanged = [&Events](TOrnivelCanvas& S) {
+    std::string E = "sel";
+    for (std::int32_t i : S.Selection) E += " " + std::to_string(i);
+    Events.push_back(E);
+  };
+  Area.OnPageChanged = [&Events](TOrnivelCanvas& S) { Events.push_back("page " + std::to_string(S.Page)); };
+  Area.OnUndoChanged = [&Events](TOrnivelCanvas& S) {
+    Events.push_back("undo " + std::to_string(S.UndoStack.Position) + "/" + std::to_string(S.UndoStack.Items.size()));
+  };
+  Area.OnDeleteObject = [&Events, &Removed](TOrnivelCanvas&, std::unique_ptr<TPDFObject> Obj) {
+    Events.push_back("delete " + std::to_string(Obj->ID));
+    Removed.push_back(std::move(Obj));
+  };
+  Area.OnLog = [&Events](TOrnivelCanvas&, const std::string& Text) { Events.push_back("log " + Text); };
+  Area.RepaintHook = [&Events] { Events.push_back("repaint"); };
+}
+
+// Records the drawing calls, with the pen and brush they were made with.
+class TDrawRecorder : public TCanvas {
+ public:
+  struct TCall {
+    std::string Op;
+    std::vector<TPoint> Points;
+    TPen Pen;
+    TBrush Brush;
+  };
+  std::vector<TCall> Calls;
+
+  void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override {
+    Record("Rectangle", {{X1, Y1}, {X2, Y2}});
+  }
+  void FillRect(const TRect& R) override { Record("FillRect", {{R.Left, R.Top}, {R.Right, R.Bottom}}); }
+  void FrameRect(const TRect& R) override { Record("FrameRect", {{R.Left, R.Top}, {R.Right, R.Bottom}}); }
+  void Polyline(std::span<const TPoint> P) override { Record("Polyline", {P.begin(), P.end()}); }
+  void PolyBezier(std::span<const TPoint> P) override { Record("PolyBezier", {P.begin(), P.end()}); }
+  void Polygon(std::span<const TPoint> P) override { Record("Polygon", {P.begin(), P.end()}); }
+  void Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override {
+    Record("Ellipse", {{X1, Y1}, {X2, Y2}});
+  }
+  void TextOut(std::int32_t X, std::int32_t Y, const std::string&) override { Record("TextOut", {{X, Y}}); }
+  std::int32_t TextWidth(const std::string& Text) override { return std::int32_t(Text.size()); }
+  std::int32_t TextHeight(const std::string&) override { return 1; }
+  void Draw(std::int32_t X, std::int32_t Y, const TBitmap&) override { Record("Draw", {{X, Y}}); }
+  void StretchDraw(const TRect& R, const TBitmap&) override {
+    Record("StretchDraw", {{R.Left, R.Top}, {R.Right, R.Bottom}});
+  }
+  std::unique_ptr<TBitmap> CreateBitmap(std::int32_t, std::int32_t) const override { return nullptr; }
+  void CopyTo(TBitmap&, const TRect&) const override {}
+  std::int32_t Width() const override { return 1000; }
+  std::int32_t Height() const override { return 1000; }
+
+ private:
+  void Record(const char* Op, std::vector<TPoint> Points) { Calls.push_back({Op, std::move(Points), Pen, Brush}); }
+};
+
+}  // namespace ornivel::spine_test
