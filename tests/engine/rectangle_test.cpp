@@ -11,12 +11,12 @@
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "recording_canvas.h"
-#include "test_bytes.h"
+#include "spine_test_objects.h"
 
 namespace ornivel {
 namespace {
 
-using test::Bytes;
+using spine_test::Bytes;
 
 // The base record of a box from (0, 0) to (100, 50) without dashes,
 // annotations or gradient: 31 bytes.
