@@ -38,8 +38,11 @@ void PaintBackground(TOrnivelCanvas& Area) {
   Back.Shadow = true;
   Back.FillColour = DocumentInfo.Background;
   Back.Locked = true;
+  // Attaching hands the rectangle's work area and ID to the gradient: the
+  // ones the background gradient carries anyway.
+  Back.Canvas = &Area;
   Back.ID = BackgroundGradientID;
-  TPDFGradient* const G = DocumentInfo.UseGradient ? DocumentInfo.BackgroundGradient : nullptr;
+  TPDFGradient* const G = Area.PrepareBackgroundGradient();
   if (!G) {
     Back.Draw(Area);
     return;

@@ -386,15 +386,15 @@ TEST_F(WorkAreaBackground, PaintsTheGradientAndGivesItBackUnchanged) {
   EXPECT_EQ(std::vector<std::string>(S.begin(), S.begin() + 3), (std::vector<std::string>{"FillRect", "FillRect", "Draw"}));
   EXPECT_EQ(Control.Calls()[2].ToString(), "Draw(50,14) bitmap=344x258 key=FF000000");
   EXPECT_EQ(DocumentInfo.BackgroundGradient, Gradient.get());
-  EXPECT_EQ(Gradient->ID, 77);
-  EXPECT_EQ(Gradient->Canvas, &Owner);
+  EXPECT_EQ(Gradient->ID, BackgroundGradientID);
+  EXPECT_EQ(Gradient->Canvas, &Area);
 }
 
 TEST_F(WorkAreaBackground, AFailedDrawStillGivesTheGradientBack) {
   Gradient->End.X = 1e12;  // fitting it to the page leaves 32 bits
   EXPECT_THROW(Area.Paint(), ERangeError);
-  EXPECT_EQ(Gradient->ID, 77);
-  EXPECT_EQ(Gradient->Canvas, &Owner);
+  EXPECT_EQ(Gradient->ID, BackgroundGradientID);
+  EXPECT_EQ(Gradient->Canvas, &Area);
   EXPECT_EQ(Area.StaticImage, nullptr);
   // Still the editor's and usable: the next paint works.
   Gradient->End.X = 1;
@@ -408,6 +408,7 @@ TEST_F(WorkAreaBackground, UnusedWhileUseGradientIsOff) {
   Area.Paint();
   EXPECT_EQ(Script(Control)[2], "FillRect");
   EXPECT_EQ(Gradient->ID, 77);
+  EXPECT_EQ(Gradient->Canvas, &Owner);
 }
 
 }  // namespace
