@@ -1,0 +1,91 @@
+// What a user feels of the work area at 1920 x 1080: a full paint of a page
+// of 200 rectangles with gradients and shadows (with the background from
+// the cache, and with the background rebuilt after a resize), and one step
+// of a drag (the selection's outlines erased, the objects moved, the
+// outlines drawn again).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "gradient.h"
+#include "ornivel_canvas.h"
+#include "qt_canvas.h"
+#include "rectangle.h"
+
+namespace ornivel {
+namespace {
+
+constexpr std::int32_t ScreenWidth = 1920, ScreenHeight = 1080;
+
+// A document as the editor sets it up, its page full of shadowed gradient
+// boxes: a grid of 20 x 10 overlapping boxes, axial and radial in turn.
+struct TScene {
+  TQtCanvas Screen{ScreenWidth, ScreenHeight};
+  TOrnivelCanvas Area;
+
+  TScene() {
+    BitmapMaker = &NewQtBitmap;
+    Area.Width = ScreenWidth;
+    Area.Height = ScreenHeight;
+    Area.ControlCanvas = &Screen;
+    Area.DoubleBuffered = true;
+    for (std::int32_t i = 0; i < 200; ++i) {
+      const std::int32_t X = 8 + (i % 20) * 20, Y = 8 + (i / 20) * 30;
+      auto R = std::make_unique<TPDFRectangle>(X, Y, X + 36, Y + 40);
+      R->Shadow = true;
+      auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
+      if (i % 2) {
+        G->Kind = gkRadial;
+        G->Start.X = G->Start.Y = G->End.X = G->End.Y = 0.5;
+        G->End.Radius = 0.5;
+      } else {
+        G->End.X = 1;
+        G->End.Y = 1;
+      }
+      R->SetGradient(std::move(G));
+      Area.Add(std::move(R));
+    }
+    Area.Selection.clear();
+    // Repaints at once, as the host widget does (not while building).
+    Area.RepaintHook = [this] { Area.Paint(); };
+    Area.Paint();
+  }
+};
+
+void BM_FullPaintCachedBackground(benchmark::State& State) {
+  TScene S;
+  for (auto _ : State) {
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FullPaintCachedBackground)->Unit(benchmark::kMillisecond);
+
+void BM_FullPaintAfterResize(benchmark::State& State) {
+  TScene S;
+  for (auto _ : State) {
+    S.Area.Resize();
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FullPaintAfterResize)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a drag of the first Range(0) objects, back and forth.
+void BM_DragStep(benchmark::State& State) {
+  TScene S;
+  TOrnivelCanvas& A = S.Area;
+  for (std::int32_t i = std::int32_t(State.range(0)) - 1; i >= 0; --i) A.Selection.push_back(i);
+  const TPoint Grab = A.ScreenPoint({26, 28});  // inside box 0
+  A.MouseDown(TMouseButton::mbLeft, ssLeft, Grab.X, Grab.Y);
+  std::int32_t Step = 0;
+  for (auto _ : State) {
+    Step = Step == 0 ? 30 : 0;
+    A.MouseMove(ssLeft, Grab.X + Step, Grab.Y + Step);
+  }
+  A.MouseUp(TMouseButton::mbLeft, 0, Grab.X, Grab.Y);
+}
+BENCHMARK(BM_DragStep)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ornivel
