@@ -224,6 +224,11 @@ class TOrnivelCanvas {
   std::string BeginText();
   std::string EndText();
 
+  // The document's background gradient (DocumentInfo), pointed at this work
+  // area and carrying BackgroundGradientID, for the writers and the painter
+  // to use; null while the background is a colour.
+  TPDFGradient* PrepareBackgroundGradient();
+
   // Name look-ups in a resource list. Bit 0 of Flags set: exact; clear:
   // both sides lower-cased (A to Z only) first.
   static std::int32_t IndexOfName(const TResources& List, const std::string& Name, std::uint8_t Flags);
