@@ -106,7 +106,7 @@ std::string FormatGeneral(double Value, int Precision) {
   if (Value == 0) return "0";
   if (Precision < 1) Precision = 1;
   TDecimal D = RoundSignificant(std::fabs(Value), Precision);
-  if (Value < 0) Text = "-";
+  if (Value < 0) Text.push_back('-');
   const int E = D.Exponent;
   if (E >= -4 && E < Precision) {
     AppendPlain(Text, std::move(D));
@@ -128,7 +128,7 @@ std::string FormatPlain(double Value, int Precision) {
   if (NotFinite(Value, Text)) return Text;
   if (Value == 0) return "0";
   if (Precision < 1) Precision = 1;
-  if (Value < 0) Text = "-";
+  if (Value < 0) Text.push_back('-');
   AppendPlain(Text, RoundSignificant(std::fabs(Value), Precision));
   return Text;
 }
@@ -144,7 +144,7 @@ std::string FormatWhole(double Value, int Precision) {
   const int Before = ScientificDigits(A, 24).Exponent + 1;
   const int Keep = Before > Precision ? Precision : Before;
   TDecimal D = RoundSignificant(A, Keep);
-  if (Value < 0) Text = "-";
+  if (Value < 0) Text.push_back('-');
   Text += D.Digits;
   Text.append(std::size_t(D.Exponent + 1 - Keep), '0');
   return Text;

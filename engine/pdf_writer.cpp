@@ -349,15 +349,21 @@ std::string TOrnivelCanvas::GeneratePDF() {
   }
 
   // The extra objects of every object on every page, master pages included.
-  // The lists are indexed afresh each time: the host runs between reports.
+  // The host runs between reports, so the lists are looked up afresh after
+  // each one.
+  auto ObjectAt = [this](std::int32_t p, std::size_t i) -> TPDFObject* {
+    if (p >= PageCount() || i >= Pages[std::size_t(p)].Objects.size()) return nullptr;
+    return Pages[std::size_t(p)].Objects[i].get();
+  };
   for (std::int32_t p = 0; p < PageCount(); ++p) {
     Page = p;
-    for (std::size_t i = 0; i < Pages[std::size_t(p)].Objects.size(); ++i) {
-      TPDFObject& Obj = *Pages[std::size_t(p)].Objects[i];
-      if (Obj.Deleted) continue;
+    for (std::size_t i = 0; ObjectAt(p, i); ++i) {
+      if (ObjectAt(p, i)->Deleted) continue;
       if (n > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Too many PDF objects");
       ReportSection(OnWritingSection, TPDFSection::psResource, std::int32_t(n));
-      for (const TPDFResource& R : Obj.GetPDFResources(std::int32_t(n))) {
+      TPDFObject* Obj = ObjectAt(p, i);
+      if (!Obj) break;
+      for (const TPDFResource& R : Obj->GetPDFResources(std::int32_t(n))) {
         Object(S, n);
         S += Int(n) + " 0 obj\n" + R.Content + "\n" + "endobj\n\n";
         if (R.Named) FileNumber(Sets, R.Name, std::int32_t(n));
@@ -387,6 +393,7 @@ std::string TOrnivelCanvas::GeneratePDF() {
   std::int64_t Exported = 0;
   for (std::int32_t p = 0; p < PageCount(); ++p) {
     ReportSection(OnWritingSection, TPDFSection::psPage, p);
+    if (p >= PageCount()) break;
     Page = p;
     if (Pages[std::size_t(p)].IsMaster) {
       LastMaster = p;
@@ -404,10 +411,8 @@ std::string TOrnivelCanvas::GeneratePDF() {
     C += "0 0 " + Int(PageWidth) + " " + Int(PageHeight) + " re ";
     C += Background ? "q /Shading" + Int(BackgroundNumber) + " sh Q n\n" : std::string("F\n");
     auto AddContent = [&](std::int32_t q) {
-      for (std::size_t i = 0; i < Pages[std::size_t(q)].Objects.size(); ++i) {
-        TPDFObject& Obj = *Pages[std::size_t(q)].Objects[i];
-        if (!Obj.Deleted) C += Obj.GetPDF(*this);
-      }
+      for (std::size_t i = 0; TPDFObject* Obj = ObjectAt(q, i); ++i)
+        if (!Obj->Deleted) C += Obj->GetPDF(*this);
     };
     if (Pages[std::size_t(p)].UseMaster && LastMaster >= 0) AddContent(LastMaster);
     AddContent(p);
@@ -426,6 +431,7 @@ std::string TOrnivelCanvas::GeneratePDF() {
     std::int32_t e = 0;
     for (std::int32_t p = 0; p < PageCount(); ++p) {
       ReportSection(OnWritingSection, TPDFSection::psOutline, p);
+      if (p >= PageCount()) break;
       const TPage& P = Pages[std::size_t(p)];
       if (P.IsMaster) continue;
       if (!P.MajorOutline.empty()) AddOutlineItem(Outline, 0, e, P.MajorOutline);
