@@ -253,6 +253,11 @@ class TOrnivelCanvas {
   static std::string WriteDest(const TJumpTarget& Target);
   static std::string FormatDest(std::int32_t PageIndex, std::int32_t Left, std::int32_t Top, double Zoom);
 
+  // The document's background gradient (DocumentInfo), pointed at this work
+  // area and carrying BackgroundGradientID, for the writers and the painter
+  // to use; null while the background is a colour.
+  TPDFGradient* PrepareBackgroundGradient();
+
   // Name look-ups in a resource list. Bit 0 of Flags set: exact; clear:
   // both sides lower-cased (A to Z only) first.
   static std::int32_t IndexOfName(const TResources& List, const std::string& Name, std::uint8_t Flags);

@@ -313,12 +313,11 @@ std::string TOrnivelCanvas::GeneratePDF() {
   ReportSection(OnWritingSection, TPDFSection::psResource, 0);
   std::int64_t n = 2 * std::int64_t(N) + 4;
   TPDFResourceSets Sets;
-  TPDFGradient* Background = DocumentInfo.UseGradient ? DocumentInfo.BackgroundGradient : nullptr;
+  TPDFGradient* Background = PrepareBackgroundGradient();
   std::int64_t BackgroundNumber = 0;
   if (Background) {
     // Fitted to the page as the painter fits it, so that an export before
     // any paint is right too.
-    Background->SetCanvas(this);
     Background->FitTo(TPDFObject(0, 0, PageWidth, PageHeight));
     const TPDFResources Res = Background->GetPDFResources(std::int32_t(n));
     if (Res.empty()) throw std::logic_error("The background gradient wrote no shading");
