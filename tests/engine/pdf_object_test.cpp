@@ -15,11 +15,6 @@ namespace {
 
 using namespace spine_test;
 
-std::string Bytes(std::initializer_list<int> B) {
-  std::string S;
-  for (int V : B) S += char(V);
-  return S;
-}
 
 std::string Zeros(int N) { return std::string(std::size_t(N), '\0'); }
 

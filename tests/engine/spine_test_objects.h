@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,13 @@
 #include "record.h"
 
 namespace ornivel::spine_test {
+
+// A byte string from byte values.
+inline std::string Bytes(std::initializer_list<int> B) {
+  std::string S;
+  for (int V : B) S += char(V);
+  return S;
+}
 
 // A box with a colour; record extension: colour, then 4 reserved bytes.
 class TTestBox : public TPDFNormalised {
