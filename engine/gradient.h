@@ -62,6 +62,13 @@ class TPDFGradient : public TPDFObject {
   std::string SaveToString() override;
   // Fails (ERangeError) for a kind outside 0 ... 3.
   std::string_view LoadFromString(std::string_view S) override;
+  // One "Shading" entry: an axial or radial shading between the points on
+  // the own work area's PDF page, with an exponential function from the
+  // start to the end colour. Sets ShadingNum to FirstNumber.
+  TPDFResources GetPDFResources(std::int32_t FirstNumber) override;
+  // One definition named "Grad" + ID: a linear or radial SVG gradient in
+  // page units.
+  TResources GetSVGResources() override;
 };
 
 }  // namespace ornivel

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "gradient.h"
+#include "rectangle.h"
 
 namespace ornivel {
 
@@ -42,6 +43,7 @@ TStringRep TLookupTableManager::SaveObject(TPDFObject& Obj) const {
 
 void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
+  Manager.Add(TPDFRectangle::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
 }
 

@@ -1,0 +1,42 @@
+// The gradient rasteriser: paints a two-stop gradient into a new bitmap for
+// the screen (rectangle fills, the page background, the gradient preview).
+// It trades exactness for speed: one polygon per pixel column of the main
+// axis for axial gradients, one disc per step of 0.3 to 1 pixel for radial
+// ones, no colour computed per pixel.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "canvas.h"
+#include "types.h"
+
+namespace ornivel {
+
+class TOrnivelCanvas;
+class TPDFObject;
+
+// The colour that marks the pixels a rendered gradient leaves uncovered: the
+// platform's value for system colour number 0, which no colour of a gradient
+// stop can take (stop colours have a zero fourth byte).
+constexpr TColor GradientKeyColour = 0xFF000000;
+
+// A new Width by Height bitmap, made by Maker, holding the gradient of Kind
+// (gkSolid, gkNone, gkAxial or gkRadial; any other paints nothing) from (X1, Y1) to (X2, Y2) (pixel positions inside the bitmap); the radii
+// are fractions of Width. Pixels the gradient does not cover carry
+// GradientKeyColour and the bitmap is transparent for it; when the two
+// points coincide nothing is painted and the whole bitmap is transparent. A
+// size of zero or below gives an empty bitmap. Coordinates that leave
+// 32 bits raise ERangeError.
+std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, std::int32_t Kind, std::int32_t X1,
+                                              std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                                              std::int32_t Width, std::int32_t Height, double StartRadius,
+                                              double EndRadius, TColor StartColour, TColor EndColour,
+                                              bool StartExtend, bool EndExtend);
+
+// A new bitmap of Obj's screen size on the work area (made by its
+// SecondCanvas) holding Obj's attached gradient, as fitted to Obj; the
+// caller owns it. An object without a gradient is a programming error.
+std::unique_ptr<TBitmap> RenderObjectGradient(TOrnivelCanvas& Canvas, const TPDFObject& Obj);
+
+}  // namespace ornivel

@@ -1,0 +1,171 @@
+#include "rectangle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "errors.h"
+#include "flags.h"
+#include "gradient.h"
+#include "gradient_raster.h"
+#include "ornivel_canvas.h"
+#include "record.h"
+
+namespace ornivel {
+
+namespace {
+
+std::int32_t Sum32(std::int64_t V) {
+  if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
+    throw EIntOverflow();
+  return std::int32_t(V);
+}
+
+std::string Int(std::int64_t V) { return std::to_string(V); }
+
+constexpr std::int32_t ShadowBias = 128;
+
+}  // namespace
+
+const TPDFObjectClass TPDFRectangle::ClassInfo{"TPDFRectangle", &TPDFNormalised::ClassInfo, 1,
+                                               &CreateInstance<TPDFRectangle>};
+
+TPDFRectangle::TPDFRectangle(std::int32_t AX1, std::int32_t AY1, std::int32_t AX2, std::int32_t AY2)
+    : TPDFNormalised(AX1, AY1, AX2, AY2) {
+  HelpContext = 1504;
+}
+
+void TPDFRectangle::SetShadowOffset(std::int64_t DX, std::int64_t DY) {
+  ShadowX = std::int32_t(std::clamp<std::int64_t>(DX, MinShadowOffset, MaxShadowOffset));
+  ShadowY = std::int32_t(std::clamp<std::int64_t>(DY, MinShadowOffset, MaxShadowOffset));
+}
+
+void TPDFRectangle::Draw(TOrnivelCanvas& Canvas) {
+  if (!Canvas.SecondCanvas) throw std::logic_error("The work area has no canvas to draw on");
+  TCanvas& C = *Canvas.SecondCanvas;
+  const TRect R = ObjToScreenRect(Canvas, X1, Y1, X2, Y2);
+  if (Shadow) {
+    C.Pen.Style = TPenStyle::psSolid;
+    C.Pen.Color = ShadowColour;
+    C.Brush = TBrush{ShadowColour, TBrushStyle::bsSolid};
+    const std::int32_t SX1 = Sum32(std::int64_t(X1) + ShadowX), SY1 = Sum32(std::int64_t(Y1) + ShadowY);
+    const std::int32_t SX2 = Sum32(std::int64_t(X2) + ShadowX), SY2 = Sum32(std::int64_t(Y2) + ShadowY);
+    if (Filled)
+      C.FillRect(ObjToScreenRect(Canvas, SX1, SY1, Sum32(std::int64_t(SX2) + 1), Sum32(std::int64_t(SY2) + 1)));
+    else
+      C.FrameRect(ObjToScreenRect(Canvas, SX1, SY1, SX2, SY2));
+  }
+  const double Width = std::trunc(double(Canvas.ZoomX) * LineWidth);
+  if (!(Width >= std::numeric_limits<std::int32_t>::min() && Width <= std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("Line width out of range");
+  C.Pen = TPen{LineColour, std::int32_t(Width) / 1000, TPenStyle::psSolid, TPenMode::pmCopy};
+  C.Brush = TBrush{FillColour, TBrushStyle::bsSolid};
+  if (Filled) {
+    if (!Gradient) {
+      C.FillRect(R);
+    } else {
+      Gradient->FitTo(*this);
+      const std::unique_ptr<TBitmap> Fill = RenderObjectGradient(Canvas, *this);
+      C.Draw(R.Left, R.Top, *Fill);
+    }
+  }
+  if (Outline) {
+    // Each edge starts its dash pattern afresh.
+    DrawDashedLine(Canvas, {R.Left, R.Top, R.Right, R.Top}, DashPattern);
+    DrawDashedLine(Canvas, {R.Left, R.Bottom, R.Left, R.Top}, DashPattern);
+    DrawDashedLine(Canvas, {R.Right, R.Bottom, R.Left, R.Bottom}, DashPattern);
+    DrawDashedLine(Canvas, {R.Right, R.Top, R.Right, R.Bottom}, DashPattern);
+  }
+}
+
+std::string TPDFRectangle::GetPDFRect(TOrnivelCanvas& Canvas) {
+  const TRect P = ObjToPDFRect(Canvas, X1, Y1, X2, Y2);
+  return Int(P.Left) + " " + Int(P.Bottom) + " " + Int(std::int64_t(P.Right) - P.Left) + " " +
+         Int(std::int64_t(P.Top) - P.Bottom) + " re";
+}
+
+std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
+  const TRect P = ObjToPDFRect(Canvas, X1, Y1, X2, Y2);
+  const std::string Path = GetPDFRect(Canvas);
+  std::string S = Canvas.EndText();
+  if (Shadow) {
+    // Stroked with whatever line width and dash the page state holds now.
+    S += Canvas.SetGraphicsState(Filled ? "rg" : "RG", ColorToPDF(ShadowColour));
+    S += Int(std::int64_t(P.Left) + ShadowX) + " " + Int(std::int64_t(P.Bottom) - ShadowY) + " " +
+         Int(std::int64_t(P.Right) - P.Left) + " " + Int(std::int64_t(P.Top) - P.Bottom) + " re " +
+         (Filled ? "F\n" : "S\n");
+  }
+  S += PDFLineStyle();
+  if (Outline) S += Canvas.SetGraphicsState("RG", ColorToPDF(LineColour));
+  if (Filled && !Gradient) S += Canvas.SetGraphicsState("rg", ColorToPDF(FillColour));
+  if (Filled && Gradient) {
+    // The shading painted inside the box, in a saved graphics state.
+    S += "q " + Path + " W n /Shading" + Int(Gradient->ShadingNum) + " sh Q";
+    S += Outline ? " " + Path + " S\n" : "\n";
+  } else {
+    S += Path + (Outline ? (Filled ? " B\n" : " S\n") : (Filled ? " F\n" : " n\n"));
+  }
+  return S;
+}
+
+std::string TPDFRectangle::GetSVG(TOrnivelCanvas&) {
+  const std::string Stroke = Outline ? ColorToSVG(LineColour) : "none";
+  const std::string Fill = Gradient ? "url(#Grad" + Int(Gradient->ID) + ")" : Filled ? ColorToSVG(FillColour) : "none";
+  const std::string Style = SVGLineStyle();
+  const std::string Size =
+      "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) + "\"/>\n";
+  std::string S;
+  if (Shadow) {
+    const std::string Colour = ColorToSVG(ShadowColour);
+    S = "<rect stroke=\"" + Colour + "\" fill=\"" + Colour + "\" " + Style + "x=\"" + Int(std::int64_t(X1) + ShadowX) +
+        "\" y=\"" + Int(std::int64_t(Y1) + ShadowY) + Size;
+  }
+  S += "<rect stroke=\"" + Stroke + "\" fill=\"" + Fill + "\" " + Style + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) + Size;
+  return S;
+}
+
+void TPDFRectangle::AssignAttributes(TPDFObject& Dest) const {
+  auto* R = dynamic_cast<TPDFRectangle*>(&Dest);
+  if (!R) return;
+  TPDFNormalised::AssignAttributes(Dest);
+  R->Outline = Outline;
+  R->Filled = Filled;
+  R->Shadow = Shadow;
+  R->LineColour = LineColour;
+  R->FillColour = FillColour;
+  R->ShadowColour = ShadowColour;
+  R->ShadowX = ShadowX;
+  R->ShadowY = ShadowY;
+}
+
+std::string TPDFRectangle::SaveToString() {
+  std::string S = TPDFNormalised::SaveToString();
+  TRecordWriter W(S);
+  W.Byte(BoolsToByte({Outline, Filled, Shadow}));
+  W.Colour(LineColour);
+  W.Colour(FillColour);
+  W.Colour(ShadowColour);
+  // One byte each: Byte refuses an offset outside MinShadowOffset ... MaxShadowOffset.
+  W.Byte(std::int64_t(ShadowX) + ShadowBias);
+  W.Byte(std::int64_t(ShadowY) + ShadowBias);
+  W.Zeros(14);
+  return S;
+}
+
+std::string_view TPDFRectangle::LoadFromString(std::string_view S) {
+  TRecordReader R(TPDFNormalised::LoadFromString(S));
+  const TFlags Flags = ByteToBools(R.Byte());
+  Outline = Flags[0];
+  Filled = Flags[1];
+  Shadow = Flags[2];
+  LineColour = R.Colour();
+  FillColour = R.Colour();
+  ShadowColour = R.Colour();
+  ShadowX = std::int32_t(R.Byte()) - ShadowBias;
+  ShadowY = std::int32_t(R.Byte()) - ShadowBias;
+  R.Skip(14);
+  return R.Rest();
+}
+
+}  // namespace ornivel
