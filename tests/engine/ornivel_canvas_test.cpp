@@ -13,7 +13,6 @@ namespace ornivel {
 namespace {
 
 using namespace spine_test;
-using TEvents = std::vector<std::string>;
 
 // A work area whose events and repaints are written into Events; deleted
 // objects are kept in Removed.
@@ -23,22 +22,7 @@ class WorkArea : public ::testing::Test {
   TEvents Events;
   std::vector<std::unique_ptr<TPDFObject>> Removed;
 
-  WorkArea() {
-    Area.OnSelectionChanged = [this](TOrnivelCanvas& S) {
-      EXPECT_EQ(&S, &Area);
-      std::string E = "sel";
-      for (std::int32_t i : S.Selection) E += " " + std::to_string(i);
-      Events.push_back(E);
-    };
-    Area.OnPageChanged = [this](TOrnivelCanvas& S) { Events.push_back("page " + std::to_string(S.Page)); };
-    Area.OnUndoChanged = [this](TOrnivelCanvas&) { Events.push_back("undo"); };
-    Area.OnDeleteObject = [this](TOrnivelCanvas&, std::unique_ptr<TPDFObject> Obj) {
-      Events.push_back("delete " + std::to_string(Obj->ID));
-      Removed.push_back(std::move(Obj));
-    };
-    Area.OnLog = [this](TOrnivelCanvas&, const std::string& Text) { Events.push_back("log " + Text); };
-    Area.RepaintHook = [this] { Events.push_back("repaint"); };
-  }
+  WorkArea() { RecordEvents(Area, Events, Removed); }
 
   TTestBox& AddBox(std::int32_t X1 = 0, std::int32_t Y1 = 0, std::int32_t X2 = 10, std::int32_t Y2 = 10) {
     return static_cast<TTestBox&>(Area.Add(std::make_unique<TTestBox>(X1, Y1, X2, Y2)));
@@ -79,7 +63,7 @@ TEST_F(WorkArea, AddPageClampsTheIndexAndEmptiesTheHistory) {
   Area.AddPage(100, false, false);
   EXPECT_EQ(Area.PageCount(), 4);
   EXPECT_EQ(Area.Page, 3);
-  EXPECT_EQ(Take(), (TEvents{"undo", "sel", "page 3", "sel"}));
+  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "sel", "page 3", "sel"}));
   Area.Pages[0].Title = "first";
   Area.AddPage(-5, true, true);
   EXPECT_EQ(Area.Page, 0);
@@ -104,14 +88,14 @@ TEST_F(WorkArea, RemovePage) {
   Take();
   Area.RemovePage(2);  // the current page k >= 1: k - 1 becomes current
   EXPECT_EQ(Area.Page, 1);
-  EXPECT_EQ(Take(), (TEvents{"undo", "page 1", "sel", "sel"}));
+  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "page 1", "sel", "sel"}));
   Area.SetPage(0);
   Area.RemovePage(0);  // page 0 while current stays current
   EXPECT_EQ(Area.Page, 0);
   EXPECT_EQ(Area.PageCount(), 1);
   Take();
   Area.RemovePage(5);  // out of range: only the history goes
-  EXPECT_EQ(Take(), (TEvents{"undo"}));
+  EXPECT_EQ(Take(), (TEvents{"undo 0/0"}));
   EXPECT_TRUE(Area.Undoable);
   EXPECT_EQ(Area.PageCount(), 1);
 }
@@ -125,7 +109,7 @@ TEST_F(WorkArea, RemovePageHandsOverItsObjectsAndRestampsTheRest) {
   Area.SetPage(1);
   Take();
   Area.RemovePage(1);
-  EXPECT_EQ(Take(), (TEvents{"undo", "repaint", "delete 1", "repaint", "delete 0", "page 0", "sel", "sel"}));
+  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "repaint", "delete 1", "repaint", "delete 0", "page 0", "sel", "sel"}));
   EXPECT_EQ(Area.Pages[1].Objects[0]->Page, 1);
   EXPECT_EQ(Removed[0]->Canvas, nullptr);
 }
@@ -156,7 +140,7 @@ TEST_F(WorkArea, PageCountSetterFiresNoPageEvents) {
   AddBox();
   Take();
   Area.SetPageCount(3);
-  EXPECT_EQ(Take(), (TEvents{"undo", "undo"}));
+  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "undo 0/0"}));
   EXPECT_TRUE(Area.Pages[2].UseMaster);
   Area.SetPageCount(-4);
   EXPECT_EQ(Area.PageCount(), 0);
@@ -171,8 +155,8 @@ TEST_F(WorkArea, ClearKeepsIdsPageSizeAndTool) {
   Area.SetTool(TTool::tNone);
   Take();
   Area.Clear();
-  EXPECT_EQ(Take(), (TEvents{"undo", "sel", "undo", "repaint", "delete 0", "sel", "undo", "sel", "page 0",
-                             "sel", "undo", "repaint"}));
+  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "sel", "undo 0/0", "repaint", "delete 0", "sel", "undo 0/0", "sel", "page 0",
+                             "sel", "undo 0/0", "repaint"}));
   EXPECT_EQ(Area.PageCount(), 1);
   EXPECT_TRUE(Area.Pages[0].UseMaster);
   EXPECT_EQ(Area.PageWidth, 500);
@@ -515,6 +499,15 @@ TEST(ResourceLookup, IndexOfNameAndGetAttribute) {
   EXPECT_EQ(TOrnivelCanvas::IndexOfName({{"\xC4", "", ""}}, "\xE4", 0), -1);  // A to Z only
   EXPECT_EQ(TOrnivelCanvas::GetAttribute(List, "Page", 0), "b");
   EXPECT_EQ(TOrnivelCanvas::GetAttribute(List, "none", 0), "");
+}
+
+TEST_F(WorkArea, EventsCarryTheWorkArea) {
+  std::vector<TOrnivelCanvas*> Senders;
+  Area.OnSelectionChanged = Area.OnPageChanged = Area.OnUndoChanged = [&](TOrnivelCanvas& S) {
+    Senders.push_back(&S);
+  };
+  Area.AddPage(1, true, false);
+  EXPECT_EQ(Senders, (std::vector<TOrnivelCanvas*>(4, &Area)));
 }
 
 TEST_F(WorkArea, LogAndDestruction) {

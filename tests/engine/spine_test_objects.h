@@ -156,6 +156,29 @@ class TAnnotFactoryScope {
   TAnnotFactory Old;
 };
 
+using TEvents = std::vector<std::string>;
+
+// Binds every event of the work area and its repaint hook to entries of
+// Events ("sel 2 0", "page 1", "undo 1/2" for position and steps, "delete
+// ID", "log text", "repaint"); deleted objects are kept in Removed.
+inline void RecordEvents(TOrnivelCanvas& Area, TEvents& Events, std::vector<std::unique_ptr<TPDFObject>>& Removed) {
+  Area.OnSelectionChanged = [&Events](TOrnivelCanvas& S) {
+    std::string E = "sel";
+    for (std::int32_t i : S.Selection) E += " " + std::to_string(i);
+    Events.push_back(E);
+  };
+  Area.OnPageChanged = [&Events](TOrnivelCanvas& S) { Events.push_back("page " + std::to_string(S.Page)); };
+  Area.OnUndoChanged = [&Events](TOrnivelCanvas& S) {
+    Events.push_back("undo " + std::to_string(S.UndoStack.Position) + "/" + std::to_string(S.UndoStack.Items.size()));
+  };
+  Area.OnDeleteObject = [&Events, &Removed](TOrnivelCanvas&, std::unique_ptr<TPDFObject> Obj) {
+    Events.push_back("delete " + std::to_string(Obj->ID));
+    Removed.push_back(std::move(Obj));
+  };
+  Area.OnLog = [&Events](TOrnivelCanvas&, const std::string& Text) { Events.push_back("log " + Text); };
+  Area.RepaintHook = [&Events] { Events.push_back("repaint"); };
+}
+
 // Records the drawing calls, with the pen and brush they were made with.
 class TDrawRecorder : public TCanvas {
  public:
