@@ -231,6 +231,14 @@ void CheckDocumentImage(std::string_view Image) {
     throw EDocumentError("Wrong file type");
 }
 
+std::string ForceDocumentExtension(const std::string& Path) {
+  const std::size_t Slash = Path.rfind('/');
+  const std::size_t NameStart = Slash == std::string::npos ? 0 : Slash + 1;
+  const std::size_t Dot = Path.rfind('.');
+  const std::string Stem = Dot != std::string::npos && Dot >= NameStart ? Path.substr(0, Dot) : Path;
+  return Stem + ".ovd";
+}
+
 bool CanWriteFile(const std::string& Path) {
   if (Path.empty() || Path.back() == '/') return false;
   struct stat St {};

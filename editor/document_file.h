@@ -78,6 +78,11 @@ std::string ExpandDocumentString(const std::string& Stored, const TStageEvent& S
 // format byte.
 void CheckDocumentImage(std::string_view Image);
 
+// Path with the extension of its last part replaced by ".ovd" (or ".ovd"
+// appended when it has none): "report" and "report.txt" both give
+// "report.ovd".
+std::string ForceDocumentExtension(const std::string& Path);
+
 // True when Path can be replaced by a new file: it is no folder, an existing
 // file there opens for writing, and a new file can be made beside it. Leaves
 // the content of an existing file unchanged.

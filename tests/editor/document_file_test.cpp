@@ -211,6 +211,20 @@ TEST(DocumentCompression, ShortImagesAreNeverCompressed) {
   EXPECT_EQ(ExpandDocumentString("GZIP\x01\x02\x03\x04", nullptr), "GZIP\x01\x02\x03\x04");
 }
 
+TEST(DocumentExtension, ReplacesTheExtensionOfTheNameOnly) {
+  const struct {
+    const char* Typed;
+    const char* Saved;
+  } Cases[] = {
+      {"report", "report.ovd"},
+      {"report.txt", "report.ovd"},
+      {"report.ovd", "report.ovd"},
+      {"/home/a.b/report", "/home/a.b/report.ovd"},
+      {"/home/a.b/my.report.txt", "/home/a.b/my.report.ovd"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(ForceDocumentExtension(C.Typed), C.Saved) << C.Typed;
+}
+
 class DocumentFile : public testing::Test {
  protected:
   TTempFolder Folder;
