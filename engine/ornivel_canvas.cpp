@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "constants.h"
 #include "errors.h"
 #include "gradient.h"
 #include "record.h"
@@ -479,6 +480,15 @@ std::string TOrnivelCanvas::EndText() {
   std::string S = InTextObject ? "ET " : "";
   InTextObject = false;
   return S;
+}
+
+TPDFGradient* TOrnivelCanvas::PrepareBackgroundGradient() {
+  TPDFGradient* G = DocumentInfo.UseGradient ? DocumentInfo.BackgroundGradient : nullptr;
+  if (G) {
+    G->SetCanvas(this);
+    G->SetID(BackgroundGradientID);
+  }
+  return G;
 }
 
 std::int32_t TOrnivelCanvas::IndexOfName(const TResources& List, const std::string& Name, std::uint8_t Flags) {

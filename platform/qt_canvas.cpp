@@ -137,10 +137,12 @@ void InvertParts(QImage& Image, const TPart& Brush, const TPart& Pen) {
   if (Box.isEmpty()) return;
   std::vector<std::uint8_t> Cells(std::size_t(Box.width()) * std::size_t(Box.height()));
   auto Cell = [&](int X, int Y) -> std::uint8_t& {
-    return Cells[std::size_t(Y - Box.top()) * std::size_t(Box.width()) + std::size_t(X - Box.left())];
+    return Cells[std::size_t(Y - Box.top()) * std::size_t(Box.width()) +
+                 std::size_t(X - Box.left())];
   };
   for (const TPart* Part : {&Brush, &Pen}) {
-    if (Part->HasArea) ForEachCovered(Part->Area, Image.rect(), [&](int X, int Y) { Cell(X, Y) = 1; });
+    if (Part->HasArea)
+      ForEachCovered(Part->Area, Image.rect(), [&](int X, int Y) { Cell(X, Y) = 1; });
     for (const QPoint& P : Part->Pixels) Cell(P.x(), P.y()) = 1;
   }
   for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
@@ -415,9 +417,8 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     if (Box.isEmpty()) return;
     const auto Cells = Coverage(Inside, Box);
     auto In = [&](int X, int Y) {
-      return Box.contains(X, Y) &&
-             Cells[std::size_t(Y - Box.top()) * std::size_t(Box.width()) +
-                   std::size_t(X - Box.left())] != 0;
+      return Box.contains(X, Y) && Cells[std::size_t(Y - Box.top()) * std::size_t(Box.width()) +
+                                         std::size_t(X - Box.left())] != 0;
     };
     const QRect Clip = Box.intersected(Image.rect());
     for (int Y = Clip.top(); Y <= Clip.bottom(); ++Y) {
@@ -435,7 +436,8 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     if (Filled) Fill.SetArea(Inside);
     if (Pen.Style != TPenStyle::psClear) {
       QPainterPath Centre;
-      Centre.addEllipse(QRectF(PixelCentre({R.Left, R.Top}), PixelCentre({R.Right - 1, R.Bottom - 1})));
+      Centre.addEllipse(
+          QRectF(PixelCentre({R.Left, R.Top}), PixelCentre({R.Right - 1, R.Bottom - 1})));
       Outline.SetArea(WidePen(Centre, Pen.Width));
     }
   }
@@ -480,15 +482,17 @@ void TQtCanvas::DrawScaled(const TBitmap& Bitmap, const TRect& R) {
   QImage& Image = Target();
   const std::int64_t SourceWidth = Bitmap.Width();
   const std::int64_t SourceHeight = Bitmap.Height();
-  if (Image.isNull() || SourceWidth <= 0 || SourceHeight <= 0 || R.Width() <= 0 || R.Height() <= 0) {
+  if (Image.isNull() || SourceWidth <= 0 || SourceHeight <= 0 || R.Width() <= 0 ||
+      R.Height() <= 0) {
     return;
   }
   const auto* QtSource = dynamic_cast<const TQtBitmap*>(&Bitmap);
   auto Source = [&](int X, int Y) {
-    return QtSource != nullptr ? ReadPixel(QtSource->Image(), X, Y) : ColorToPixel(Bitmap.Pixel(X, Y));
+    return QtSource != nullptr ? ReadPixel(QtSource->Image(), X, Y)
+                               : ColorToPixel(Bitmap.Pixel(X, Y));
   };
-  const QRect Clip = Image.rect().intersected(
-      QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)));
+  const QRect Clip =
+      Image.rect().intersected(QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)));
   const QRgb Key = ColorToPixel(Bitmap.TransparentColor);
   for (int Y = Clip.top(); Y <= Clip.bottom(); ++Y) {
     const int SourceY = int((std::int64_t(Y) - R.Top) * SourceHeight / R.Height());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "constants.h"
 #include "errors.h"
 #include "gradient.h"
 #include "spine_test_objects.h"
@@ -488,6 +489,24 @@ TEST_F(WorkArea, GraphicsStateCache) {
   EXPECT_EQ(Area.BeginText(), "");
   EXPECT_EQ(Area.EndText(), "ET ");
   EXPECT_EQ(Area.EndText(), "");
+}
+
+// The background gradient's SVG name ("Grad" + ID) never equals an
+// object's: objects count from 0, the background carries -1.
+TEST_F(WorkArea, BackgroundGradientCarriesItsOwnID) {
+  TPDFGradient Background(0, 0, 0, 0);
+  DocumentInfo.BackgroundGradient = &Background;
+  DocumentInfo.UseGradient = false;
+  EXPECT_EQ(Area.PrepareBackgroundGradient(), nullptr);
+  DocumentInfo.UseGradient = true;
+  TTestBox& First = AddBox();
+  First.SetGradient(std::make_unique<TPDFGradient>(0, 0, 0, 0));
+  EXPECT_EQ(Area.PrepareBackgroundGradient(), &Background);
+  EXPECT_EQ(Background.ID, BackgroundGradientID);
+  EXPECT_NE(Background.ID, First.Gradient->ID);
+  EXPECT_EQ(Background.Canvas, &Area);
+  DocumentInfo.UseGradient = false;
+  DocumentInfo.BackgroundGradient = nullptr;
 }
 
 TEST(ResourceLookup, IndexOfNameAndGetAttribute) {

@@ -24,11 +24,20 @@ std::vector<std::string> Picture(const TQtCanvas& Canvas, int Width, int Height)
     std::string Row;
     for (int X = 0; X < Width; ++X) {
       switch (Canvas.Pixel(X, Y)) {
-        case clWhite: Row += '.'; break;
-        case clBlack: Row += '#'; break;
-        case Red: Row += 'r'; break;
-        case Blue: Row += 'b'; break;
-        default: Row += '?';
+        case clWhite:
+          Row += '.';
+          break;
+        case clBlack:
+          Row += '#';
+          break;
+        case Red:
+          Row += 'r';
+          break;
+        case Blue:
+          Row += 'b';
+          break;
+        default:
+          Row += '?';
       }
     }
     Rows.push_back(Row);
@@ -52,7 +61,8 @@ class QtCanvas : public testing::Test {
   void Scribble() {
     for (int Y = 0; Y < Canvas.Height(); ++Y) {
       for (int X = 0; X < Canvas.Width(); ++X) {
-        Canvas.Image().setPixel(X, Y, ColorToPixel(RGB(std::uint8_t(X * 20), std::uint8_t(Y * 20), 77)));
+        Canvas.Image().setPixel(X, Y,
+                                ColorToPixel(RGB(std::uint8_t(X * 20), std::uint8_t(Y * 20), 77)));
       }
     }
   }
@@ -65,13 +75,17 @@ TEST_F(QtCanvas, RectangleLeavesOutRightAndBottomEdge) {
     TRows Expected;
   };
   const TCase Cases[] = {
-      {TPenStyle::psSolid, TBrushStyle::bsSolid,
+      {TPenStyle::psSolid,
+       TBrushStyle::bsSolid,
        {"......", ".####.", ".#rr#.", ".#rr#.", ".####.", "......"}},
-      {TPenStyle::psClear, TBrushStyle::bsSolid,
+      {TPenStyle::psClear,
+       TBrushStyle::bsSolid,
        {"......", ".rrrr.", ".rrrr.", ".rrrr.", ".rrrr.", "......"}},
-      {TPenStyle::psSolid, TBrushStyle::bsClear,
+      {TPenStyle::psSolid,
+       TBrushStyle::bsClear,
        {"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"}},
-      {TPenStyle::psDot, TBrushStyle::bsClear,
+      {TPenStyle::psDot,
+       TBrushStyle::bsClear,
        {"......", ".#.#..", "....#.", ".#....", "..#.#.", "......"}},
   };
   for (const TCase& Case : Cases) {
@@ -98,9 +112,8 @@ TEST_F(QtCanvas, HandleOfEightByEightPixels) {
   Canvas.Pen = {clBlack, 1, TPenStyle::psSolid, TPenMode::pmCopy};
   Canvas.Brush = {Blue, TBrushStyle::bsSolid};
   Canvas.Rectangle(1, 1, 9, 9);
-  const TRows Expected = {"..........", ".########.", ".#bbbbbb#.", ".#bbbbbb#.",
-                          ".#bbbbbb#.", ".#bbbbbb#.", ".#bbbbbb#.", ".#bbbbbb#.",
-                          ".########.", ".........."};
+  const TRows Expected = {"..........", ".########.", ".#bbbbbb#.", ".#bbbbbb#.", ".#bbbbbb#.",
+                          ".#bbbbbb#.", ".#bbbbbb#.", ".#bbbbbb#.", ".########.", ".........."};
   EXPECT_EQ(Picture(Canvas, 10, 10), Expected);
 }
 
@@ -109,8 +122,8 @@ TEST_F(QtCanvas, FillRectAndFrameRectUseOnlyTheBrush) {
   Canvas.Brush = {Red, TBrushStyle::bsSolid};
   Canvas.FillRect({1, 1, 4, 3});
   Canvas.FrameRect({5, 1, 9, 5});
-  const TRows Expected = {"..........", ".rrr.rrrr.", ".rrr.r..r.", ".....r..r.",
-                          ".....rrrr.", ".........."};
+  const TRows Expected = {"..........", ".rrr.rrrr.", ".rrr.r..r.",
+                          ".....r..r.", ".....rrrr.", ".........."};
   EXPECT_EQ(Picture(Canvas, 10, 6), Expected);
 }
 
@@ -245,7 +258,7 @@ TEST_F(QtCanvas, EllipseLiesInsideItsBox) {
   EXPECT_EQ(Top, 2);
   EXPECT_EQ(Right, 10);
   EXPECT_EQ(Bottom, 8);
-  EXPECT_EQ(Canvas.Pixel(5, 5), Red);   // inside: the brush
+  EXPECT_EQ(Canvas.Pixel(5, 5), Red);      // inside: the brush
   EXPECT_EQ(Canvas.Pixel(1, 5), clBlack);  // on the edge: the pen
   EXPECT_EQ(Canvas.Pixel(1, 2), clWhite);  // the box's corner is outside
 }
@@ -268,8 +281,10 @@ TEST_F(QtCanvas, PolygonFillAndOutline) {
   // The outline runs through the corner points; the fill alone stops short
   // of the right and bottom edge.
   const TCase Cases[] = {
-      {TPenStyle::psSolid, {".......", ".#####.", ".#rrr#.", ".#rrr#.", ".#rrr#.", ".#####.", "......."}},
-      {TPenStyle::psClear, {".......", ".rrrr..", ".rrrr..", ".rrrr..", ".rrrr..", ".......", "......."}},
+      {TPenStyle::psSolid,
+       {".......", ".#####.", ".#rrr#.", ".#rrr#.", ".#rrr#.", ".#####.", "......."}},
+      {TPenStyle::psClear,
+       {".......", ".rrrr..", ".rrrr..", ".rrrr..", ".rrrr..", ".......", "......."}},
   };
   for (const TCase& Case : Cases) {
     TQtCanvas Fresh(7, 7);
@@ -480,8 +495,10 @@ TEST_F(QtCanvasText, TextLiesInItsCellBelowTheGivenTop) {
   };
   // "\xC9" is E acute, which reaches to the top of the cell in every face;
   // "g" reaches below the baseline.
-  const TCase Cases[] = {{"Arial", "\xC9g"},       {"Times New Roman", "\xC9g"},
-                         {"Courier New", "\xC9g"}, {"Symbol", "\x44\x67"},
+  const TCase Cases[] = {{"Arial", "\xC9g"},
+                         {"Times New Roman", "\xC9g"},
+                         {"Courier New", "\xC9g"},
+                         {"Symbol", "\x44\x67"},
                          {"Wingdings", "\x48\x6C"}};
   for (const TCase& Case : Cases) {
     Canvas.Brush = {clWhite, TBrushStyle::bsSolid};

@@ -36,8 +36,8 @@ std::string PointList(const std::vector<TPoint>& Points) {
 std::string PenToString(const TPen& Pen) {
   static const char* const Styles[] = {"solid", "dot", "clear"};
   static const char* const Modes[] = {"copy", "not"};
-  return "pen=" + Hex(Pen.Color) + '/' + std::to_string(Pen.Width) + '/' +
-         Styles[int(Pen.Style)] + '/' + Modes[int(Pen.Mode)];
+  return "pen=" + Hex(Pen.Color) + '/' + std::to_string(Pen.Width) + '/' + Styles[int(Pen.Style)] +
+         '/' + Modes[int(Pen.Mode)];
 }
 
 std::string BrushToString(const TBrush& Brush) {
@@ -50,7 +50,8 @@ std::string FontToString(const TFont& Font) {
   if (Font.Italic) Style += 'I';
   if (Font.Underline) Style += 'U';
   if (Style.empty()) Style = "-";
-  return "font=" + Font.Name + '/' + std::to_string(Font.Size) + '/' + Style + '/' + Hex(Font.Color);
+  return "font=" + Font.Name + '/' + std::to_string(Font.Size) + '/' + Style + '/' +
+         Hex(Font.Color);
 }
 
 std::string TCanvasCall::ToString() const {
@@ -100,7 +101,8 @@ void TRecordingCanvas::RecordBitmap(std::string Name, std::vector<std::int32_t> 
   Call.TransparentColor = Bitmap.TransparentColor;
 }
 
-void TRecordingCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+void TRecordingCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2,
+                                 std::int32_t Y2) {
   Record("Rectangle", {X1, Y1, X2, Y2});
 }
 
@@ -146,7 +148,8 @@ void TRecordingCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) {
   RecordBitmap("StretchDraw", {R.Left, R.Top, R.Right, R.Bottom}, Bitmap);
 }
 
-std::unique_ptr<TBitmap> TRecordingCanvas::CreateBitmap(std::int32_t Width, std::int32_t Height) const {
+std::unique_ptr<TBitmap> TRecordingCanvas::CreateBitmap(std::int32_t Width,
+                                                        std::int32_t Height) const {
   return std::make_unique<TRecordingBitmap>(Width, Height);
 }
 
@@ -173,7 +176,9 @@ std::size_t TRecordingBitmap::IndexOf(std::int32_t X, std::int32_t Y) const {
   return std::size_t(Y) * std::size_t(BitmapWidth) + std::size_t(X);
 }
 
-TColor TRecordingBitmap::Pixel(std::int32_t X, std::int32_t Y) const { return Pixels[IndexOf(X, Y)]; }
+TColor TRecordingBitmap::Pixel(std::int32_t X, std::int32_t Y) const {
+  return Pixels[IndexOf(X, Y)];
+}
 
 void TRecordingBitmap::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
   Pixels[IndexOf(X, Y)] = Color;

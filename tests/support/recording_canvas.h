@@ -11,10 +11,10 @@
 namespace ornivel {
 
 struct TCanvasCall {
-  std::string Name;                 // "Rectangle", "TextOut", ...
-  std::vector<std::int32_t> Args;   // the numbers, in the order of the call
-  std::vector<TPoint> Points;       // Polyline, PolyBezier, Polygon
-  std::string Text;                 // TextOut
+  std::string Name;                // "Rectangle", "TextOut", ...
+  std::vector<std::int32_t> Args;  // the numbers, in the order of the call
+  std::vector<TPoint> Points;      // Polyline, PolyBezier, Polygon
+  std::string Text;                // TextOut
   TPen Pen;
   TBrush Brush;
   TFont Font;
