@@ -108,6 +108,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   WA.Undoable = true;
   WA.SetTool(TTool::tSelect);
   WA.OnSelectionChanged = [this](TOrnivelCanvas&) { WorkAreaSelectionChanged(); };
+  WA.OnObjectChanged = [this](TOrnivelCanvas&, TPDFObject&) { WorkAreaObjectChanged(); };
 
   ChooseOpenFile = [this](const std::string& Dir) -> std::optional<std::string> {
     const QString Chosen = QFileDialog::getOpenFileName(this, "Open Slide Show", PathText(Dir), DocumentFilter);
@@ -489,6 +490,11 @@ void TForm1::WorkAreaSelectionChanged() {
   const bool Any = !WorkArea().Selection.empty();
   for (QAction* A : {TB_Delete, TB_Props, Copy1, Cut1}) EnableCommand(A, Any);
   ObjectMenu->menuAction()->setEnabled(Any);
+}
+
+void TForm1::WorkAreaObjectChanged() {
+  Modified = true;
+  WorkArea().Repaint();
 }
 
 // The document file

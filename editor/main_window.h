@@ -114,6 +114,8 @@ class TForm1 : public QMainWindow {
   void Saveas1Click();
   void Exit1Click();
   void WorkAreaSelectionChanged();
+  // Objects moved or resized with the mouse: the document is modified.
+  void WorkAreaObjectChanged();
 
   // Controls.
   QToolBar* Toolbar = nullptr;

@@ -137,6 +137,19 @@ TEST_F(MainWindow, FileCommandsWorkAndTheOthersWaitDisabled) {
   EXPECT_FALSE(Form->ObjectMenu->menuAction()->isEnabled());
 }
 
+TEST_F(MainWindow, MovingAnObjectWithTheMouseModifiesTheDocument) {
+  Start();
+  TOrnivelCanvas& WA = Form->WorkArea();
+  WA.Add(std::make_unique<TPDFRectangle>(40, 40, 200, 160));
+  ASSERT_TRUE(WA.ViewHasRoom());
+  const TPoint From = WA.ScreenPoint({100, 100});
+  WA.MouseDown(TMouseButton::mbLeft, ssLeft, From.X, From.Y);
+  WA.MouseMove(ssLeft, From.X + 30, From.Y + 20);
+  WA.MouseUp(TMouseButton::mbLeft, 0, From.X + 30, From.Y + 20);
+  EXPECT_NE(WA.Pages[0].Objects[0]->X1, 40);
+  EXPECT_TRUE(Form->Modified);
+}
+
 TEST_F(MainWindow, StartUpRunsOnTheFirstShowingOnly) {
   Start();
   Edit();
