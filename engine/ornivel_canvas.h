@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "mouse_input.h"
 #include "pdf_object.h"
 #include "pdf_types.h"
 #include "pdf_writer.h"
@@ -53,6 +54,8 @@ using TDeleteObjectEvent = std::function<void(TOrnivelCanvas& Sender, std::uniqu
 using TDropOutsideEvent = std::function<void(TOrnivelCanvas& Sender, std::int32_t X, std::int32_t Y)>;
 using TTextEvent = std::function<void(TOrnivelCanvas& Sender, const std::string& Text)>;
 using TPDFWriteSectionEvent = std::function<void(TOrnivelCanvas& Sender, TPDFSection Section, std::int32_t Code)>;
+using TMouseEvent = std::function<void(TOrnivelCanvas& Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                                       std::int32_t Y)>;
 
 class TOrnivelCanvas {
  public:
@@ -150,6 +153,41 @@ class TOrnivelCanvas {
 
   // Repaints at once through RepaintHook.
   void Repaint();
+
+  // Painting and view (work_area_paint.cpp). The control's own canvas is the
+  // host's: painting without one, or with no room (a size, page size or
+  // zoom below 1), draws nothing.
+  TCanvas* ControlCanvas = nullptr;
+  TNotifyEvent OnPaint;   // after the page background, on every paint
+  TNotifyEvent OnResize;  // the control's resize event
+  // The control's paint handler: zoom and offset to fit, background (from
+  // the cache when there is one), OnPaint, then DrawOn(*this, ...).
+  void Paint();
+  // Draws this work area's current page onto Target's SecondCanvas with
+  // Target's zoom and offset; OnRepaint at the end.
+  void DrawOn(TOrnivelCanvas& Target, bool DrawSelected, bool DrawUnselected, bool DrawPageObjects, bool DrawMaster);
+  void CreateStatic();
+  void DrawStatic();
+  void ClearStatic();
+  void Resize();  // the control's resize handler
+
+  // Mouse editing and tools (work_area_mouse.cpp), in control pixels. While
+  // the view has no room they do nothing, except that a release ends a drag.
+  TMouseEvent OnMouseDown;  // the control's own
+  TNotifyEvent OnDblClick;  // the control's own
+  // A dotted drag outline or the rubber band is on the control now; a paint
+  // removes it.
+  bool OutlineShown = false;
+  void MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+  void MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+  void DblClick();
+  // The page point under a control pixel, and back.
+  TPoint PagePoint(std::int32_t X, std::int32_t Y) const;
+  TPoint ScreenPoint(TPoint P) const;
+  // Whether the view can be shown and hit: control, page and zoom of at
+  // least one unit each.
+  bool ViewHasRoom() const;
 
   // Properties.
   // Sets the current page (0 ... PageCount - 1, or 0 for a document without

@@ -1,0 +1,114 @@
+#include "work_area_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <cmath>
+#include <optional>
+
+namespace ornivel {
+
+namespace {
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton Button) {
+  switch (Button) {
+    case Qt::LeftButton:
+      return TMouseButton::mbLeft;
+    case Qt::RightButton:
+      return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+      return TMouseButton::mbMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+TShiftState ShiftOf(const QMouseEvent& Event) {
+  TShiftState S = 0;
+  const Qt::KeyboardModifiers M = Event.modifiers();
+  if (M & Qt::ShiftModifier) S |= ssShift;
+  if (M & Qt::AltModifier) S |= ssAlt;
+  if (M & Qt::ControlModifier) S |= ssCtrl;
+  const Qt::MouseButtons B = Event.buttons();
+  if (B & Qt::LeftButton) S |= ssLeft;
+  if (B & Qt::RightButton) S |= ssRight;
+  if (B & Qt::MiddleButton) S |= ssMiddle;
+  return S;
+}
+
+// The control pixel under the pointer.
+QPoint PixelOf(const QMouseEvent& Event) {
+  const QPointF P = Event.position();
+  return {int(std::floor(P.x())), int(std::floor(P.y()))};
+}
+
+}  // namespace
+
+TWorkAreaWidget::TWorkAreaWidget(QWidget* Parent) : QWidget(Parent) {
+  // The work area paints every pixel of the control itself.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  Area.ControlCanvas = &FrontCanvas;
+  Area.RepaintHook = [this] { DrawNow(); };
+}
+
+void TWorkAreaWidget::PaintFront() {
+  Area.ControlCanvas = &FrontCanvas;
+  FrontStale = false;
+  Area.Paint();
+}
+
+void TWorkAreaWidget::DrawNow() {
+  PaintFront();
+  repaint();
+}
+
+void TWorkAreaWidget::paintEvent(QPaintEvent* Event) {
+  // The buffer already holds what the control shows, drag outlines
+  // included; it is painted anew only after a resize.
+  if (FrontStale) PaintFront();
+  QPainter Painter(this);
+  Painter.drawImage(Event->rect(), Front, Event->rect());
+}
+
+void TWorkAreaWidget::resizeEvent(QResizeEvent* Event) {
+  const QSize S = Event->size();
+  Front = QImage(S, QImage::Format_ARGB32);
+  Front.fill(ColorToPixel(Area.Color));
+  Area.Width = S.width();
+  Area.Height = S.height();
+  FrontStale = true;
+  Area.Resize();
+}
+
+void TWorkAreaWidget::mousePressEvent(QMouseEvent* Event) {
+  const std::optional<TMouseButton> B = ButtonOf(Event->button());
+  if (!B) return QWidget::mousePressEvent(Event);
+  const QPoint P = PixelOf(*Event);
+  Area.MouseDown(*B, ShiftOf(*Event), P.x(), P.y());
+}
+
+void TWorkAreaWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
+  const std::optional<TMouseButton> B = ButtonOf(Event->button());
+  if (!B) return QWidget::mouseDoubleClickEvent(Event);
+  // As the desktop platform does it: the left button's double click first,
+  // then the second press (which the work area skips after a double click).
+  if (*B == TMouseButton::mbLeft) Area.DblClick();
+  const QPoint P = PixelOf(*Event);
+  Area.MouseDown(*B, TShiftState(ShiftOf(*Event) | ssDouble), P.x(), P.y());
+}
+
+void TWorkAreaWidget::mouseMoveEvent(QMouseEvent* Event) {
+  // While a button is down Qt keeps sending moves outside the control.
+  const QPoint P = PixelOf(*Event);
+  Area.MouseMove(ShiftOf(*Event), P.x(), P.y());
+}
+
+void TWorkAreaWidget::mouseReleaseEvent(QMouseEvent* Event) {
+  const std::optional<TMouseButton> B = ButtonOf(Event->button());
+  if (!B) return QWidget::mouseReleaseEvent(Event);
+  const QPoint P = PixelOf(*Event);
+  Area.MouseUp(*B, ShiftOf(*Event), P.x(), P.y());
+}
+
+}  // namespace ornivel

@@ -1,0 +1,49 @@
+// The control that hosts a work area: it keeps a front-buffer image that the
+// work area paints into (its own canvas, on which the drag outlines and the
+// rubber band are drawn straight away) and that every paint event copies to
+// the screen, and it hands Qt's mouse and resize events to the work area as
+// plain calls.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "ornivel_canvas.h"
+#include "qt_canvas.h"
+
+namespace ornivel {
+
+class TWorkAreaWidget : public QWidget {
+ public:
+  explicit TWorkAreaWidget(QWidget* Parent = nullptr);
+  TWorkAreaWidget(const TWorkAreaWidget&) = delete;
+  TWorkAreaWidget& operator=(const TWorkAreaWidget&) = delete;
+
+  TOrnivelCanvas& WorkArea() { return Area; }
+  // What the screen shows of the control.
+  const QImage& FrontBuffer() const { return Front; }
+
+  // The work area's immediate repaint: paints it into the front buffer, then
+  // shows the buffer at once.
+  void DrawNow();
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  // Qt reports a double click as press, release, double click, release; the
+  // double click is the second press.
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+
+ private:
+  void PaintFront();
+
+  TOrnivelCanvas Area;
+  QImage Front;
+  TQtCanvas FrontCanvas{Front};
+  bool FrontStale = true;  // the buffer has not been painted at this size
+};
+
+}  // namespace ornivel
