@@ -42,4 +42,10 @@ class EConvertError : public Exception {
   explicit EConvertError(const std::string& what) : Exception(what) {}
 };
 
+// A document that cannot be exported as it stands.
+class EExportError : public Exception {
+ public:
+  explicit EExportError(const std::string& what) : Exception(what) {}
+};
+
 }  // namespace ornivel

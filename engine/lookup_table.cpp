@@ -8,6 +8,7 @@
 namespace ornivel {
 
 std::unique_ptr<TLookupTableManager> LookupTableManager;
+std::unique_ptr<TResourceManager> ResourceManager;
 
 std::int32_t TLookupTableManager::Add(const TPDFObjectClass& ObjectClass) {
   if (ObjectClass.TypeID == TPDFObjectClass::NoTypeID || !ObjectClass.Create)
@@ -64,13 +65,12 @@ void StartEngine() {
     LookupTableManager = std::make_unique<TLookupTableManager>();
     AddBuiltInClasses(*LookupTableManager);
   }
-  // The program-wide resource store is created here, after the registry,
-  // once it joins the engine.
+  if (!ResourceManager) ResourceManager = std::make_unique<TResourceManager>();
 }
 
 void StopEngine() {
   LookupTableManager.reset();
-  // The resource store is freed here, after the registry.
+  ResourceManager.reset();
 }
 
 }  // namespace ornivel

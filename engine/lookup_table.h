@@ -10,6 +10,7 @@
 
 #include "ornivel_canvas.h"
 #include "pdf_object.h"
+#include "resource_manager.h"
 
 namespace ornivel {
 
@@ -68,8 +69,10 @@ class TPDFObjectList {
   TPDFObjectList() = default;
 };
 
-// The program-wide registry; exists between StartEngine and StopEngine.
+// The program-wide registry and resource store; they exist between
+// StartEngine and StopEngine.
 extern std::unique_ptr<TLookupTableManager> LookupTableManager;
+extern std::unique_ptr<TResourceManager> ResourceManager;
 
 // Engine start-up: the registry with the engine's classes, then the
 // resource store. StopEngine frees them in the same order.

@@ -76,6 +76,28 @@ bool NotFinite(double Value, std::string& Text) {
   return true;
 }
 
+// The rounded digits of D in plain decimal notation, trailing zeros of the
+// fraction dropped.
+void AppendPlain(std::string& Text, TDecimal D) {
+  D.Digits.erase(D.Digits.find_last_not_of('0') + 1);
+  const int E = D.Exponent;
+  if (E >= 0) {
+    const std::size_t Whole = std::size_t(E) + 1;
+    if (D.Digits.size() <= Whole) {
+      Text += D.Digits;
+      Text.append(Whole - D.Digits.size(), '0');
+    } else {
+      Text += D.Digits.substr(0, Whole);
+      Text += '.';
+      Text += D.Digits.substr(Whole);
+    }
+  } else {
+    Text += "0.";
+    Text.append(std::size_t(-E - 1), '0');
+    Text += D.Digits;
+  }
+}
+
 }  // namespace
 
 std::string FormatGeneral(double Value, int Precision) {
@@ -84,26 +106,12 @@ std::string FormatGeneral(double Value, int Precision) {
   if (Value == 0) return "0";
   if (Precision < 1) Precision = 1;
   TDecimal D = RoundSignificant(std::fabs(Value), Precision);
-  D.Digits.erase(D.Digits.find_last_not_of('0') + 1);
-  if (Value < 0) Text = "-";
+  if (Value < 0) Text.push_back('-');
   const int E = D.Exponent;
   if (E >= -4 && E < Precision) {
-    if (E >= 0) {
-      const std::size_t Whole = std::size_t(E) + 1;
-      if (D.Digits.size() <= Whole) {
-        Text += D.Digits;
-        Text.append(Whole - D.Digits.size(), '0');
-      } else {
-        Text += D.Digits.substr(0, Whole);
-        Text += '.';
-        Text += D.Digits.substr(Whole);
-      }
-    } else {
-      Text += "0.";
-      Text.append(std::size_t(-E - 1), '0');
-      Text += D.Digits;
-    }
+    AppendPlain(Text, std::move(D));
   } else {
+    D.Digits.erase(D.Digits.find_last_not_of('0') + 1);
     Text += D.Digits[0];
     if (D.Digits.size() > 1) {
       Text += '.';
@@ -112,6 +120,16 @@ std::string FormatGeneral(double Value, int Precision) {
     Text += 'E';
     Text += std::to_string(E);
   }
+  return Text;
+}
+
+std::string FormatPlain(double Value, int Precision) {
+  std::string Text;
+  if (NotFinite(Value, Text)) return Text;
+  if (Value == 0) return "0";
+  if (Precision < 1) Precision = 1;
+  if (Value < 0) Text.push_back('-');
+  AppendPlain(Text, RoundSignificant(std::fabs(Value), Precision));
   return Text;
 }
 
@@ -126,7 +144,7 @@ std::string FormatWhole(double Value, int Precision) {
   const int Before = ScientificDigits(A, 24).Exponent + 1;
   const int Keep = Before > Precision ? Precision : Before;
   TDecimal D = RoundSignificant(A, Keep);
-  if (Value < 0) Text = "-";
+  if (Value < 0) Text.push_back('-');
   Text += D.Digits;
   Text.append(std::size_t(D.Exponent + 1 - Keep), '0');
   return Text;

@@ -14,6 +14,11 @@ namespace ornivel {
 // Zero is "0". Not-a-number and infinities give "NAN", "INF", "-INF".
 std::string FormatGeneral(double Value, int Precision);
 
+// The general format's rounding, always in plain decimal notation: what PDF
+// text needs, since PDF numbers have no exponent form. 100 with Precision 2
+// gives "100", 1.2E-5 gives "0.000012", 1234 with Precision 2 gives "1200".
+std::string FormatPlain(double Value, int Precision);
+
 // Whole-number format with Precision significant digits: the value rounded
 // once to whole units or, when it has more than Precision digits before the
 // point, to its Precision leading digits ("0", "2", "40"; 1234.5 with

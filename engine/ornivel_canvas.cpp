@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ascii_case.h"
 #include "constants.h"
 #include "errors.h"
 #include "gradient.h"
@@ -27,12 +28,6 @@ class TKeep {
 };
 
 const char* const NewPageTitle = "New Slide";
-
-std::string LowerAZ(std::string S) {
-  for (char& C : S)
-    if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
-  return S;
-}
 
 }  // namespace
 

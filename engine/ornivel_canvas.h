@@ -16,6 +16,7 @@
 #include "mouse_input.h"
 #include "pdf_object.h"
 #include "pdf_types.h"
+#include "pdf_writer.h"
 #include "resources.h"
 #include "types.h"
 #include "undo.h"
@@ -81,6 +82,10 @@ class TOrnivelCanvas {
 
   // The host's immediate repaint of the control.
   std::function<void()> RepaintHook;
+  // The host's processing of its pending messages, run once after each
+  // section report of an export that has a handler. The host must hold back
+  // user input there (repaints may run): the writer reads the pages in place.
+  std::function<void()> ProcessMessagesHook;
 
   // The control.
   std::int32_t Width = 0;   // pixels
@@ -262,6 +267,30 @@ class TOrnivelCanvas {
   std::string BeginText();
   std::string EndText();
 
+  // The whole document as one PDF 1.1 file. EExportError when no page is
+  // exported (every page is a master page); an object's failure ends the
+  // export with its exception. Page is restored either way.
+  std::string GeneratePDF();
+  // PDF mode: "\", "(" and ")" escaped with a backslash. XML mode: the five
+  // XML entities, then every byte above 127 as a numeric reference to its
+  // code page 1252 character.
+  static std::string EscapeText(const std::string& Text, bool XML);
+  // The "/Annots" entry of a page dictionary (annotations of the page, then
+  // of its master), or empty.
+  std::string GetPageAttributes(std::int32_t PageIndex);
+  static void AddXref(TXrefTable& Xref, std::int32_t Number, std::int32_t Offset);
+  static std::string WriteXref(const TXrefTable& Xref);
+  // Appends an outline entry; the outline starts at level 0 (with the
+  // document title, "Slideshow" when it is empty) and climbs one level at a
+  // time. ERangeError for a page index above 255.
+  static void AddOutlineItem(TOutline& Outline, std::int32_t Level, std::int32_t PageIndex, const std::string& Title);
+  // The outline objects, numbered from NextNumber (the root) on; every one
+  // is entered into Xref at BaseOffset plus its place in the result.
+  std::string WritePDFOutlines(const TOutline& Outline, TXrefTable& Xref, std::int32_t BaseOffset,
+                               std::int32_t& NextNumber) const;
+  static std::string WriteDest(const TJumpTarget& Target);
+  static std::string FormatDest(std::int32_t PageIndex, std::int32_t Left, std::int32_t Top, double Zoom);
+
   // The document's background gradient (DocumentInfo), pointed at this work
   // area and carrying BackgroundGradientID, for the writers and the painter
   // to use; null while the background is a colour.
@@ -274,6 +303,9 @@ class TOrnivelCanvas {
 
  private:
   void FireSelectionChanged();
+  // Fires an export event when it has a handler, then lets the host process
+  // its pending messages.
+  void ReportSection(const TPDFWriteSectionEvent& Event, TPDFSection Section, std::int32_t Code);
   TPage& PageAt(std::int32_t PageIndex);
   std::unique_ptr<TPDFObject> TakeObject(std::int32_t PageIndex, std::int32_t Index);
   void HandOver(std::unique_ptr<TPDFObject> Obj);

@@ -5,16 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "ascii_case.h"
+#include "ornivel_canvas.h"
+
 namespace ornivel {
 
 namespace {
-
-char LowerAZ(char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; }
-
-std::string LowerAZ(std::string S) {
-  for (char& c : S) c = LowerAZ(c);
-  return S;
-}
 
 // Decimal only, with an optional sign, within 32 bits.
 std::optional<std::int32_t> DecimalToInt(const std::string& S) {
@@ -35,10 +31,7 @@ std::optional<std::int32_t> DecimalToInt(const std::string& S) {
 
 // The value of the first attribute called Name, letter case ignored.
 std::string GetAttribute(const TResources& List, const std::string& Name) {
-  const std::string key = LowerAZ(Name);
-  for (const TResource& r : List)
-    if (LowerAZ(r.Name) == key) return r.Value;
-  return {};
+  return TOrnivelCanvas::GetAttribute(List, Name, 0);
 }
 
 // Raw bytes below 32 would read as control codes; only tab, line feed and

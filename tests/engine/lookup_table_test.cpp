@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "errors.h"
 #include "gradient.h"
 #include "spine_test_objects.h"
@@ -39,6 +41,17 @@ TEST(Registry, BuiltInClasses) {
   EXPECT_EQ(LookupTableManager->CreateObject(9, "anything"), nullptr);
   StopEngine();
   EXPECT_FALSE(LookupTableManager);
+}
+
+TEST(Registry, EngineStartMakesTheResourceStoreAndStopRemovesItsFolder) {
+  StartEngine();
+  ASSERT_TRUE(ResourceManager);
+  const std::string Dir = ResourceManager->Dir();
+  ASSERT_FALSE(Dir.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(Dir));
+  StopEngine();
+  EXPECT_FALSE(ResourceManager);
+  EXPECT_FALSE(std::filesystem::exists(Dir));
 }
 
 TEST(Registry, FirstMatchWinsBothWays) {

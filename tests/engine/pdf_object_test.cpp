@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "gradient.h"
 #include "ornivel_canvas.h"
+#include "recording_canvas.h"
 #include "spine_test_objects.h"
 
 namespace ornivel {
@@ -388,49 +389,49 @@ TEST(ObjectDrawing, DashedLine) {
   };
   for (const auto& C : Cases) {
     TOrnivelCanvas Area;
-    TDrawRecorder Screen;
+    TRecordingCanvas Screen;
     Area.SecondCanvas = &Screen;
     TTestLine Line(0, 0, 0, 0);
     Line.LineWidth = C.Width;
     Line.DashPattern = C.Pattern;
     Line.DrawDashedLine(Area, C.Segment, C.Pattern);
     std::vector<std::vector<TPoint>> Drawn;
-    for (const auto& Call : Screen.Calls) Drawn.push_back(Call.Points);
+    for (const auto& Call : Screen.Calls()) Drawn.push_back(Call.Points);
     EXPECT_EQ(Drawn, C.Lines) << C.Width;
   }
 }
 
 TEST(ObjectDrawing, FarOffDashedLineNeedsMoreThan32Bits) {
   TOrnivelCanvas Area;
-  TDrawRecorder Screen;
+  TRecordingCanvas Screen;
   Area.SecondCanvas = &Screen;
   TTestLine Line(0, 0, 0, 0);
   Line.LineWidth = 1000;
   Line.DrawDashedLine(Area, {-1073741824, 5, 1073741824, 5}, {255});
-  ASSERT_EQ(Screen.Calls.size(), 4211u);
-  EXPECT_EQ(Screen.Calls[0].Points, (std::vector<TPoint>{{-1073741824, 5}, {-1073486824, 5}}));
-  EXPECT_EQ(Screen.Calls[1].Points, (std::vector<TPoint>{{-1073231824, 5}, {-1072976824, 5}}));
+  ASSERT_EQ(Screen.Calls().size(), 4211u);
+  EXPECT_EQ(Screen.Calls()[0].Points, (std::vector<TPoint>{{-1073741824, 5}, {-1073486824, 5}}));
+  EXPECT_EQ(Screen.Calls()[1].Points, (std::vector<TPoint>{{-1073231824, 5}, {-1072976824, 5}}));
 }
 
 TEST(ObjectDrawing, OutlineAndHandles) {
   TOrnivelCanvas Area;
   Area.ZoomX = Area.ZoomY = 2000;
-  TDrawRecorder Screen;
+  TRecordingCanvas Screen;
   Area.SecondCanvas = &Screen;
   TTestBox Box(10, 20, 30, 40);
   Box.DrawSelected(Area);
-  ASSERT_EQ(Screen.Calls.size(), 5u);
-  const auto& Outline = Screen.Calls[0];
-  EXPECT_EQ(Outline.Points, (std::vector<TPoint>{{20, 40}, {62, 82}}));
+  ASSERT_EQ(Screen.Calls().size(), 5u);
+  const auto& Outline = Screen.Calls()[0];
+  EXPECT_EQ(Outline.Args, (std::vector<std::int32_t>{20, 40, 62, 82}));
   EXPECT_EQ(Outline.Pen.Mode, TPenMode::pmNot);
   EXPECT_EQ(Outline.Pen.Style, TPenStyle::psDot);
   EXPECT_EQ(Outline.Brush.Style, TBrushStyle::bsClear);
-  const std::vector<TPoint> Corners[] = {{{16, 36}, {24, 44}}, {{16, 76}, {24, 84}}, {{56, 36}, {64, 44}},
-                                         {{56, 76}, {64, 84}}};
+  const std::vector<std::int32_t> Corners[] = {{16, 36, 24, 44}, {16, 76, 24, 84}, {56, 36, 64, 44},
+                                               {56, 76, 64, 84}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(Screen.Calls[std::size_t(i) + 1].Points, Corners[i]);
-    EXPECT_EQ(Screen.Calls[std::size_t(i) + 1].Brush, (TBrush{0xFFFF00, TBrushStyle::bsSolid}));
-    EXPECT_EQ(Screen.Calls[std::size_t(i) + 1].Pen, TPen{});
+    EXPECT_EQ(Screen.Calls()[std::size_t(i) + 1].Args, Corners[i]);
+    EXPECT_EQ(Screen.Calls()[std::size_t(i) + 1].Brush, (TBrush{0xFFFF00, TBrushStyle::bsSolid}));
+    EXPECT_EQ(Screen.Calls()[std::size_t(i) + 1].Pen, TPen{});
   }
 }
 

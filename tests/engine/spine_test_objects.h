@@ -179,42 +179,4 @@ inline void RecordEvents(TOrnivelCanvas& Area, TEvents& Events, std::vector<std:
   Area.RepaintHook = [&Events] { Events.push_back("repaint"); };
 }
 
-// Records the drawing calls, with the pen and brush they were made with.
-class TDrawRecorder : public TCanvas {
- public:
-  struct TCall {
-    std::string Op;
-    std::vector<TPoint> Points;
-    TPen Pen;
-    TBrush Brush;
-  };
-  std::vector<TCall> Calls;
-
-  void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override {
-    Record("Rectangle", {{X1, Y1}, {X2, Y2}});
-  }
-  void FillRect(const TRect& R) override { Record("FillRect", {{R.Left, R.Top}, {R.Right, R.Bottom}}); }
-  void FrameRect(const TRect& R) override { Record("FrameRect", {{R.Left, R.Top}, {R.Right, R.Bottom}}); }
-  void Polyline(std::span<const TPoint> P) override { Record("Polyline", {P.begin(), P.end()}); }
-  void PolyBezier(std::span<const TPoint> P) override { Record("PolyBezier", {P.begin(), P.end()}); }
-  void Polygon(std::span<const TPoint> P) override { Record("Polygon", {P.begin(), P.end()}); }
-  void Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override {
-    Record("Ellipse", {{X1, Y1}, {X2, Y2}});
-  }
-  void TextOut(std::int32_t X, std::int32_t Y, const std::string&) override { Record("TextOut", {{X, Y}}); }
-  std::int32_t TextWidth(const std::string& Text) override { return std::int32_t(Text.size()); }
-  std::int32_t TextHeight(const std::string&) override { return 1; }
-  void Draw(std::int32_t X, std::int32_t Y, const TBitmap&) override { Record("Draw", {{X, Y}}); }
-  void StretchDraw(const TRect& R, const TBitmap&) override {
-    Record("StretchDraw", {{R.Left, R.Top}, {R.Right, R.Bottom}});
-  }
-  std::unique_ptr<TBitmap> CreateBitmap(std::int32_t, std::int32_t) const override { return nullptr; }
-  void CopyTo(TBitmap&, const TRect&) const override {}
-  std::int32_t Width() const override { return 1000; }
-  std::int32_t Height() const override { return 1000; }
-
- private:
-  void Record(const char* Op, std::vector<TPoint> Points) { Calls.push_back({Op, std::move(Points), Pen, Brush}); }
-};
-
 }  // namespace ornivel::spine_test

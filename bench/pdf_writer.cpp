@@ -1,0 +1,92 @@
+// The PDF writer on a full document: 256 pages of 20 rectangles each, half
+// of them filled with gradients, written plain and compressed, beside the
+// time zlib alone takes (level 9) for the same content streams, the floor of
+// the compressed export.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gradient.h"
+#include "ornivel_canvas.h"
+#include "rectangle.h"
+#include "zlib2.h"
+
+namespace {
+
+using namespace ornivel;
+
+std::unique_ptr<TOrnivelCanvas> MakeDocument() {
+  auto W = std::make_unique<TOrnivelCanvas>();
+  W->FullScreen = false;
+  W->SetPageCount(MaxPages);
+  for (std::int32_t p = 0; p < W->PageCount(); ++p) {
+    W->SetPage(p);
+    for (std::int32_t i = 0; i < 20; ++i) {
+      const std::int32_t X = (i % 5) * 80 + 10, Y = (i / 5) * 75 + 10;
+      auto R = std::make_unique<TPDFRectangle>(X, Y, X + 70 - p % 7, Y + 60);
+      R->FillColour = RGB(std::uint8_t(12 * i), std::uint8_t(p), 200);
+      R->Shadow = i % 3 == 0;
+      if (i % 2) {
+        auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
+        G->Kind = i % 4 == 1 ? gkAxial : gkRadial;
+        G->End.X = 1;
+        G->End.Y = 0.5;
+        G->End.Radius = 0.5;
+        G->Start.Colour = RGB(std::uint8_t(p), 0, std::uint8_t(10 * i));
+        R->SetGradient(std::move(G));
+      }
+      W->Add(std::move(R));
+    }
+  }
+  W->SetPage(0);
+  return W;
+}
+
+void GeneratePDF(benchmark::State& State) {
+  auto W = MakeDocument();
+  W->Compressed = State.range(0) != 0;
+  std::size_t Size = 0;
+  for (auto _ : State) {
+    std::string PDF = W->GeneratePDF();
+    Size = PDF.size();
+    benchmark::DoNotOptimize(PDF);
+  }
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(GeneratePDF)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The page content streams of the plain export.
+std::vector<std::string> ContentStreams() {
+  const std::string PDF = MakeDocument()->GeneratePDF();
+  std::vector<std::string> Streams;
+  const std::string Key = "/Length ";
+  for (std::size_t At = PDF.find(Key); At != std::string::npos; At = PDF.find(Key, At)) {
+    At += Key.size();
+    const std::size_t Length = std::stoul(PDF.substr(At, 12));
+    const std::size_t Start = PDF.find(">> stream\n", At) + 10;
+    Streams.push_back(PDF.substr(Start, Length));
+  }
+  return Streams;
+}
+
+void ZlibLevel9Alone(benchmark::State& State) {
+  const std::vector<std::string> Streams = ContentStreams();
+  std::size_t In = 0, Out = 0;
+  for (auto _ : State) {
+    In = Out = 0;
+    for (const std::string& S : Streams) {
+      std::string Z = CompressString(S);
+      In += S.size();
+      Out += Z.size();
+      benchmark::DoNotOptimize(Z);
+    }
+  }
+  State.counters["streams"] = double(Streams.size());
+  State.counters["stream_bytes"] = double(In);
+  State.counters["compressed_bytes"] = double(Out);
+}
+BENCHMARK(ZlibLevel9Alone)->Unit(benchmark::kMillisecond);
+
+}  // namespace

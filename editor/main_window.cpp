@@ -1,0 +1,633 @@
+#include "main_window.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "constants.h"
+#include "work_area_widget.h"
+
+namespace ornivel {
+
+TApplicationInfo Application;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr const char* DocumentFilter = "Ornivel Document (*.ovd);;All files (*)";
+// Marks the commands whose handlers are not part of the program yet.
+constexpr const char* NotBuilt = "ornivelNotBuilt";
+
+// Paths are the system's bytes; document text is code page 1252.
+QString PathText(const std::string& Path) { return QFile::decodeName(QByteArray::fromStdString(Path)); }
+std::string NativePath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
+
+std::string FolderOf(const std::string& Path) {
+  return NativePath(QFileInfo(PathText(Path)).absolutePath());
+}
+
+// A hint is a short text, "|" and a long text: the short one is the tool
+// tip, the whole hint travels as the status tip to HandleHints.
+void SetHint(QAction* A, const QString& Hint) {
+  A->setStatusTip(Hint);
+  A->setToolTip(Hint.section('|', 0, 0));
+}
+void SetHint(QWidget* W, const QString& Hint) {
+  W->setStatusTip(Hint);
+  W->setToolTip(Hint.section('|', 0, 0));
+}
+
+QString Format(const char* Text, const std::string& Path) { return QString(Text).replace("%s", PathText(Path)); }
+
+// The hourglass while a long operation runs; restored when it ends.
+class TBusyCursor {
+ public:
+  explicit TBusyCursor(bool& Flag) : Flag_(Flag) {}
+  ~TBusyCursor() {
+    if (Flag_) QApplication::restoreOverrideCursor();
+    Flag_ = false;
+  }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+ private:
+  bool& Flag_;
+};
+
+}  // namespace
+
+std::string SystemUserName() {
+  if (const passwd* P = ::getpwuid(::getuid()); P && P->pw_name && *P->pw_name) return P->pw_name;
+  const char* User = std::getenv("USER");
+  return User ? User : "";
+}
+
+// FormCreate
+
+TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
+  Form1 = this;
+  setObjectName("Form1");
+  setMinimumSize(600, 300);
+  resize(598, 360);
+  setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
+
+  BuildPanels();
+  BuildMenus();
+  BuildToolbar();
+
+  TOrnivelCanvas& WA = WorkArea();
+  WA.ShowHighlight = true;
+  WA.ShowOutlines = true;
+  WA.DoubleBuffered = true;
+  WA.FullScreen = true;
+  WA.Compressed = false;
+  WA.SnapToGrid = true;
+  WA.GridSize = 8;
+  WA.Undoable = true;
+  WA.SetTool(TTool::tSelect);
+  WA.OnSelectionChanged = [this](TOrnivelCanvas&) { WorkAreaSelectionChanged(); };
+  WA.OnObjectChanged = [this](TOrnivelCanvas&, TPDFObject&) { WorkAreaObjectChanged(); };
+
+  ChooseOpenFile = [this](const std::string& Dir) -> std::optional<std::string> {
+    const QString Chosen = QFileDialog::getOpenFileName(this, "Open Slide Show", PathText(Dir), DocumentFilter);
+    if (Chosen.isEmpty()) return std::nullopt;
+    return NativePath(Chosen);
+  };
+  // The overwrite question is asked by SaveAs, for the name with its
+  // extension.
+  ChooseSaveFile = [this](const std::string& Dir, const std::string& Proposed) -> std::optional<std::string> {
+    const QString Start = Dir.empty() ? PathText(Proposed) : QDir(PathText(Dir)).filePath(PathText(Proposed));
+    const QString Chosen = QFileDialog::getSaveFileName(this, "Save Slide Show", Start, DocumentFilter, nullptr,
+                                                        QFileDialog::DontConfirmOverwrite);
+    if (Chosen.isEmpty()) return std::nullopt;
+    return NativePath(Chosen);
+  };
+
+  // Dragging starts after 8 pixels of movement.
+  QApplication::setStartDragDistance(8);
+  // Stencil placement is disarmed.
+  StencilLatched = false;
+  ControlsCreated = true;
+}
+
+// FormDestroy
+
+TForm1::~TForm1() {
+  if (DocumentInfo.UseGradient) ReleaseBackgroundGradient(DocumentInfo);
+  DocumentInfo.UseGradient = false;
+  if (Form1 == this) Form1 = nullptr;
+}
+
+TOrnivelCanvas& TForm1::WorkArea() { return WorkAreaWidget->WorkArea(); }
+
+TDocumentParts TForm1::Document() { return {WorkArea(), DocumentInfo, *ResourceManager, *LookupTableManager}; }
+
+QAction* TForm1::Command(QWidget* Owner, const char* Caption, const QKeySequence& Key, const char* Hint,
+                         void (TForm1::*Handler)()) {
+  QAction* A = new QAction(QString::fromUtf8(Caption), this);
+  if (!Key.isEmpty()) A->setShortcut(Key);
+  if (Hint) SetHint(A, QString::fromUtf8(Hint));
+  if (Handler) {
+    connect(A, &QAction::triggered, this, Handler);
+  } else {
+    A->setProperty(NotBuilt, true);
+    A->setEnabled(false);
+  }
+  Owner->addAction(A);
+  return A;
+}
+
+void TForm1::EnableCommand(QAction* A, bool Enabled) {
+  if (A) A->setEnabled(Enabled && !A->property(NotBuilt).toBool());
+}
+
+void TForm1::BuildMenus() {
+  QMenuBar* Bar = menuBar();
+  auto Key = [](const char* K) { return QKeySequence(QString::fromLatin1(K)); };
+  const QKeySequence None;
+
+  QMenu* File = Bar->addMenu("&File");
+  New1 = Command(File, "&New", Key("Ctrl+N"), "New|Start a new, blank document", &TForm1::New1Click);
+  Open1 = Command(File, "&Open ...", Key("Ctrl+O"), "Open|Open an existing file", &TForm1::Open1Click);
+  Save1 = Command(File, "&Save", Key("Ctrl+S"), "Save|Save the document to disk", &TForm1::Save1Click);
+  Saveas1 = Command(File, "Save &as ...", None, "Save As|Save the document under a new name", &TForm1::Saveas1Click);
+  File->addSeparator();
+  GeneratePDF1 = Command(File, "&Generate PDF ...", Key("Ctrl+G"), nullptr, nullptr);
+  GenerateSVG1 = Command(File, "Generate S&VG ...", Key("Ctrl+Shift+G"), nullptr, nullptr);
+  File->addSeparator();
+  DocumentProperties1 = Command(File, "&Document Properties ...", None,
+                                "Document Properties|Change the properties of the document", nullptr);
+  File->addSeparator();
+  Exit1 = Command(File, "E&xit", Key("Alt+F4"), "Exit|Exit the application", &TForm1::Exit1Click);
+  File->addSeparator();  // the recent files follow
+
+  QMenu* Edit = Bar->addMenu("&Edit");
+  Undo1 = Command(Edit, "&Undo", Key("Ctrl+Z"), nullptr, nullptr);
+  Redo1 = Command(Edit, "&Redo", Key("Ctrl+Shift+Z"), nullptr, nullptr);
+  Edit->addSeparator();
+  Copy1 = Command(Edit, "&Copy", Key("Ctrl+C"), nullptr, nullptr);
+  Cut1 = Command(Edit, "Cu&t", Key("Ctrl+X"), nullptr, nullptr);
+  Paste1 = Command(Edit, "&Paste", Key("Ctrl+V"), nullptr, nullptr);
+
+  ObjectMenu = Bar->addMenu("Ob&ject");
+  Command(ObjectMenu, "Bring to &Front", Key("Ctrl+F"), nullptr, nullptr);
+  Command(ObjectMenu, "Move F&orward", Key("Ctrl+Shift+Up"), nullptr, nullptr);
+  Command(ObjectMenu, "Move B&ack", Key("Ctrl+Shift+Down"), nullptr, nullptr);
+  Command(ObjectMenu, "Send to &Back", Key("Ctrl+B"), nullptr, nullptr);
+  ObjectMenu->addSeparator();
+  Command(ObjectMenu, "D&uplicate", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), nullptr, nullptr);
+  ObjectMenu->addSeparator();
+  Command(ObjectMenu, "&Nudge Up", Key("Ctrl+Up"), nullptr, nullptr);
+  Command(ObjectMenu, "Nud&ge Down", Key("Ctrl+Down"), nullptr, nullptr);
+  Command(ObjectMenu, "Nudge &Left", Key("Ctrl+Left"), nullptr, nullptr);
+  Command(ObjectMenu, "Nudge &Right", Key("Ctrl+Right"), nullptr, nullptr);
+  ObjectMenu->addSeparator();
+  Command(ObjectMenu, "Add as &Stencil", None, nullptr, nullptr);
+  Command(ObjectMenu, "&Delete", Key("Ctrl+Del"), nullptr, nullptr);
+  Command(ObjectMenu, "&Properties", Key("Alt+Return"), nullptr, nullptr);
+  ObjectMenu->menuAction()->setEnabled(false);
+
+  InsertMenu = Bar->addMenu("&Insert");  // one entry per stencil
+
+  QMenu* Slide = Bar->addMenu("&Slide");
+  Command(Slide, "&Insert (in front)", Key("Shift+F5"),
+          "Insert Slide|Insert a new, blank slide to the document before the current slide", nullptr);
+  Command(Slide, "&Add (behind)", Key("F5"), "Add Slide|Add a new slide after the current slide", nullptr);
+  Command(Slide, "&Delete", Key("F6"), "Delete Slide|Remove the current slide from the document", nullptr);
+  Command(Slide, "D&uplicate", QKeySequence(Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Plus),
+          "Duplicate Slide|Copy this slide and insert the copy into the document", nullptr);
+  Slide->addSeparator();
+  Command(Slide, "&First", Key("Ctrl+Home"), "First Page|Go to the first page in the document", nullptr);
+  Command(Slide, "&Previous", Key("PgUp"), "Previous Page|Go to the previous page in the document", nullptr);
+  Command(Slide, "&Next", Key("PgDown"), "Next Page|Go to the next page in the document", nullptr);
+  Command(Slide, "&Last", Key("Ctrl+End"), "Last Page|Go to the last page in the document", nullptr);
+  Command(Slide, "Go to ...", Key("F2"), nullptr, nullptr);
+  Slide->addSeparator();
+  Command(Slide, "Slide &Organiser ...", Key("F12"), "Slide Organiser|Change the order of the slides in the document",
+          nullptr);
+
+  StencilMenu = Bar->addMenu("Ste&ncil");  // one sub-menu per stencil
+
+  QMenu* Tools = Bar->addMenu("&Tools");
+  auto* ToolGroup = new QActionGroup(this);
+  QAction* Selection = Command(Tools, "&Selection", None, nullptr, nullptr);
+  QAction* Dropper = Command(Tools, "&Dropper", None, nullptr, nullptr);
+  for (QAction* A : {Selection, Dropper}) {
+    A->setCheckable(true);
+    ToolGroup->addAction(A);
+  }
+  Selection->setChecked(true);
+  Tools->addSeparator();
+  Command(Tools, "Next &Tool", Key("Ctrl+Space"), nullptr, nullptr);
+  Tools->addSeparator();
+  Command(Tools, "Select &All", Key("Ctrl+A"), nullptr, nullptr);
+  Command(Tools, "Select &None", Key("Esc"), nullptr, nullptr);
+  Tools->addSeparator();
+  Command(Tools, "Message &Log", None, nullptr, nullptr);
+  Command(Tools, "&Options ...", None, nullptr, nullptr);
+
+  QMenu* Help = Bar->addMenu("&Help");
+  HelpContents1 = Command(Help, "Help &Contents", Key("F1"), nullptr, nullptr);
+  Help->addSeparator();
+  About1 = Command(Help, "&About", None, "About|Displays information about the product", nullptr);
+}
+
+void TForm1::BuildToolbar() {
+  Toolbar = addToolBar("Toolbar");
+  Toolbar->setObjectName("Toolbar");
+  Toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const QKeySequence None;
+  auto Button = [&](const char* Caption, const char* Hint, void (TForm1::*Handler)()) {
+    return Command(Toolbar, Caption, None, Hint, Handler);
+  };
+  TB_New = Button("New", "New (Ctrl+N)|Start a new, blank document", &TForm1::New1Click);
+  TB_Open = Button("Open", "Open (Ctrl+O)|Open an existing file", &TForm1::Open1Click);
+  TB_Save = Button("Save", "Save (Ctrl+S)|Save the document to disk", &TForm1::Save1Click);
+  Toolbar->addSeparator();
+  TB_Delete = Button("Delete", nullptr, nullptr);
+  TB_Props = Button("Properties", nullptr, nullptr);
+  Toolbar->addSeparator();
+  TB_Undo = Button("Undo", nullptr, nullptr);
+  TB_Redo = Button("Redo", nullptr, nullptr);
+  Toolbar->addSeparator();
+  TB_First = Button("First", "First Page (Ctrl+Home)|Go to the first page in the document", nullptr);
+  TB_Prev = Button("Previous", "Previous Page (Page Up)|Go to the previous page in the document", nullptr);
+  TB_Next = Button("Next", "Next Page (Page Down)|Go to the next page in the document", nullptr);
+  TB_Last = Button("Last", "Last Page (Ctrl+Down)|Go to the last page in the document", nullptr);
+  Toolbar->addSeparator();
+  TB_ToPDF = Button("PDF", nullptr, nullptr);
+  TB_ToSVG = Button("SVG", nullptr, nullptr);
+  Toolbar->addSeparator();
+  TB_NewSlide = Button("Insert Slide",
+                       "Insert Slide (Shift+F5)|Insert a new, blank slide to the document before the current slide",
+                       nullptr);
+  TB_AppendSlide = Button("Add Slide", "Add Slide (F5)|Add a new slide after the current slide", nullptr);
+  TB_DelSlide = Button("Delete Slide", "Delete Slide (F6)|Remove the current slide from the document", nullptr);
+  TB_SlideOrg = Button("Organiser", "Slide Organiser (F12)|Change the order of the slides in the document", nullptr);
+  Toolbar->addSeparator();
+  // Two check buttons that may both be up.
+  auto* Tools = new QActionGroup(this);
+  Tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  TB_Select = Button("Select", nullptr, nullptr);
+  TB_Dropper = Button("Dropper", nullptr, nullptr);
+  for (QAction* A : {TB_Select, TB_Dropper}) {
+    A->setCheckable(true);
+    Tools->addAction(A);
+  }
+  Toolbar->addSeparator();
+  TB_Help = Button("Help", nullptr, nullptr);
+}
+
+void TForm1::BuildPanels() {
+  auto* Central = new QWidget(this);
+  auto* Row = new QHBoxLayout(Central);
+  Row->setContentsMargins(0, 0, 0, 0);
+  Row->setSpacing(0);
+
+  // Left: the page list above the stencil list.
+  LPanelSplitter = new QSplitter(Qt::Vertical, Central);
+  LPanelSplitter->setObjectName("LPanelSplitter");
+  LPanelSplitter->setFixedWidth(150);
+  LPanelSplitter->setChildrenCollapsible(false);
+  auto* PageListPanel = new QWidget(LPanelSplitter);
+  PageListPanel->setObjectName("PageListPanel");
+  PageListPanel->setMinimumHeight(50);
+  auto* PageColumn = new QVBoxLayout(PageListPanel);
+  PageColumn->setContentsMargins(0, 0, 0, 0);
+  auto* PageListLabel = new QLabel(" &Page list:", PageListPanel);
+  PageList = new QListWidget(PageListPanel);
+  PageList->setObjectName("PageList");
+  PageListLabel->setBuddy(PageList);
+  SetHint(PageList, "Page list. Click to change page.");
+  // Following the pages and changing page by a click come with the page
+  // commands.
+  PageList->setEnabled(false);
+  PageColumn->addWidget(PageListLabel);
+  PageColumn->addWidget(PageList);
+  auto* Panel2 = new QWidget(LPanelSplitter);
+  Panel2->setObjectName("Panel2");
+  auto* StencilColumn = new QVBoxLayout(Panel2);
+  StencilColumn->setContentsMargins(0, 0, 0, 0);
+  StencilColumn->addWidget(new QLabel("Stencils:", Panel2));
+  Stencil = new QListWidget(Panel2);
+  Stencil->setObjectName("Stencil");
+  Stencil->setViewMode(QListView::IconMode);
+  Stencil->setEnabled(false);
+  StencilColumn->addWidget(Stencil);
+  LPanelSplitter->setSizes({138, 200});
+  Row->addWidget(LPanelSplitter);
+
+  // Right: the page's properties above the work area.
+  auto* PagePanel = new QWidget(Central);
+  PagePanel->setObjectName("PagePanel");
+  auto* PageColumn2 = new QVBoxLayout(PagePanel);
+  PageColumn2->setContentsMargins(0, 0, 0, 0);
+  PageColumn2->setSpacing(0);
+  auto* PagePropsPanel = new QWidget(PagePanel);
+  PagePropsPanel->setObjectName("PagePropsPanel");
+  auto* Props = new QHBoxLayout(PagePropsPanel);
+  auto* TitleLabel = new QLabel("&Title:", PagePropsPanel);
+  PageTitle = new QLineEdit(PagePropsPanel);
+  PageTitle->setObjectName("PageTitle");
+  TitleLabel->setBuddy(PageTitle);
+  SetHint(PageTitle, "Page Title|The title given to this page");
+  IncludeOutline = new QCheckBox("Include in &Outline", PagePropsPanel);
+  IncludeOutline->setObjectName("IncludeOutline");
+  IncludeOutline->setTristate(true);
+  SetHint(IncludeOutline, "Include in Outline Tree|Whether this page appears in the PDF Outline Tree");
+  IsMaster = new QCheckBox("&Is Master", PagePropsPanel);
+  IsMaster->setObjectName("IsMaster");
+  SetHint(IsMaster, "Is Master Page|Set whether this page acts as a master page for subsequent slides");
+  UseMaster = new QCheckBox("&Use Master", PagePropsPanel);
+  UseMaster->setObjectName("UseMaster");
+  SetHint(UseMaster, "Use Master Page|Specify whether this page uses the last defined master page");
+  ExtendedPageProps = new QPushButton("&More ...", PagePropsPanel);
+  ExtendedPageProps->setObjectName("ExtendedPageProps");
+  SetHint(ExtendedPageProps, "Advanced Properties|Set up more advanced properties for this page");
+  Props->addWidget(TitleLabel);
+  Props->addWidget(PageTitle, 1);
+  for (QWidget* W : std::initializer_list<QWidget*>{IncludeOutline, IsMaster, UseMaster, ExtendedPageProps}) {
+    Props->addWidget(W);
+  }
+  // The page panel's handlers come with the page commands; they must then
+  // follow programmatic changes too (textChanged, stateChanged).
+  PagePropsPanel->setEnabled(false);
+  PageColumn2->addWidget(PagePropsPanel);
+  WorkAreaWidget = new TWorkAreaWidget(PagePanel);
+  WorkAreaWidget->setObjectName("WorkArea");
+  WorkAreaWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  SetHint(WorkAreaWidget, "The work area. It shows a preview of the document.| ");
+  PageColumn2->addWidget(WorkAreaWidget, 1);
+  Row->addWidget(PagePanel, 1);
+  setCentralWidget(Central);
+
+  sb = new QLabel(this);
+  sb->setObjectName("sb");
+  statusBar()->addWidget(sb, 1);
+}
+
+// Hints
+
+bool TForm1::event(QEvent* E) {
+  if (E->type() == QEvent::StatusTip) {
+    HandleHints(static_cast<QStatusTipEvent*>(E)->tip());
+    return true;
+  }
+  return QMainWindow::event(E);
+}
+
+void TForm1::HandleHints(const QString& Hint) {
+  if (Hint.isEmpty()) return;
+  const qsizetype Bar = Hint.indexOf('|');
+  sb->setText(Bar < 0 ? Hint : Hint.mid(Bar + 1));
+}
+
+QString TForm1::StatusText() const { return sb->text(); }
+
+void TForm1::SetStatusText(const std::string& Text) { sb->setText(PathText(Text)); }
+
+void TForm1::Stage(const std::string& Text) {
+  if (!Busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Busy = true;
+  }
+  SetStatusText(Text);
+  // Repaints and timers run; clicks and keys wait until the operation ends,
+  // so no command can run in the middle of it.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm1::ShowFileName() {
+  const std::string Title = FileName + " - " + ProductName;
+  Application.Title = Title;
+  setWindowTitle(PathText(Title));
+}
+
+// Start-up and shut-down
+
+void TForm1::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  if (Shown) return;
+  Shown = true;
+  FormShow();
+}
+
+void TForm1::FormShow() {
+  auto Splash = [this](const std::string& Text) {
+    if (SplashStatus) SplashStatus(Text);
+  };
+  Modified = false;
+  for (const std::string* Dir : {&DocumentDir, &PDFDir, &SVGDir})
+    if (!Dir->empty()) QDir().mkpath(PathText(*Dir));
+  Splash("Loading font tables");
+  BuildFontTable();
+  NewDocument();
+  for (const QString& Argument : Arguments) {
+    if (FileName != UntitledName) break;
+    if (Argument.isEmpty() || Argument.startsWith('+') || Argument.startsWith('-')) continue;
+    const std::string Path = NativePath(Argument);
+    Splash("Loading document " + NativePath(QFileInfo(Argument).fileName()));
+    LoadDocument(Path);
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+  if (FormClose())
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+bool TForm1::FormClose() {
+  bool Close = true;
+  switch (ConfirmSaveChanges()) {
+    case TModalResult::mrCancel:
+      Close = false;
+      break;
+    case TModalResult::mrYes:
+      Close = Save();
+      if (!Close && FileName != UntitledName) ShowWarning(Format("Could not save to file %s", FileName), ProductName);
+      break;
+    default:
+      break;
+  }
+  if (!Close) return false;
+  if (WriteSettings && !WriteSettings() && AskOkCancel("Could not save settings", ProductName) != TModalResult::mrOk)
+    Close = false;
+  if (WriteUserStencils && !WriteUserStencils() &&
+      AskOkCancel("Could not save stencil", ProductName) != TModalResult::mrOk)
+    Close = false;
+  if (Close) ResourceManager->Clear();
+  return Close;
+}
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::WorkAreaSelectionChanged() {
+  if (!ControlsCreated) return;
+  const bool Any = !WorkArea().Selection.empty();
+  for (QAction* A : {TB_Delete, TB_Props, Copy1, Cut1}) EnableCommand(A, Any);
+  ObjectMenu->menuAction()->setEnabled(Any);
+}
+
+void TForm1::WorkAreaObjectChanged() {
+  Modified = true;
+  WorkArea().Repaint();
+}
+
+// The document file
+
+TModalResult TForm1::ConfirmSaveChanges() {
+  if (!Modified) return TModalResult::mrNo;
+  return AskYesNoCancel(Format("Save changes to %s?", FileName), ProductName);
+}
+
+std::int32_t TForm1::SaveDocument(const std::string& Path) {
+  TBusyCursor Cursor(Busy);
+  const TSaveOutcome Outcome = SaveDocumentFile(Document(), Path, [this](const std::string& T) { Stage(T); });
+  switch (Outcome.Result) {
+    case TSaveResult::Saved:
+      break;
+    case TSaveResult::Failed:
+      SetStatusText("Save failed");
+      return -1;
+    case TSaveResult::NotWritable:
+    case TSaveResult::WriteFailed:
+      return -1;
+  }
+  FileName = Path;
+  ShowFileName();
+  Modified = false;
+  if (AddRecentFile) AddRecentFile(Path);
+  SetStatusText(std::to_string(Outcome.Length) + " bytes written to " + Path);
+  return Outcome.Length;
+}
+
+std::int32_t TForm1::LoadDocument(const std::string& Path) {
+  TBusyCursor Cursor(Busy);
+  auto Progress = [this](const std::string& T) { Stage(T); };
+  TOrnivelCanvas& WA = WorkArea();
+  auto Failed = [&] {
+    SetStatusText("Load failed");
+    WA.ClearUndo();
+    return -1;
+  };
+  std::string Image;
+  try {
+    Image = ReadDocumentFile(Path, Progress);
+  } catch (const std::exception&) {
+    return Failed();
+  }
+  const auto Length = std::int32_t(std::min<std::size_t>(Image.size(), 0x7FFFFFFF));
+  WorkAreaWidget->hide();
+  if (!NewDocument()) {
+    WorkAreaWidget->show();
+    return LoadCancelled;
+  }
+  try {
+    ReadDocumentImage(Document(), Image, Progress);
+  } catch (const std::exception&) {
+    WorkAreaWidget->show();
+    return Failed();
+  }
+  FileName = Path;
+  ShowFileName();
+  Modified = false;
+  if (AddRecentFile) AddRecentFile(Path);
+  WorkAreaWidget->show();
+  SetStatusText(Path + " opened successfully");
+  WA.ClearUndo();
+  return Length;
+}
+
+bool TForm1::NewDocument() {
+  if (Modified) {
+    switch (ConfirmSaveChanges()) {
+      case TModalResult::mrCancel:
+        return false;
+      case TModalResult::mrYes:
+        if (!Save()) {
+          if (FileName != UntitledName) ShowWarning(Format("Could not save to file %s", FileName), ProductName);
+          return false;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  ResetDocument(Document());
+  FileName = UntitledName;
+  ShowFileName();
+  PageList->clear();
+  PageList->addItem("1: New Slide");
+  Modified = false;
+  return true;
+}
+
+bool TForm1::Save() {
+  if (FileName == UntitledName) return SaveAs();
+  return SaveDocument(FileName) >= 0;
+}
+
+bool TForm1::SaveAs() {
+  std::string Proposed = FileName == UntitledName
+                             ? std::string("untitled.ovd")
+                             : NativePath(QFileInfo(PathText(ForceDocumentExtension(FileName))).fileName());
+  for (;;) {
+    const std::optional<std::string> Chosen = ChooseSaveFile(DocumentDir, Proposed);
+    if (!Chosen) return false;
+    // The name that is really written is the one the question is about.
+    const std::string Name = ForceDocumentExtension(*Chosen);
+    if (QFileInfo::exists(PathText(Name)) &&
+        AskYesNo(Format("%s already exists.\nDo you want to replace it?", Name), "Save Slide Show") !=
+            TModalResult::mrYes) {
+      Proposed = NativePath(QFileInfo(PathText(Name)).fileName());
+      continue;
+    }
+    DocumentDir = FolderOf(Name);
+    return SaveDocument(Name) >= 0;
+  }
+}
+
+void TForm1::New1Click() {
+  NewDocument();
+  // The document-properties command follows when ShowDocProps is set, once
+  // that command is part of the program.
+}
+
+void TForm1::Open1Click() {
+  const std::optional<std::string> Chosen = ChooseOpenFile(DocumentDir);
+  if (!Chosen) return;
+  DocumentDir = FolderOf(*Chosen);
+  if (LoadDocument(*Chosen) == -1) ShowWarning("Not a valid file, or later version.", ProductName);
+}
+
+void TForm1::Save1Click() {
+  if (!Save() && FileName != UntitledName) ShowWarning(Format("Could not save to file %s", FileName), ProductName);
+}
+
+void TForm1::Saveas1Click() { SaveAs(); }
+
+}  // namespace ornivel

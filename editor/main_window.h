@@ -1,0 +1,179 @@
+// The editor's main window: menus, tool bar, page panel and page list, the
+// stencil list, the work area in the centre and the status bar; its start-up
+// on the first showing, its shut-down, the hint display and the file
+// commands New, Open, Save and Save As.
+//
+// Commands that are not part of the program yet exist as disabled menu
+// items and tool buttons. Steps of start-up and shut-down that belong to
+// them (recent files, settings, stencils, splash window) are reached through
+// the hooks below, which stay unset until those parts are there.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "document_file.h"
+#include "message_boxes.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+
+namespace ornivel {
+
+class TWorkAreaWidget;
+
+// The application object's title and help file.
+struct TApplicationInfo {
+  std::string Title = "Ornivel 1.0";
+  std::string HelpFile = "Ornivel.hlp";
+};
+extern TApplicationInfo Application;
+
+// The name of the user running the program: the default author of new
+// documents and the text of the "#user" entity.
+std::string SystemUserName();
+
+// LoadDocument's result when the user cancelled the save question of the
+// new document it starts with: nothing was loaded and nothing is to be shown.
+constexpr std::int32_t LoadCancelled = -2;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The window's creation (FormCreate). The engine must be started.
+  explicit TForm1(QWidget* Parent = nullptr);
+  // The window's destruction at program end (FormDestroy).
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Fields.
+  bool StencilLatched = false;
+  std::int32_t StencilPitchX = 0;
+  std::int32_t StencilPitchY = 0;
+  std::int32_t StencilOriginX = 0;
+  std::int32_t StencilOriginY = 0;
+  std::int32_t HotStencil = -1;
+  bool Modified = false;
+  std::string FileName = UntitledName;  // a native path, or "(untitled)"
+  std::string DocumentDir;
+  std::string PDFDir;
+  std::string SVGDir;
+  std::string PluginsDir;
+
+  // The program's arguments after its name, taken by the first showing.
+  QStringList Arguments;
+
+  // Hooks of the parts not built yet; unset ones are skipped.
+  std::function<void(const std::string& Path)> AddRecentFile;  // recent-files list
+  std::function<bool()> WriteSettings;                          // true when written
+  std::function<bool()> WriteUserStencils;                      // true when written
+  std::function<void(const std::string& Text)> SplashStatus;    // start-up progress
+
+  // The file dialogs: the chosen path, or nothing on Cancel. Tests replace
+  // them; the defaults are the platform's dialogs.
+  std::function<std::optional<std::string>(const std::string& Dir)> ChooseOpenFile;
+  std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> ChooseSaveFile;
+
+  TWorkAreaWidget& WorkAreaControl() { return *WorkAreaWidget; }
+  TOrnivelCanvas& WorkArea();
+  TDocumentParts Document();
+
+  // The document file.
+  std::int32_t SaveDocument(const std::string& Path);
+  std::int32_t LoadDocument(const std::string& Path);
+  // False when the user cancelled (or the save it asked for failed).
+  bool NewDocument();
+  bool Save();
+  bool SaveAs();
+  TModalResult ConfirmSaveChanges();
+
+  // The status bar: the long part of a non-empty hint.
+  void HandleHints(const QString& Hint);
+  QString StatusText() const;
+  void SetStatusText(const std::string& Text);
+
+  // Command handlers.
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void Saveas1Click();
+  void Exit1Click();
+  void WorkAreaSelectionChanged();
+  // Objects moved or resized with the mouse: the document is modified.
+  void WorkAreaObjectChanged();
+
+  // Controls.
+  QToolBar* Toolbar = nullptr;
+  QLabel* sb = nullptr;  // the status bar's one text
+  QListWidget* PageList = nullptr;
+  QListWidget* Stencil = nullptr;
+  QSplitter* LPanelSplitter = nullptr;
+  QLineEdit* PageTitle = nullptr;
+  QCheckBox* IncludeOutline = nullptr;
+  QCheckBox* IsMaster = nullptr;
+  QCheckBox* UseMaster = nullptr;
+  QPushButton* ExtendedPageProps = nullptr;
+  QMenu* ObjectMenu = nullptr;
+  QMenu* InsertMenu = nullptr;
+  QMenu* StencilMenu = nullptr;
+  QAction *New1 = nullptr, *Open1 = nullptr, *Save1 = nullptr, *Saveas1 = nullptr;
+  QAction *GeneratePDF1 = nullptr, *GenerateSVG1 = nullptr, *DocumentProperties1 = nullptr, *Exit1 = nullptr;
+  QAction *Undo1 = nullptr, *Redo1 = nullptr, *Copy1 = nullptr, *Cut1 = nullptr, *Paste1 = nullptr;
+  QAction *About1 = nullptr, *HelpContents1 = nullptr;
+  QAction *TB_New = nullptr, *TB_Open = nullptr, *TB_Save = nullptr, *TB_Delete = nullptr, *TB_Props = nullptr;
+  QAction *TB_Undo = nullptr, *TB_Redo = nullptr, *TB_First = nullptr, *TB_Prev = nullptr, *TB_Next = nullptr;
+  QAction *TB_Last = nullptr, *TB_ToPDF = nullptr, *TB_ToSVG = nullptr, *TB_NewSlide = nullptr;
+  QAction *TB_AppendSlide = nullptr, *TB_DelSlide = nullptr, *TB_SlideOrg = nullptr, *TB_Select = nullptr;
+  QAction *TB_Dropper = nullptr, *TB_Help = nullptr;
+
+  // Enables a command, unless it is one of those not built yet.
+  static void EnableCommand(QAction* Command, bool Enabled);
+
+ protected:
+  // The start-up sequence runs on the first showing only.
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  // Status tips carry the hints of menu items and controls.
+  bool event(QEvent* Event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildPanels();
+  // A command of a menu or the tool bar; without a handler it is one of the
+  // commands not built yet and stays disabled.
+  QAction* Command(QWidget* Owner, const char* Caption, const QKeySequence& Key, const char* Hint,
+                   void (TForm1::*Handler)());
+  void FormShow();
+  bool FormClose();
+  // Title and caption: the file name, " - " and "Ornivel".
+  void ShowFileName();
+  // Status text and pending messages without user input, for one stage of a
+  // long operation.
+  void Stage(const std::string& Text);
+
+  TWorkAreaWidget* WorkAreaWidget = nullptr;
+  bool ControlsCreated = false;
+  bool Shown = false;
+  bool Busy = false;  // the hourglass is up
+};
+
+// The main window of the running program.
+extern TForm1* Form1;
+
+}  // namespace ornivel

@@ -1,0 +1,85 @@
+#include "message_boxes.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace ornivel {
+
+namespace {
+
+TMessageAnswerer& Answerer() {
+  static TMessageAnswerer A;
+  return A;
+}
+
+TModalResult ResultOf(QMessageBox::StandardButton B) {
+  switch (B) {
+    case QMessageBox::Yes:
+      return TModalResult::mrYes;
+    case QMessageBox::No:
+      return TModalResult::mrNo;
+    case QMessageBox::Ok:
+      return TModalResult::mrOk;
+    case QMessageBox::Cancel:
+      return TModalResult::mrCancel;
+    default:
+      return TModalResult::mrNone;
+  }
+}
+
+TModalResult Ask(TMessageKind Kind, const QString& Text, const QString& Caption) {
+  if (Answerer()) return Answerer()({Kind, Text, Caption});
+  QMessageBox::Icon Icon = QMessageBox::Warning;
+  QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+  switch (Kind) {
+    case TMessageKind::mkYesNoCancel:
+      Icon = QMessageBox::Question;
+      Buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      break;
+    case TMessageKind::mkYesNo:
+      Icon = QMessageBox::Question;
+      Buttons = QMessageBox::Yes | QMessageBox::No;
+      break;
+    case TMessageKind::mkWarning:
+      break;
+    case TMessageKind::mkOkCancel:
+      Buttons = QMessageBox::Ok | QMessageBox::Cancel;
+      break;
+  }
+  // Owned by the application: no parent window.
+  QMessageBox Box(Icon, Caption, Text, Buttons);
+  Box.setWindowModality(Qt::ApplicationModal);
+  Box.exec();
+  return ResultOf(Box.standardButton(Box.clickedButton()));
+}
+
+}  // namespace
+
+void SetMessageAnswerer(TMessageAnswerer A) { Answerer() = std::move(A); }
+
+TModalResult AskYesNoCancel(const QString& Text, const QString& Caption) {
+  const TModalResult R = Ask(TMessageKind::mkYesNoCancel, Text, Caption);
+  // Closing the box with Escape or its close button is Cancel.
+  return R == TModalResult::mrNone ? TModalResult::mrCancel : R;
+}
+
+TModalResult AskYesNo(const QString& Text, const QString& Caption) {
+  const TModalResult R = Ask(TMessageKind::mkYesNo, Text, Caption);
+  return R == TModalResult::mrYes ? R : TModalResult::mrNo;
+}
+
+void ShowWarning(const QString& Text, const QString& Caption) { Ask(TMessageKind::mkWarning, Text, Caption); }
+
+TModalResult AskOkCancel(const QString& Text, const QString& Caption) {
+  const TModalResult R = Ask(TMessageKind::mkOkCancel, Text, Caption);
+  return R == TModalResult::mrOk ? R : TModalResult::mrCancel;
+}
+
+TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset) {
+  const QPoint Origin = Owner.frameGeometry().topLeft();
+  Dialog.move(Origin.x() + Offset, Origin.y() + Offset);
+  return Dialog.exec() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
+}
+
+}  // namespace ornivel

@@ -1,0 +1,472 @@
+// The PDF writer: the work area's export of the whole document as one PDF 1.1
+// file, and its services for the objects' own PDF code.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "constants.h"
+#include "errors.h"
+#include "gradient.h"
+#include "number_format.h"
+#include "ornivel_canvas.h"
+#include "pdf_writer.h"
+#include "zlib2.h"
+
+namespace ornivel {
+
+namespace {
+
+std::string Int(std::int64_t V) { return std::to_string(V); }
+
+// The current length of the file text as an object offset.
+std::int32_t OffsetOf(const std::string& S) {
+  if (S.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("The PDF file grows beyond 2 GB");
+  return std::int32_t(S.size());
+}
+
+// Code page 1252 bytes 128 ... 159.
+constexpr std::array<std::uint16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// PDFDocEncoding where it differs from Latin-1: codes 24 ... 31 and
+// 128 ... 160 (0 where the code is undefined).
+constexpr std::array<std::uint16_t, 8> PDFDocLow = {0x02D8, 0x02C7, 0x02C6, 0x02D9,
+                                                    0x02DD, 0x02DB, 0x02DA, 0x02DC};
+constexpr std::array<std::uint16_t, 33> PDFDocHigh = {
+    0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039, 0x203A, 0x2212,
+    0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A, 0x2122, 0xFB01, 0xFB02, 0x0141,
+    0x0152, 0x0160, 0x0178, 0x017D, 0x0131, 0x0142, 0x0153, 0x0161, 0x017E, 0,      0x20AC};
+
+// The PDFDocEncoding code of a Unicode character, or -1 when it has none.
+int PDFDocCode(std::uint16_t U) {
+  if (U == 9 || U == 10 || U == 13 || (U >= 0x20 && U <= 0x7E) || (U >= 0xA1 && U <= 0xFF && U != 0xAD)) return U;
+  for (std::size_t i = 0; i < PDFDocLow.size(); ++i)
+    if (PDFDocLow[i] == U) return int(24 + i);
+  for (std::size_t i = 0; i < PDFDocHigh.size(); ++i)
+    if (PDFDocHigh[i] == U && U != 0) return int(128 + i);
+  return -1;
+}
+
+// The local date and time now as yyyymmddhhmmss.
+std::string NowDigits() {
+  const std::time_t T = std::time(nullptr);
+  std::tm Local{};
+  localtime_r(&T, &Local);
+  char Buffer[32];
+  std::strftime(Buffer, sizeof Buffer, "%Y%m%d%H%M%S", &Local);
+  return Buffer;
+}
+
+// Digits of V, zero-padded on the left to Width.
+std::string Padded(std::int64_t V, std::size_t Width) {
+  std::string D = Int(V);
+  if (D.size() < Width) D.insert(0, Width - D.size(), '0');
+  return D;
+}
+
+// The object numbers filed under one page-resource category.
+struct TPDFResourceSet {
+  std::string Name;
+  TPDFSelection Numbers;
+};
+using TPDFResourceSets = std::vector<TPDFResourceSet>;
+
+void FileNumber(TPDFResourceSets& Sets, const std::string& Name, std::int32_t Number) {
+  auto It = std::find_if(Sets.begin(), Sets.end(), [&](const TPDFResourceSet& R) { return R.Name == Name; });
+  if (It == Sets.end()) It = Sets.insert(Sets.end(), TPDFResourceSet{Name, {}});
+  It->Numbers.push_back(Number);
+}
+
+// Restores the work area's current page however the export ends.
+class TKeepPage {
+ public:
+  explicit TKeepPage(std::int32_t& Field) : Ref(Field), Old(Field) {}
+  ~TKeepPage() { Ref = Old; }
+  TKeepPage(const TKeepPage&) = delete;
+  TKeepPage& operator=(const TKeepPage&) = delete;
+
+ private:
+  std::int32_t& Ref;
+  std::int32_t Old;
+};
+
+}  // namespace
+
+std::uint16_t Cp1252ToUnicode(std::uint8_t Byte) {
+  return Byte >= 128 && Byte < 160 ? Cp1252High[Byte - 128] : Byte;
+}
+
+std::string PDFTextString(const std::string& Text) {
+  std::string Doc;
+  Doc.reserve(Text.size());
+  bool Held = true;
+  for (char C : Text) {
+    const int Code = PDFDocCode(Cp1252ToUnicode(std::uint8_t(C)));
+    if (Code < 0) {
+      Held = false;
+      break;
+    }
+    Doc += char(Code);
+  }
+  if (!Held) {
+    Doc = "\xFE\xFF";
+    for (char C : Text) {
+      const std::uint16_t U = Cp1252ToUnicode(std::uint8_t(C));
+      Doc += char(U >> 8);
+      Doc += char(U & 0xFF);
+    }
+  }
+  return TOrnivelCanvas::EscapeText(Doc, false);
+}
+
+std::string TOrnivelCanvas::EscapeText(const std::string& Text, bool XML) {
+  std::string S;
+  S.reserve(Text.size());
+  for (char C : Text) {
+    const std::uint8_t B = std::uint8_t(C);
+    if (!XML) {
+      if (C == '\\' || C == '(' || C == ')') S += '\\';
+      S += C;
+    } else if (C == '&') {
+      S += "&amp;";
+    } else if (C == '<') {
+      S += "&lt;";
+    } else if (C == '>') {
+      S += "&gt;";
+    } else if (C == '"') {
+      S += "&quot;";
+    } else if (C == '\'') {
+      S += "&#39;";
+    } else if (B > 127) {
+      S += "&#" + Int(Cp1252ToUnicode(B)) + ";";
+    } else {
+      S += C;
+    }
+  }
+  return S;
+}
+
+void TOrnivelCanvas::ReportSection(const TPDFWriteSectionEvent& Event, TPDFSection Section, std::int32_t Code) {
+  if (!Event) return;
+  Event(*this, Section, Code);
+  if (ProcessMessagesHook) ProcessMessagesHook();
+}
+
+void TOrnivelCanvas::AddXref(TXrefTable& Xref, std::int32_t Number, std::int32_t Offset) {
+  auto It = std::lower_bound(Xref.begin(), Xref.end(), Number,
+                             [](const TXrefEntry& E, std::int32_t N) { return E.Number < N; });
+  Xref.insert(It, TXrefEntry{Number, Offset});
+}
+
+std::string TOrnivelCanvas::WriteXref(const TXrefTable& Xref) {
+  const std::int64_t Size = Xref.empty() ? 1 : std::int64_t(Xref.back().Number) + 1;
+  const std::string Free = Padded(0, 10) + " 65535 f \n";
+  std::string S = "xref\n0 " + Int(Size) + "\n" + Free;
+  std::int64_t Previous = 0;
+  for (const TXrefEntry& E : Xref) {
+    for (std::int64_t Missing = Previous + 1; Missing < E.Number; ++Missing) S += Free;
+    S += Padded(E.Offset, 10) + " 00000 n \n";
+    Previous = E.Number;
+  }
+  return S;
+}
+
+void TOrnivelCanvas::AddOutlineItem(TOutline& Outline, std::int32_t Level, std::int32_t PageIndex,
+                                    const std::string& Title) {
+  if (DocumentInfo.Title.empty()) DocumentInfo.Title = "Slideshow";
+  if (Outline.empty() && Level >= 1) AddOutlineItem(Outline, 0, PageIndex, DocumentInfo.Title);
+  Level = std::clamp(Level, 0, 2);
+  if (!Outline.empty() && Level > Outline.back().Level + 1) Level = Outline.back().Level + 1;
+  if (PageIndex < 0 || PageIndex > 255) throw ERangeError("Outline entry for page " + Int(PageIndex + 1));
+  Outline.push_back(TOutlineItem{std::uint8_t(Level), std::uint8_t(PageIndex), Title});
+}
+
+std::string TOrnivelCanvas::WritePDFOutlines(const TOutline& Outline, TXrefTable& Xref, std::int32_t BaseOffset,
+                                             std::int32_t& NextNumber) const {
+  const std::int64_t R = NextNumber;
+  const std::int64_t Count = std::int64_t(Outline.size());
+  auto Number = [R](std::int64_t i) { return R + 1 + i; };
+  auto Level = [&](std::int64_t i) { return int(Outline[std::size_t(i)].Level); };
+  auto Enter = [&](std::int64_t Num, const std::string& Text) {
+    const std::int64_t Offset = std::int64_t(BaseOffset) + std::int64_t(Text.size());
+    if (Num > std::numeric_limits<std::int32_t>::max() || Offset > std::numeric_limits<std::int32_t>::max())
+      throw ERangeError("The PDF file grows beyond 2 GB");
+    AddXref(Xref, std::int32_t(Num), std::int32_t(Offset));
+  };
+
+  std::int64_t LastTop = 0;
+  for (std::int64_t i = 0; i < Count; ++i)
+    if (Level(i) == 0) LastTop = i;
+  std::string S;
+  Enter(R, S);
+  S += Int(R) + " 0 obj <<\n" + "/Type /Outlines /Count " + Int(Count) + "\n" + " /First " + Int(Number(0)) +
+       " 0 R " + "/Last " + Int(Number(LastTop)) + " 0 R\n>> endobj\n\n";
+  NextNumber = std::int32_t(R + 1);
+
+  std::array<std::int64_t, 3> LastAt{0, 0, 0};
+  for (std::int64_t i = 0; i < Count; ++i) {
+    const TOutlineItem& Item = Outline[std::size_t(i)];
+    const int L = Item.Level;
+    Enter(Number(i), S);
+    std::string T = Int(Number(i)) + " 0 obj <<\n";
+    NextNumber = std::int32_t(NextNumber + 1);
+    T += "/Parent " + Int(L == 0 ? R : Number(LastAt[std::size_t(L - 1)])) + " 0 R\n";
+    // The top of the page: PDF's y grows upwards.
+    T += FormatDest(Item.Page, 0, PageHeight, 0);
+    T += "/Title (" + PDFTextString(Item.Title) + ")\n";
+    for (std::int64_t j = i - 1; j >= 0 && Level(j) >= L; --j)
+      if (Level(j) == L) {
+        T += "/Prev " + Int(Number(j)) + " 0 R\n";
+        break;
+      }
+    for (std::int64_t j = i + 1; j < Count && Level(j) >= L; ++j)
+      if (Level(j) == L) {
+        T += "/Next " + Int(Number(j)) + " 0 R\n";
+        break;
+      }
+    if (i + 1 < Count && Level(i + 1) == L + 1) {
+      std::int64_t Descendants = 0;
+      for (std::int64_t j = i + 1; j < Count && Level(j) > L; ++j) {
+        ++Descendants;
+        LastAt[std::size_t(Level(j))] = j;
+      }
+      T += "/Count " + Int(Descendants) + "\n" + "/First " + Int(R + i + 2) + " 0 R\n" + "/Last " +
+           Int(Number(LastAt[std::size_t(L + 1)])) + " 0 R\n";
+    }
+    T += ">> endobj\n\n";
+    S += T;
+    LastAt[std::size_t(L)] = i;
+  }
+  return S;
+}
+
+std::string TOrnivelCanvas::FormatDest(std::int32_t PageIndex, std::int32_t Left, std::int32_t Top, double Zoom) {
+  return "/Dest [" + Int(2 * std::int64_t(PageIndex) + 4) + " 0 R /XYZ " + Int(Left) + " " + Int(Top) + " " +
+         FormatPlain(Zoom, 2) + "]\n";
+}
+
+std::string TOrnivelCanvas::WriteDest(const TJumpTarget& Target) {
+  return FormatDest(Target.Page, Target.Left, Target.Top, Target.Zoom);
+}
+
+std::string TOrnivelCanvas::GetPageAttributes(std::int32_t PageIndex) {
+  if (PageIndex < 0 || PageIndex >= PageCount()) return "";
+  std::vector<std::int32_t> Consulted{PageIndex};
+  const TPage& P = Pages[std::size_t(PageIndex)];
+  if (P.UseMaster && !P.IsMaster)
+    for (std::int32_t q = PageIndex - 1; q >= 0; --q)
+      if (Pages[std::size_t(q)].IsMaster) {
+        Consulted.push_back(q);
+        break;
+      }
+  std::string S;
+  for (std::int32_t q : Consulted)
+    for (std::size_t i = 0; i < Pages[std::size_t(q)].Objects.size(); ++i) {
+      TPDFObject& Obj = *Pages[std::size_t(q)].Objects[i];
+      if (Obj.Deleted) continue;
+      for (std::int32_t Number : Obj.GetPageAnnots(PageIndex)) {
+        if (S.empty()) S = "/Annots [";
+        S += Int(Number) + " 0 R ";
+      }
+    }
+  if (!S.empty()) S += "]\n";
+  return S;
+}
+
+std::string TOrnivelCanvas::GeneratePDF() {
+  std::int32_t N = 0;
+  for (const TPage& P : Pages)
+    if (!P.IsMaster) ++N;
+  // A page tree without pages is no valid document.
+  if (N == 0) throw EExportError("The document has no page to export: master pages are not exported");
+
+  TKeepPage KeepPage(Page);
+  // A text object or graphics state left over from an export that failed
+  // must not leak into this one.
+  InTextObject = false;
+  GraphicsState.clear();
+
+  TXrefTable Xref;
+  auto Object = [&](std::string& S, std::int64_t Number) {
+    if (Number > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Too many PDF objects");
+    AddXref(Xref, std::int32_t(Number), OffsetOf(S));
+  };
+
+  // Header and information dictionary.
+  ReportSection(OnWritingSection, TPDFSection::psHeader, 0);
+  std::string S = "%PDF-1.1\n% Ornivel 1.0\n\n";
+  Object(S, 1);
+  S += "1 0 obj <<\n/Creator (Ornivel 1.0) /Producer (Ornivel PDF Generator)\n/CreationDate (D:" + NowDigits() +
+       ")\n" + "/Title (" + PDFTextString(DocumentInfo.Title) + ")\n" + "/Subject (" +
+       PDFTextString(DocumentInfo.Subject) + ")\n" + "/Author (" + PDFTextString(DocumentInfo.Author) + ")\n" +
+       ">> endobj\n\n";
+  ReportSection(OnWriteSection, TPDFSection::psHeader, 0);
+
+  // Background shading.
+  ReportSection(OnWritingSection, TPDFSection::psResource, 0);
+  std::int64_t n = 2 * std::int64_t(N) + 4;
+  TPDFResourceSets Sets;
+  TPDFGradient* Background = PrepareBackgroundGradient();
+  std::int64_t BackgroundNumber = 0;
+  if (Background) {
+    // Fitted to the page as the painter fits it, so that an export before
+    // any paint is right too.
+    Background->FitTo(TPDFObject(0, 0, PageWidth, PageHeight));
+    const TPDFResources Res = Background->GetPDFResources(std::int32_t(n));
+    if (Res.empty()) throw std::logic_error("The background gradient wrote no shading");
+    Object(S, n);
+    S += Int(n) + " 0 obj\n" + Res.front().Content + "\n" + "endobj\n\n";
+    Sets.push_back({"Shading", {std::int32_t(n)}});
+    BackgroundNumber = n++;
+  }
+
+  // Fonts.
+  std::vector<std::string> FontNames;
+  std::vector<std::int64_t> FontNumbers;
+  for (std::size_t f = 0; f < BuiltInFonts.size(); ++f) {
+    ReportSection(OnWritingSection, TPDFSection::psFont, std::int32_t(f));
+    const TPostScriptFontFace& Face = BuiltInFonts[f].Face;
+    const std::pair<const TPostScriptFont*, const char*> Styles[] = {
+        {&Face.Regular, ""}, {&Face.Bold, "b"}, {&Face.Italic, "i"}, {&Face.BoldItalic, "bi"}};
+    for (const auto& [Font, Suffix] : Styles) {
+      if (Font->FontName.empty()) continue;
+      const std::string Name = "F" + Int(std::int64_t(f)) + Suffix;
+      Object(S, n);
+      S += Int(n) + " 0 obj << /Type /Font /Subtype /Type1\n" + "/Name /" + Name + " /BaseFont /" + Font->FontName;
+      if (!Face.Encoding.empty()) S += " /Encoding /" + Face.Encoding;
+      S += "\n>> endobj\n\n";
+      FontNames.push_back(Name);
+      FontNumbers.push_back(n++);
+    }
+  }
+
+  // The extra objects of every object on every page, master pages included.
+  // The host runs between reports, so the lists are looked up afresh after
+  // each one.
+  auto ObjectAt = [this](std::int32_t p, std::size_t i) -> TPDFObject* {
+    if (p >= PageCount() || i >= Pages[std::size_t(p)].Objects.size()) return nullptr;
+    return Pages[std::size_t(p)].Objects[i].get();
+  };
+  for (std::int32_t p = 0; p < PageCount(); ++p) {
+    Page = p;
+    for (std::size_t i = 0; ObjectAt(p, i); ++i) {
+      if (ObjectAt(p, i)->Deleted) continue;
+      if (n > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Too many PDF objects");
+      ReportSection(OnWritingSection, TPDFSection::psResource, std::int32_t(n));
+      TPDFObject* Obj = ObjectAt(p, i);
+      if (!Obj) break;
+      for (const TPDFResource& R : Obj->GetPDFResources(std::int32_t(n))) {
+        Object(S, n);
+        S += Int(n) + " 0 obj\n" + R.Content + "\n" + "endobj\n\n";
+        if (R.Named) FileNumber(Sets, R.Name, std::int32_t(n));
+        ++n;
+      }
+    }
+  }
+  ReportSection(OnWriteSection, TPDFSection::psResource, 0);
+  const std::int64_t FirstOutline = n;
+
+  // The page tree with the one resource dictionary all pages share.
+  Object(S, 3);
+  S += "3 0 obj <<\n/Type /Pages /MediaBox [0 0 " + Int(PageWidth) + " " + Int(PageHeight) + "] /Kids [";
+  for (std::int64_t i = 0; i < N; ++i) S += Int(4 + 2 * i) + " 0 R ";
+  S += "] /Count " + Int(N) + "\n" + "/Resources <</ProcSet [/PDF /Text /ImageB /ImageC]\n" + "/Font <<";
+  for (std::size_t i = 0; i < FontNames.size(); ++i) S += "/" + FontNames[i] + " " + Int(FontNumbers[i]) + " 0 R ";
+  S += ">>\n";
+  for (const TPDFResourceSet& Set : Sets) {
+    S += "/" + Set.Name + " <<";
+    for (std::int32_t m : Set.Numbers) S += "/" + Set.Name + Int(m) + " " + Int(m) + " 0 R ";
+    S += ">>\n";
+  }
+  S += ">> >> endobj\n\n";
+
+  // The pages and their content streams.
+  std::int32_t LastMaster = -1;
+  std::int64_t Exported = 0;
+  for (std::int32_t p = 0; p < PageCount(); ++p) {
+    ReportSection(OnWritingSection, TPDFSection::psPage, p);
+    if (p >= PageCount()) break;
+    Page = p;
+    if (Pages[std::size_t(p)].IsMaster) {
+      LastMaster = p;
+      continue;
+    }
+    const std::int64_t m = 4 + 2 * Exported++;
+    GraphicsState.clear();
+    InTextObject = false;
+    Object(S, m);
+    S += Int(m) + " 0 obj <</Type /Page /Parent 3 0 R /Contents " + Int(m + 1) + " 0 R\n" + GetPageAttributes(p) +
+         ">> endobj\n";
+
+    std::string C = SetGraphicsState("J", "1") + SetGraphicsState("j", "1");
+    if (!Background) C += SetGraphicsState("rg", TPDFObject::ColorToPDF(DocumentInfo.Background));
+    C += "0 0 " + Int(PageWidth) + " " + Int(PageHeight) + " re ";
+    C += Background ? "q /Shading" + Int(BackgroundNumber) + " sh Q n\n" : std::string("F\n");
+    auto AddContent = [&](std::int32_t q) {
+      for (std::size_t i = 0; TPDFObject* Obj = ObjectAt(q, i); ++i)
+        if (!Obj->Deleted) C += Obj->GetPDF(*this);
+    };
+    if (Pages[std::size_t(p)].UseMaster && LastMaster >= 0) AddContent(LastMaster);
+    AddContent(p);
+    C += EndText();
+    if (Compressed) C = CompressString(C);
+    Object(S, m + 1);
+    S += Int(m + 1) + " 0 obj <<" + (Compressed ? "/Filter /FlateDecode " : "") + "/Length " +
+         Int(std::int64_t(C.size())) + ">> stream\n" + C + "\nendstream endobj\n\n";
+    ReportSection(OnWriteSection, TPDFSection::psPage, p);
+  }
+
+  // The outline.
+  std::int64_t OutlineRoot = 0;
+  if (ShowOutlines) {
+    TOutline Outline;
+    std::int32_t e = 0;
+    for (std::int32_t p = 0; p < PageCount(); ++p) {
+      ReportSection(OnWritingSection, TPDFSection::psOutline, p);
+      if (p >= PageCount()) break;
+      const TPage& P = Pages[std::size_t(p)];
+      if (P.IsMaster) continue;
+      if (!P.MajorOutline.empty()) AddOutlineItem(Outline, 0, e, P.MajorOutline);
+      if (!P.MinorOutline.empty()) AddOutlineItem(Outline, 1, e, P.MinorOutline);
+      ++e;
+      ReportSection(OnWriteSection, TPDFSection::psOutline, p);
+    }
+    if (!Outline.empty()) {
+      if (FirstOutline > std::numeric_limits<std::int32_t>::max() - std::int64_t(Outline.size()) - 1)
+        throw ERangeError("Too many PDF objects");
+      std::int32_t Next = std::int32_t(FirstOutline);
+      S += WritePDFOutlines(Outline, Xref, OffsetOf(S), Next);
+      OutlineRoot = FirstOutline;
+    }
+  }
+
+  // Catalogue and cross-reference table.
+  ReportSection(OnWritingSection, TPDFSection::psXref, 0);
+  Object(S, 2);
+  S += "2 0 obj <</Type /Catalog /Pages 3 0 R ";
+  if (OutlineRoot) S += "/Outlines " + Int(OutlineRoot) + " 0 R ";
+  if (FullScreen)
+    S += "/PageMode /FullScreen ";
+  else if (OutlineRoot)
+    S += "/PageMode /UseOutlines ";
+  S += ">> endobj\n\n";
+  const std::int32_t XrefOffset = OffsetOf(S);
+  S += WriteXref(Xref) + "\n";
+  ReportSection(OnWriteSection, TPDFSection::psXref, 0);
+
+  // Trailer.
+  ReportSection(OnWritingSection, TPDFSection::psTrailer, 0);
+  S += "trailer << /Size " + Int(std::int64_t(Xref.back().Number) + 1) + "\n" + "/Info 1 0 R /Root 2 0 R >>\n" +
+       "startxref\n" + Int(XrefOffset) + "\n%%EOF";
+  ReportSection(OnWriteSection, TPDFSection::psTrailer, 0);
+  return S;
+}
+
+}  // namespace ornivel

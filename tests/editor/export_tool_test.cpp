@@ -1,0 +1,99 @@
+// The export tool reads documents saved by the editor's code and writes PDF
+// that real readers take.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "document_fixture.h"
+#include "filestuf.h"
+#include "pdf_check.h"
+#include "temp_folder.h"
+
+namespace ornivel::test {
+namespace {
+
+struct TRun {
+  int ExitCode = -1;
+  std::string Output;
+};
+
+TRun RunExport(const std::string& Arguments) {
+  const std::string Command = std::string(ORNIVEL_BINARY_DIR) + "/tools/ornivel-export " + Arguments + " 2>&1";
+  TRun Run;
+  FILE* Pipe = ::popen(Command.c_str(), "r");
+  if (!Pipe) return Run;
+  char Buffer[4096];
+  for (std::size_t N; (N = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Run.Output.append(Buffer, N);
+  const int Status = ::pclose(Pipe);
+  Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  return Run;
+}
+
+std::string Quoted(const std::string& S) { return "'" + S + "'"; }
+
+class ExportTool : public testing::Test {
+ protected:
+  TTempFolder Folder;
+  std::string In = Folder / "in.ovd";
+  std::string Out = Folder / "out.pdf";
+
+  void Save(TTestDocument& Doc) { ASSERT_EQ(SaveDocumentFile(Doc.Parts(), In, nullptr).Result, TSaveResult::Saved); }
+  TRun Export() { return RunExport(Quoted(In) + " " + Quoted(Out)); }
+};
+
+TEST_F(ExportTool, WritesAPDFThatReadersTakeFromASavedDocument) {
+  TTestDocument Doc;
+  FillSampleDocument(Doc);
+  Save(Doc);
+  const TRun Run = Export();
+  ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+  const std::string PDF = ReadFileToString(Out);
+  EXPECT_TRUE(ReadersAccept(PDF));
+  EXPECT_EQ(InfoEntry(PDF, "Pages"), "2");  // the master page is not exported
+  EXPECT_EQ(InfoEntry(PDF, "Title"), "Sample");
+  // The first exported page shows its master's bar across the top.
+  const TRenderedPage Page = RenderPage(PDF, 1);
+  EXPECT_EQ(Page.Width, 640);
+  EXPECT_TRUE(Page.Near(300, 20, RGB(10, 20, 30)));
+}
+
+TEST_F(ExportTool, WritesTheEmptyDocument) {
+  TTestDocument Doc;
+  Save(Doc);
+  const TRun Run = Export();
+  ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+  EXPECT_TRUE(ReadersAccept(ReadFileToString(Out)));
+}
+
+TEST_F(ExportTool, FailsWithAReason) {
+  const std::string Damaged = Folder / "damaged.ovd";
+  ASSERT_TRUE(WriteScrambledFile(Damaged, "OVD\x01 short"));
+  TTestDocument MastersOnly;
+  MastersOnly.WorkArea.Pages[0].IsMaster = true;
+  Save(MastersOnly);
+  const struct {
+    const char* What;
+    std::string Arguments;
+    int ExitCode;
+    const char* Reason;
+  } Cases[] = {
+      {"no arguments", "", 2, "usage"},
+      {"one argument", Quoted(In), 2, "usage"},
+      {"missing input", Quoted(Folder / "missing.ovd") + " " + Quoted(Out), 1, "cannot load"},
+      {"damaged input", Quoted(Damaged) + " " + Quoted(Out), 1, "cannot load"},
+      {"nothing to export", Quoted(In) + " " + Quoted(Out), 1, "cannot make the PDF"},
+      {"unwritable output", Quoted(In) + " " + Quoted(Folder / "missing/out.pdf"), 1, "cannot"},
+      {"other output kind", Quoted(In) + " " + Quoted(Folder / "out.txt"), 1, "only .pdf"},
+  };
+  for (const auto& C : Cases) {
+    const TRun Run = RunExport(C.Arguments);
+    EXPECT_EQ(Run.ExitCode, C.ExitCode) << C.What << ": " << Run.Output;
+    EXPECT_NE(Run.Output.find(C.Reason), std::string::npos) << C.What << ": " << Run.Output;
+  }
+  EXPECT_TRUE(FindFiles(Folder / "*.pdf", faAnyFile, false).empty());
+}
+
+}  // namespace
+}  // namespace ornivel::test

@@ -1,0 +1,34 @@
+// The editor's tests make windows, which needs a Qt widget application, and
+// the engine's program-wide registry and resource store; both are made once
+// for the whole run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "lookup_table.h"
+
+namespace {
+
+class TEditorEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    Application = std::make_unique<QApplication>(Argc, Argv);
+    ornivel::StartEngine();
+  }
+  void TearDown() override {
+    ornivel::StopEngine();
+    Application.reset();
+  }
+
+ private:
+  int Argc = 1;
+  char Name[16] = "editor_tests";
+  char* Argv[2] = {Name, nullptr};
+  std::unique_ptr<QApplication> Application;
+};
+
+[[maybe_unused]] testing::Environment* const Environment =
+    testing::AddGlobalTestEnvironment(new TEditorEnvironment);
+
+}  // namespace

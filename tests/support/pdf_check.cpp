@@ -1,0 +1,315 @@
+#include "pdf_check.h"
+
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <tuple>
+
+#include <zlib.h>
+
+#include "temp_folder.h"
+
+namespace ornivel::test {
+
+namespace {
+
+// Writes PDF into a fresh temporary folder and hands its path to Use.
+template <class F>
+auto WithPDFFile(const std::string& PDF, F Use) {
+  TTempFolder Folder;
+  const std::string Path = Folder / "doc.pdf";
+  {
+    std::ofstream Out(Path, std::ios::binary);
+    Out << PDF;
+  }
+  return Use(Path);
+}
+
+TToolRun Run(const std::string& Command) {
+  TToolRun R;
+  FILE* Pipe = ::popen((Command + " 2>&1").c_str(), "r");
+  if (!Pipe) {
+    R.ExitCode = -1;
+    R.Output = "cannot run: " + Command;
+    return R;
+  }
+  char Buffer[4096];
+  std::size_t Got;
+  while ((Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) R.Output.append(Buffer, Got);
+  const int Status = ::pclose(Pipe);
+  R.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  return R;
+}
+
+std::string Substitute(std::string Command, const std::string& Path) {
+  for (std::size_t At; (At = Command.find("{}")) != std::string::npos;) Command.replace(At, 2, "'" + Path + "'");
+  return Command;
+}
+
+// The lines of Output that report a problem, leaving out what MuPDF says
+// about its own build and its page progress.
+std::string Complaints(const std::string& Output) {
+  std::istringstream In(Output);
+  std::string Line, Found;
+  while (std::getline(In, Line)) {
+    if (Line.rfind("page ", 0) == 0 || Line == "warning: ICC support is not available") continue;
+    if (!Line.empty()) Found += Line + "\n";
+  }
+  return Found;
+}
+
+// The next header token of a PPM file, skipping blanks and comments.
+std::string PPMToken(std::istream& In) {
+  std::string T;
+  char C;
+  while (In.get(C)) {
+    if (C == '#') {
+      std::string Comment;
+      std::getline(In, Comment);
+    } else if (std::isspace(static_cast<unsigned char>(C))) {
+      if (!T.empty()) break;
+    } else {
+      T += C;
+    }
+  }
+  return T;
+}
+
+}  // namespace
+
+TToolRun RunOnPDF(const std::string& PDF, const std::string& Command) {
+  return WithPDFFile(PDF, [&](const std::string& Path) { return Run(Substitute(Command, Path)); });
+}
+
+::testing::AssertionResult ReadersAccept(const std::string& PDF) {
+  return WithPDFFile(PDF, [&](const std::string& Path) -> ::testing::AssertionResult {
+    const TToolRun Q = Run(Substitute("qpdf --check {}", Path));
+    if (Q.ExitCode != 0) return ::testing::AssertionFailure() << "qpdf --check (exit " << Q.ExitCode << "):\n" << Q.Output;
+    const TToolRun M = Run(Substitute("mutool draw -F pam -o /dev/null {}", Path));
+    const std::string MC = Complaints(M.Output);
+    if (M.ExitCode != 0 || !MC.empty())
+      return ::testing::AssertionFailure() << "mutool draw (exit " << M.ExitCode << "):\n" << M.Output;
+    const TToolRun P = Run(Substitute("pdftoppm -r 9 {} {}.render", Path));
+    if (P.ExitCode != 0 || !P.Output.empty())
+      return ::testing::AssertionFailure() << "pdftoppm (exit " << P.ExitCode << "):\n" << P.Output;
+    return ::testing::AssertionSuccess();
+  });
+}
+
+TColor TRenderedPage::Pixel(std::int32_t X, std::int32_t Y) const {
+  if (X < 0 || Y < 0 || X >= Width || Y >= Height) return 0xFF000000;  // no such pixel
+  const std::size_t At = (std::size_t(Y) * std::size_t(Width) + std::size_t(X)) * 3;
+  return RGB(Samples[At], Samples[At + 1], Samples[At + 2]);
+}
+
+bool TRenderedPage::Near(std::int32_t X, std::int32_t Y, TColor Expected, int Tolerance) const {
+  const TColor C = Pixel(X, Y);
+  if (C >> 24) return false;
+  auto Close = [Tolerance](int A, int B) { return A - B <= Tolerance && B - A <= Tolerance; };
+  return Close(RedOf(C), RedOf(Expected)) && Close(GreenOf(C), GreenOf(Expected)) &&
+         Close(BlueOf(C), BlueOf(Expected));
+}
+
+TRenderedPage RenderPage(const std::string& PDF, int PageNumber) {
+  return WithPDFFile(PDF, [&](const std::string& Path) {
+    TRenderedPage Page;
+    const std::string N = std::to_string(PageNumber);
+    const TToolRun R = Run(Substitute("pdftoppm -r 72 -f " + N + " -l " + N + " -singlefile {} {}.page", Path));
+    if (R.ExitCode != 0) {
+      ADD_FAILURE() << "pdftoppm (exit " << R.ExitCode << "):\n" << R.Output;
+      return Page;
+    }
+    std::ifstream In(Path + ".page.ppm", std::ios::binary);
+    if (PPMToken(In) != "P6") {
+      ADD_FAILURE() << "pdftoppm wrote no PPM file";
+      return Page;
+    }
+    const int W = std::stoi(PPMToken(In)), H = std::stoi(PPMToken(In)), Max = std::stoi(PPMToken(In));
+    if (Max != 255) {
+      ADD_FAILURE() << "PPM with samples up to " << Max;
+      return Page;
+    }
+    Page.Samples.resize(std::size_t(W) * std::size_t(H) * 3);
+    In.read(reinterpret_cast<char*>(Page.Samples.data()), std::streamsize(Page.Samples.size()));
+    if (In.gcount() != std::streamsize(Page.Samples.size())) {
+      ADD_FAILURE() << "PPM file cut short";
+      Page.Samples.clear();
+      return Page;
+    }
+    Page.Width = W;
+    Page.Height = H;
+    return Page;
+  });
+}
+
+std::string InfoEntry(const std::string& PDF, const std::string& Key) {
+  const TToolRun R = RunOnPDF(PDF, "pdfinfo -enc UTF-8 {}");
+  std::istringstream In(R.Output);
+  std::string Line;
+  while (std::getline(In, Line)) {
+    if (Line.rfind(Key + ":", 0) != 0) continue;
+    std::size_t At = Line.find_first_not_of(' ', Key.size() + 1);
+    return At == std::string::npos ? std::string() : Line.substr(At);
+  }
+  ADD_FAILURE() << "pdfinfo shows no " << Key << ":\n" << R.Output;
+  return "";
+}
+
+std::vector<std::pair<int, std::string>> OutlineEntries(const std::string& PDF) {
+  // mutool prints one line per entry: a mark, one tab per level, the title in
+  // double quotes, a tab and the destination.
+  const TToolRun R = RunOnPDF(PDF, "mutool show {} outline");
+  std::vector<std::pair<int, std::string>> Entries;
+  std::istringstream In(R.Output);
+  std::string Line;
+  while (std::getline(In, Line)) {
+    const std::size_t Open = Line.find('"');
+    const std::size_t Close = Line.rfind('"');
+    if (Open == std::string::npos || Close <= Open) continue;
+    int Tabs = 0;
+    for (std::size_t i = 0; i < Open; ++i)
+      if (Line[i] == '\t') ++Tabs;
+    Entries.emplace_back(Tabs - 1, Line.substr(Open + 1, Close - Open - 1));
+  }
+  return Entries;
+}
+
+namespace {
+
+// The cross-reference entries: (offset, generation, kind) per number, and
+// startxref; Problem says what does not parse.
+struct TXrefParse {
+  std::vector<std::tuple<std::int64_t, int, char>> Entries;
+  std::int64_t StartXref = -1;
+  std::string Problem;
+};
+
+TXrefParse ParseXref(const std::string& PDF) {
+  TXrefParse X;
+  const std::size_t SX = PDF.rfind("startxref\n");
+  if (SX == std::string::npos) {
+    X.Problem = "no startxref";
+    return X;
+  }
+  X.StartXref = std::stoll(PDF.substr(SX + 10));
+  if (X.StartXref < 0 || PDF.compare(std::size_t(X.StartXref), 5, "xref\n") != 0) {
+    X.Problem = "startxref points at no xref";
+    return X;
+  }
+  std::size_t At = std::size_t(X.StartXref) + 5;
+  const std::size_t LineEnd = PDF.find('\n', At);
+  std::istringstream Head(PDF.substr(At, LineEnd - At));
+  std::int64_t First = -1, Count = -1;
+  Head >> First >> Count;
+  if (First != 0 || Count < 1) {
+    X.Problem = "subsection header '" + PDF.substr(At, LineEnd - At) + "'";
+    return X;
+  }
+  At = LineEnd + 1;
+  for (std::int64_t i = 0; i < Count; ++i, At += 20) {
+    const std::string Line = PDF.substr(At, 20);
+    if (Line.size() != 20 || Line[10] != ' ' || Line[16] != ' ' || Line[18] != ' ' || Line[19] != '\n' ||
+        (Line[17] != 'n' && Line[17] != 'f') ||
+        Line.substr(0, 10).find_first_not_of("0123456789") != std::string::npos ||
+        Line.substr(11, 5).find_first_not_of("0123456789") != std::string::npos) {
+      X.Problem = "xref line " + std::to_string(i) + " is '" + Line + "'";
+      return X;
+    }
+    X.Entries.emplace_back(std::stoll(Line.substr(0, 10)), std::stoi(Line.substr(11, 5)), Line[17]);
+  }
+  const std::size_t Size = PDF.find("/Size ", At);
+  if (Size == std::string::npos || std::stoll(PDF.substr(Size + 6)) != Count)
+    X.Problem = "trailer /Size differs from the table's " + std::to_string(Count) + " entries";
+  return X;
+}
+
+std::string ObjectAt(const std::string& PDF, std::int64_t Offset, std::int64_t Number) {
+  const std::string Head = std::to_string(Number) + " 0 obj";
+  if (Offset < 0 || PDF.compare(std::size_t(Offset), Head.size(), Head) != 0) return "";
+  const std::size_t End = PDF.find("endobj", std::size_t(Offset));
+  return End == std::string::npos ? "" : PDF.substr(std::size_t(Offset), End + 6 - std::size_t(Offset));
+}
+
+}  // namespace
+
+::testing::AssertionResult XrefPointsAtObjects(const std::string& PDF) {
+  const TXrefParse X = ParseXref(PDF);
+  if (!X.Problem.empty()) return ::testing::AssertionFailure() << X.Problem;
+  for (std::size_t n = 0; n < X.Entries.size(); ++n) {
+    const auto& [Offset, Generation, Kind] = X.Entries[n];
+    const std::string Head = std::to_string(n) + " 0 obj";
+    const bool InUse = n > 0 && PDF.find("\n" + Head) != std::string::npos;
+    if (Kind == 'f') {
+      if (Offset != 0 || Generation != 65535 || InUse)
+        return ::testing::AssertionFailure() << "free entry " << n << " for an object in use";
+    } else if (Generation != 0 || ObjectAt(PDF, Offset, std::int64_t(n)).empty()) {
+      return ::testing::AssertionFailure() << "entry " << n << " at " << Offset << " points at '"
+                                           << PDF.substr(std::size_t(Offset), 12) << "'";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::map<std::int32_t, std::string> ObjectTexts(const std::string& PDF) {
+  std::map<std::int32_t, std::string> Objects;
+  const TXrefParse X = ParseXref(PDF);
+  for (std::size_t n = 0; n < X.Entries.size(); ++n)
+    if (std::get<2>(X.Entries[n]) == 'n')
+      Objects[std::int32_t(n)] = ObjectAt(PDF, std::get<0>(X.Entries[n]), std::int64_t(n));
+  return Objects;
+}
+
+std::string StreamOf(const std::string& ObjectText) {
+  const std::int64_t Length = NumberAfter(ObjectText, "/Length");
+  const std::size_t At = ObjectText.find("stream\n");
+  if (Length < 0 || At == std::string::npos) return "";
+  return ObjectText.substr(At + 7, std::size_t(Length));
+}
+
+std::int64_t NumberAfter(const std::string& ObjectText, const std::string& Key) {
+  std::size_t At = 0;
+  while ((At = ObjectText.find(Key, At)) != std::string::npos) {
+    At += Key.size();
+    // "/Count" must not match "/Counter".
+    if (At < ObjectText.size() && std::isalnum(static_cast<unsigned char>(ObjectText[At]))) continue;
+    std::istringstream In(ObjectText.substr(At));
+    std::int64_t V;
+    if (In >> V) return V;
+  }
+  return -1;
+}
+
+std::string Inflate(const std::string& Stream) {
+  z_stream Z{};
+  if (inflateInit(&Z) != Z_OK) {
+    ADD_FAILURE() << "inflateInit failed";
+    return "";
+  }
+  Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Stream.data()));
+  Z.avail_in = uInt(Stream.size());
+  std::string Out;
+  char Buffer[16384];
+  int Result;
+  do {
+    Z.next_out = reinterpret_cast<Bytef*>(Buffer);
+    Z.avail_out = sizeof Buffer;
+    Result = inflate(&Z, Z_NO_FLUSH);
+    Out.append(Buffer, sizeof Buffer - Z.avail_out);
+  } while (Result == Z_OK);
+  inflateEnd(&Z);
+  if (Result != Z_STREAM_END || Z.avail_in != 0) ADD_FAILURE() << "damaged or incomplete zlib stream";
+  return Out;
+}
+
+std::string ColourText(TColor C) {
+  char Buffer[16];
+  std::snprintf(Buffer, sizeof Buffer, "%02X%02X%02X", RedOf(C), GreenOf(C), BlueOf(C));
+  return Buffer;
+}
+
+}  // namespace ornivel::test

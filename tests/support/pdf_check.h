@@ -1,0 +1,81 @@
+// Checks of written PDF files with real readers: qpdf, MuPDF and Poppler must
+// all take the file without complaint, and pages rendered by Poppler can be
+// queried pixel by pixel. Every test that writes a PDF runs ReadersAccept.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "types.h"
+
+namespace ornivel::test {
+
+// What a command printed (stdout and stderr together) and its exit code.
+struct TToolRun {
+  int ExitCode = 0;
+  std::string Output;
+};
+
+// Runs Command through the shell with "{}" replaced by the path of a
+// temporary file holding PDF.
+TToolRun RunOnPDF(const std::string& PDF, const std::string& Command);
+
+// qpdf --check finds neither errors nor warnings, and mutool and pdftoppm
+// draw every page without reporting an error or a warning.
+::testing::AssertionResult ReadersAccept(const std::string& PDF);
+
+// One page drawn by pdftoppm at 72 dots per inch: one pixel per point, row 0
+// at the top of the page, so pixel (X, Y) shows page point (X, Y).
+class TRenderedPage {
+ public:
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::vector<std::uint8_t> Samples;  // red, green, blue per pixel, rows top down
+
+  TColor Pixel(std::int32_t X, std::int32_t Y) const;
+  // The pixel is within Tolerance of Expected in every channel.
+  bool Near(std::int32_t X, std::int32_t Y, TColor Expected, int Tolerance = 8) const;
+};
+
+// Page PageNumber (from 1) of PDF; fails the test (and returns an empty page)
+// when pdftoppm cannot draw it.
+TRenderedPage RenderPage(const std::string& PDF, int PageNumber = 1);
+
+// An entry of the information dictionary as pdfinfo reads it, in UTF-8.
+std::string InfoEntry(const std::string& PDF, const std::string& Key);
+
+// The outline as MuPDF reads it: (level from 0, title in UTF-8) in order.
+std::vector<std::pair<int, std::string>> OutlineEntries(const std::string& PDF);
+
+// Every line of the cross-reference table is 20 bytes, every object it lists
+// starts with its "N 0 obj" line at its offset, the free entries are those
+// of the numbers not in use, /Size counts the table and startxref points at
+// "xref".
+::testing::AssertionResult XrefPointsAtObjects(const std::string& PDF);
+
+// The objects listed in the cross-reference table: number -> text from the
+// object's first byte up to and including "endobj" (empty when the offset
+// points at no such text).
+std::map<std::int32_t, std::string> ObjectTexts(const std::string& PDF);
+
+// The bytes of an object's stream: /Length bytes after "stream" and its
+// line feed (empty when the object has no stream).
+std::string StreamOf(const std::string& ObjectText);
+
+// The bytes a zlib stream (a /FlateDecode stream) expands to; fails the test
+// when the stream is damaged or incomplete.
+std::string Inflate(const std::string& Stream);
+
+// The number after Key ("/Count 3", "/First 12 0 R") in an object's text, or
+// -1 when the key is absent.
+std::int64_t NumberAfter(const std::string& ObjectText, const std::string& Key);
+
+// "RRGGBB" for failure messages.
+std::string ColourText(TColor C);
+
+}  // namespace ornivel::test
