@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace ornivel {
@@ -43,7 +44,29 @@ QPoint PixelOf(const QMouseEvent& Event) {
   return {int(std::floor(P.x())), int(std::floor(P.y()))};
 }
 
+std::map<int, QCursor>& ScreenCursors() {
+  static std::map<int, QCursor> Table;
+  return Table;
+}
+
 }  // namespace
+
+void TWorkAreaWidget::RegisterScreenCursor(int Number, const QCursor& Cursor) { ScreenCursors()[Number] = Cursor; }
+
+// The tool setter only changes the number: it is shown at the next repaint,
+// mouse event or entry of the pointer.
+void TWorkAreaWidget::ShowCursor() {
+  const auto Found = ScreenCursors().find(Area.Cursor);
+  if (Area.Cursor == crDefault || Found == ScreenCursors().end())
+    unsetCursor();
+  else
+    setCursor(Found->second);
+}
+
+void TWorkAreaWidget::enterEvent(QEnterEvent* Event) {
+  ShowCursor();
+  QWidget::enterEvent(Event);
+}
 
 TWorkAreaWidget::TWorkAreaWidget(QWidget* Parent) : QWidget(Parent) {
   // The work area paints every pixel of the control itself.
@@ -53,6 +76,7 @@ TWorkAreaWidget::TWorkAreaWidget(QWidget* Parent) : QWidget(Parent) {
 }
 
 void TWorkAreaWidget::PaintFront() {
+  ShowCursor();
   Area.ControlCanvas = &FrontCanvas;
   FrontStale = false;
   Area.Paint();
@@ -86,6 +110,7 @@ void TWorkAreaWidget::mousePressEvent(QMouseEvent* Event) {
   if (!B) return QWidget::mousePressEvent(Event);
   const QPoint P = PixelOf(*Event);
   Area.MouseDown(*B, ShiftOf(*Event), P.x(), P.y());
+  ShowCursor();
 }
 
 void TWorkAreaWidget::mouseDoubleClickEvent(QMouseEvent* Event) {

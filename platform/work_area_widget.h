@@ -5,6 +5,7 @@
 // plain calls.
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QWidget>
 
@@ -27,6 +28,11 @@ class TWorkAreaWidget : public QWidget {
   // shows the buffer at once.
   void DrawNow();
 
+  // The program's screen cursors by number (the editor registers its
+  // dropper cursor as crDropper); the control shows the work area's Cursor
+  // from this table, the default cursor for a number not in it.
+  static void RegisterScreenCursor(int Number, const QCursor& Cursor);
+
  protected:
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
@@ -36,9 +42,11 @@ class TWorkAreaWidget : public QWidget {
   // Qt reports a double click as press, release, double click, release; the
   // double click is the second press.
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void enterEvent(QEnterEvent* Event) override;
 
  private:
   void PaintFront();
+  void ShowCursor();
 
   TOrnivelCanvas Area;
   QImage Front;

@@ -124,5 +124,15 @@ TEST_F(WorkAreaWidget, DoubleClickDoesNotSwallowTheNextClick) {
   EXPECT_EQ(Area.Selection, TPDFSelection{1});
 }
 
+TEST_F(WorkAreaWidget, ShowsTheToolsScreenCursor) {
+  TWorkAreaWidget::RegisterScreenCursor(crDropper, QCursor(Qt::CrossCursor));
+  Put(100, 100, 200, 150, Red);  // selected: the tool change repaints
+  Area.SetTool(TTool::tDropper);
+  EXPECT_EQ(Widget.cursor().shape(), Qt::CrossCursor);
+  Area.SetTool(TTool::tSelect);  // nothing selected: no repaint
+  QTest::mouseClick(&Widget, Qt::LeftButton, {}, At(300, 300));
+  EXPECT_EQ(Widget.cursor().shape(), Qt::ArrowCursor);
+}
+
 }  // namespace
 }  // namespace ornivel
