@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -159,6 +160,63 @@ void Render(QImage& Image, const TPart& Brush, const TPart& Pen, bool Invert) {
   } else {
     CopyPart(Image, Brush);
     CopyPart(Image, Pen);
+  }
+}
+
+// Solid fills in copy mode are scan-converted here rather than by QPainter:
+// a pixel belongs to an area when its centre does, and writing the words
+// directly keeps every 32-bit colour exact. It also keeps the many small
+// fills of the gradient rasteriser in this thread (QPainter hands each
+// larger fill to a thread pool, which costs more than the fill itself).
+
+// Fills the pixels of row Y whose centres lie in [XA, XB).
+void FillRowSpan(QImage& Image, int Y, double XA, double XB, QRgb Pixel) {
+  const double First = std::ceil(XA - 0.5), End = std::ceil(XB - 0.5);
+  const int X0 = int(std::clamp(First, 0.0, double(Image.width())));
+  const int X1 = int(std::clamp(End, 0.0, double(Image.width())));
+  if (X0 >= X1) return;
+  auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+  std::fill(Line + X0, Line + X1, Pixel);
+}
+
+// The ellipse inscribed in R (not empty).
+void FillEllipseArea(QImage& Image, const TRect& R, QRgb Pixel) {
+  const double CX = (double(R.Left) + R.Right) / 2, CY = (double(R.Top) + R.Bottom) / 2;
+  const double A = (double(R.Right) - R.Left) / 2, B = (double(R.Bottom) - R.Top) / 2;
+  const int Top = std::max(R.Top, 0), Bottom = std::min(R.Bottom, Image.height());
+  for (int Y = Top; Y < Bottom; ++Y) {
+    const double DY = (Y + 0.5 - CY) / B;
+    const double T = 1 - DY * DY;
+    if (T <= 0) continue;
+    const double Half = A * std::sqrt(T);
+    FillRowSpan(Image, Y, CX - Half, CX + Half, Pixel);
+  }
+}
+
+// A closed polygon through the points, even-odd rule.
+void FillPolygonArea(QImage& Image, std::span<const TPoint> Points, QRgb Pixel) {
+  std::int64_t MinY = Points[0].Y, MaxY = Points[0].Y;
+  for (const TPoint& P : Points) {
+    MinY = std::min<std::int64_t>(MinY, P.Y);
+    MaxY = std::max<std::int64_t>(MaxY, P.Y);
+  }
+  const int Top = int(std::max<std::int64_t>(MinY, 0));
+  const int Bottom = int(std::min<std::int64_t>(MaxY + 1, Image.height()));
+  std::vector<double> Crossings;
+  for (int Y = Top; Y < Bottom; ++Y) {
+    const double YC = Y + 0.5;
+    Crossings.clear();
+    for (std::size_t i = 0; i < Points.size(); ++i) {
+      const TPoint& P = Points[i];
+      const TPoint& Q = Points[(i + 1) % Points.size()];
+      if (P.Y == Q.Y) continue;
+      const double Y0 = std::min(P.Y, Q.Y), Y1 = std::max(P.Y, Q.Y);
+      if (YC < Y0 || YC >= Y1) continue;
+      Crossings.push_back(P.X + (YC - P.Y) * (double(Q.X) - P.X) / (double(Q.Y) - P.Y));
+    }
+    std::sort(Crossings.begin(), Crossings.end());
+    for (std::size_t k = 0; k + 1 < Crossings.size(); k += 2)
+      FillRowSpan(Image, Y, Crossings[k], Crossings[k + 1], Pixel);
   }
 }
 
@@ -376,7 +434,10 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
   TPart Fill, Outline;
   Fill.Pixel = ColorToPixel(Brush.Color);
   Outline.Pixel = ColorToPixel(Pen.Color);
-  if (Brush.Style == TBrushStyle::bsSolid) {
+  const bool Invert = Pen.Mode == TPenMode::pmNot;
+  if (Brush.Style == TBrushStyle::bsSolid && !Invert && !Image.isNull()) {
+    FillPolygonArea(Image, Points, Fill.Pixel);
+  } else if (Brush.Style == TBrushStyle::bsSolid) {
     QPainterPath Area;
     QPolygonF Corners;
     for (const TPoint& P : Points) Corners << QPointF(P.X, P.Y);
@@ -396,7 +457,7 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
       Outline.SetArea(WidePen(PathThrough(Points, true), Pen.Width));
     }
   }
-  Render(Image, Fill, Outline, Pen.Mode == TPenMode::pmNot);
+  Render(Image, Fill, Outline, Invert);
 }
 
 void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
@@ -433,7 +494,11 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
       }
     }
   } else {
-    if (Filled) Fill.SetArea(Inside);
+    if (Filled && Pen.Mode == TPenMode::pmCopy) {
+      FillEllipseArea(Image, R, Fill.Pixel);
+    } else if (Filled) {
+      Fill.SetArea(Inside);
+    }
     if (Pen.Style != TPenStyle::psClear) {
       QPainterPath Centre;
       Centre.addEllipse(
