@@ -268,13 +268,10 @@ void TOrnivelCanvas::MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y
   // Outlines are drawn straight onto the control.
   SecondCanvas = ControlCanvas;
   if (!ViewHasRoom()) return;
-  if (X < 0 || X > Width || Y < 0 || Y > Height) {
-    // A drag taken off the control snaps back to its start.
-    const TPoint S = ScreenPoint(DownPoint);
-    X = S.X;
-    Y = S.Y;
-  }
-  TPoint P = PagePoint(X, Y);
+  // A drag taken off the control snaps back to its start: the press point
+  // itself, since a page point need not survive the trip through a pixel.
+  const bool Outside = X < 0 || X > Width || Y < 0 || Y > Height;
+  TPoint P = Outside ? DownPoint : PagePoint(X, Y);
   if ((Shift & ssCtrl) && Selection.size() == 1 && DragHandles != 0 && DragHandles != hmAll &&
       !(DragHandles & hmBandBit))
     P = Constrain(*this, P);

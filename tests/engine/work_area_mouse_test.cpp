@@ -508,5 +508,28 @@ TEST(WorkAreaDropperSource, EveryPickIsFreed) {
   EXPECT_EQ(TCountedLine::Live, 0);
 }
 
+// At a zoom other than 1000 a page point does not survive the round trip
+// through a pixel: a drag taken off the control must still come back to the
+// very point it started from.
+TEST(WorkAreaMouseZoomed, DragOffTheControlSnapsBackToTheExactStart) {
+  TOrnivelCanvas Area;
+  TRecordingCanvas Control{446, 286};
+  Area.Width = 446;
+  Area.Height = 286;
+  Area.ControlCanvas = &Control;
+  Area.RepaintHook = [&Area] { Area.Paint(); };
+  Area.Paint();
+  ASSERT_EQ(Area.ZoomX, 794);
+  TPDFObject& Box = Area.Add(std::make_unique<TTestBox>(40, 40, 200, 200));
+  for (const std::int32_t X : {100, 101, 102, 103}) {
+    Area.MouseDown(TMouseButton::mbLeft, ssLeft, X, 100);
+    Area.MouseMove(ssLeft, X + 30, 120);
+    Area.MouseMove(ssLeft, -5, 120);  // off the control
+    EXPECT_EQ((TRect{Box.X1, Box.Y1, Box.X2, Box.Y2}), (TRect{40, 40, 200, 200})) << X;
+    Area.MouseUp(TMouseButton::mbLeft, 0, -5, 120);
+    EXPECT_EQ((TRect{Box.X1, Box.Y1, Box.X2, Box.Y2}), (TRect{40, 40, 200, 200})) << X;
+  }
+}
+
 }  // namespace
 }  // namespace ornivel
