@@ -127,6 +127,8 @@ void TWorkAreaWidget::mouseMoveEvent(QMouseEvent* Event) {
   // While a button is down Qt keeps sending moves outside the control.
   const QPoint P = PixelOf(*Event);
   Area.MouseMove(ShiftOf(*Event), P.x(), P.y());
+  // The outlines and the band went into the front buffer: show it.
+  update();
 }
 
 void TWorkAreaWidget::mouseReleaseEvent(QMouseEvent* Event) {

@@ -134,5 +134,37 @@ TEST_F(WorkAreaWidget, ShowsTheToolsScreenCursor) {
   EXPECT_EQ(Widget.cursor().shape(), Qt::ArrowCursor);
 }
 
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject {
+ public:
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) ++Paints;
+    return QObject::eventFilter(Watched, Event);
+  }
+};
+
+TEST_F(WorkAreaWidget, OutlinesDrawnDuringADragReachTheScreen) {
+  Put(100, 100, 200, 150, Red);
+  Put(250, 100, 300, 150, Blue);
+  QTest::mousePress(&Widget, Qt::LeftButton, {}, At(150, 125));
+  QCoreApplication::processEvents();
+  TPaintCounter Counter;
+  Widget.installEventFilter(&Counter);
+  QTest::mouseMove(&Widget, At(170, 135));  // a drag outline
+  QCoreApplication::processEvents();
+  EXPECT_GT(Counter.Paints, 0);
+  QTest::mouseRelease(&Widget, Qt::LeftButton, {}, At(170, 135));
+  QTest::mousePress(&Widget, Qt::LeftButton, {}, At(20, 20));
+  QCoreApplication::processEvents();
+  Counter.Paints = 0;
+  QTest::mouseMove(&Widget, At(40, 40));  // a rubber band that selects nothing
+  QCoreApplication::processEvents();
+  EXPECT_GT(Counter.Paints, 0);
+  Widget.removeEventFilter(&Counter);
+}
+
 }  // namespace
 }  // namespace ornivel
