@@ -10,6 +10,7 @@
 #include "filestuf.h"
 #include "flags.h"
 #include "gradient.h"
+#include "restore.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -87,19 +88,6 @@ class TImageReader {
  private:
   std::string_view Data;
   std::size_t Pos;
-};
-
-// Keeps a Boolean field at a value for a scope and restores it after.
-class TKeepBool {
- public:
-  TKeepBool(bool& Field, bool Value) : Field_(Field), Saved_(Field) { Field_ = Value; }
-  ~TKeepBool() { Field_ = Saved_; }
-  TKeepBool(const TKeepBool&) = delete;
-  TKeepBool& operator=(const TKeepBool&) = delete;
-
- private:
-  bool& Field_;
-  bool Saved_;
 };
 
 // A folder entry that opens for writing without being truncated.
@@ -314,7 +302,8 @@ void ResetDocument(const TDocumentParts& Doc) {
 void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const TStageEvent& Stage) {
   CheckDocumentImage(Image);
   TOrnivelCanvas& WA = Doc.WorkArea;
-  TKeepBool NoSnapping(WA.SnapToGrid, false);
+  TRestore NoSnapping(WA.SnapToGrid);
+  WA.SnapToGrid = false;
   TImageReader R(Image, 4);
 
   const std::int32_t Count = PageCountFromByte(R.Byte());

@@ -9,23 +9,11 @@
 #include "errors.h"
 #include "gradient.h"
 #include "record.h"
+#include "restore.h"
 
 namespace ornivel {
 
 namespace {
-
-// Restores a flag of the work area however the scope is left.
-class TKeep {
- public:
-  TKeep(bool& Flag, bool Value) : Ref(Flag), Old(Value) {}
-  ~TKeep() { Ref = Old; }
-  TKeep(const TKeep&) = delete;
-  TKeep& operator=(const TKeep&) = delete;
-
- private:
-  bool& Ref;
-  bool Old;
-};
 
 const char* const NewPageTitle = "New Slide";
 
@@ -66,7 +54,7 @@ void TOrnivelCanvas::SetPage(std::int32_t Value) {
 void TOrnivelCanvas::SetPageCount(std::int32_t Value) {
   if (Value > MaxPages) throw ERangeError("A document holds at most 256 pages");
   EventsEnabled = false;
-  TKeep Events(EventsEnabled, true);
+  TRestore<bool> Events(EventsEnabled, true);
   if (Value < 0) Value = 0;
   while (PageCount() > Value) RemovePage(PageCount() - 1);
   while (PageCount() < Value) AddPage(PageCount(), true, false);
@@ -87,7 +75,7 @@ void TOrnivelCanvas::SetTool(TTool Value) {
 void TOrnivelCanvas::AddPage(std::int32_t Index, bool UseMaster, bool IsMaster) {
   // Page indices travel in one byte in the records and the document file.
   if (PageCount() >= MaxPages) throw ERangeError("A document holds at most 256 pages");
-  TKeep KeepUndoable(Undoable, Undoable);
+  TRestore<bool> KeepUndoable(Undoable);
   Undoable = false;
   ClearUndo();
   const std::int32_t N = PageCount() + 1;
@@ -106,7 +94,7 @@ void TOrnivelCanvas::AddPage(std::int32_t Index, bool UseMaster, bool IsMaster) 
 
 void TOrnivelCanvas::RemovePage(std::int32_t Index) {
   {
-    TKeep KeepUndoable(Undoable, Undoable);
+    TRestore<bool> KeepUndoable(Undoable);
     Undoable = false;
     ClearUndo();
     if (Index < 0 || Index >= PageCount()) return;
@@ -124,8 +112,8 @@ void TOrnivelCanvas::RemovePage(std::int32_t Index) {
 
 void TOrnivelCanvas::Clear() {
   {
-    TKeep Paint(PaintEnabled, true);
-    TKeep Events(EventsEnabled, true);
+    TRestore<bool> Paint(PaintEnabled, true);
+    TRestore<bool> Events(EventsEnabled, true);
     PaintEnabled = false;
     EventsEnabled = false;
     SetPageCount(0);

@@ -14,6 +14,7 @@
 #include "number_format.h"
 #include "ornivel_canvas.h"
 #include "pdf_writer.h"
+#include "restore.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -83,19 +84,6 @@ void FileNumber(TPDFResourceSets& Sets, const std::string& Name, std::int32_t Nu
   if (It == Sets.end()) It = Sets.insert(Sets.end(), TPDFResourceSet{Name, {}});
   It->Numbers.push_back(Number);
 }
-
-// Restores the work area's current page however the export ends.
-class TKeepPage {
- public:
-  explicit TKeepPage(std::int32_t& Field) : Ref(Field), Old(Field) {}
-  ~TKeepPage() { Ref = Old; }
-  TKeepPage(const TKeepPage&) = delete;
-  TKeepPage& operator=(const TKeepPage&) = delete;
-
- private:
-  std::int32_t& Ref;
-  std::int32_t Old;
-};
 
 }  // namespace
 
@@ -287,7 +275,7 @@ std::string TOrnivelCanvas::GeneratePDF() {
   // A page tree without pages is no valid document.
   if (N == 0) throw EExportError("The document has no page to export: master pages are not exported");
 
-  TKeepPage KeepPage(Page);
+  TRestore KeepPage(Page);  // however the export ends
   // A text object or graphics state left over from an export that failed
   // must not leak into this one.
   InTextObject = false;

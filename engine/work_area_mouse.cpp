@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "ornivel_canvas.h"
+#include "restore.h"
 
 namespace ornivel {
 
@@ -44,18 +45,6 @@ void FireSelectionChanged(TOrnivelCanvas& A) {
   if (A.OnSelectionChanged) A.OnSelectionChanged(A);
 }
 
-// Puts the selection back however the scope is left.
-class TKeepSelection {
- public:
-  explicit TKeepSelection(TOrnivelCanvas& A) : Area(A), Kept(A.Selection) {}
-  ~TKeepSelection() { Area.Selection = Kept; }
-  TKeepSelection(const TKeepSelection&) = delete;
-  TKeepSelection& operator=(const TKeepSelection&) = delete;
-
- private:
-  TOrnivelCanvas& Area;
-  TPDFSelection Kept;
-};
 
 // The dropper's press: a right-button pick or a left-button application to
 // the topmost object hit (locked ones count). False when nothing is hit.
@@ -73,7 +62,7 @@ bool DropperPress(TOrnivelCanvas& A, TMouseButton Button, TPoint P) {
     {
       // One undo step holding that object alone; the selection is put back
       // without events.
-      TKeepSelection Keep(A);
+      TRestore Keep(A.Selection);
       A.Selection = {Hit};
       A.StartUndo();
       A.DropperSource->AssignAttributes(Obj);
