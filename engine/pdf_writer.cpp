@@ -30,12 +30,6 @@ std::int32_t OffsetOf(const std::string& S) {
   return std::int32_t(S.size());
 }
 
-// Code page 1252 bytes 128 ... 159.
-constexpr std::array<std::uint16_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 // PDFDocEncoding where it differs from Latin-1: codes 24 ... 31 and
 // 128 ... 160 (0 where the code is undefined).
 constexpr std::array<std::uint16_t, 8> PDFDocLow = {0x02D8, 0x02C7, 0x02C6, 0x02D9,
@@ -86,10 +80,6 @@ void FileNumber(TPDFResourceSets& Sets, const std::string& Name, std::int32_t Nu
 }
 
 }  // namespace
-
-std::uint16_t Cp1252ToUnicode(std::uint8_t Byte) {
-  return Byte >= 128 && Byte < 160 ? Cp1252High[Byte - 128] : Byte;
-}
 
 std::string PDFTextString(const std::string& Text) {
   std::string Doc;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "code_page.h"
+
 namespace ornivel {
 
 // One object of the cross-reference table: its number and the offset of its
@@ -38,10 +40,6 @@ struct TJumpTarget {
   double Zoom = 0.0;
   friend bool operator==(const TJumpTarget&, const TJumpTarget&) = default;
 };
-
-// The Unicode code point of a code page 1252 byte; the five bytes the code
-// page leaves undefined give their own value.
-std::uint16_t Cp1252ToUnicode(std::uint8_t Byte);
 
 // The bytes of a PDF text string (the information dictionary's entries,
 // outline titles) for a code page 1252 text, ready to stand between
