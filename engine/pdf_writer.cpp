@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -11,6 +10,7 @@
 #include "constants.h"
 #include "errors.h"
 #include "gradient.h"
+#include "local_time.h"
 #include "number_format.h"
 #include "ornivel_canvas.h"
 #include "pdf_writer.h"
@@ -47,16 +47,6 @@ int PDFDocCode(std::uint16_t U) {
   for (std::size_t i = 0; i < PDFDocHigh.size(); ++i)
     if (PDFDocHigh[i] == U && U != 0) return int(128 + i);
   return -1;
-}
-
-// The local date and time now as yyyymmddhhmmss.
-std::string NowDigits() {
-  const std::time_t T = std::time(nullptr);
-  std::tm Local{};
-  localtime_r(&T, &Local);
-  char Buffer[32];
-  std::strftime(Buffer, sizeof Buffer, "%Y%m%d%H%M%S", &Local);
-  return Buffer;
 }
 
 // Digits of V, zero-padded on the left to Width.
@@ -281,7 +271,7 @@ std::string TOrnivelCanvas::GeneratePDF() {
   ReportSection(OnWritingSection, TPDFSection::psHeader, 0);
   std::string S = "%PDF-1.1\n% Ornivel 1.0\n\n";
   Object(S, 1);
-  S += "1 0 obj <<\n/Creator (Ornivel 1.0) /Producer (Ornivel PDF Generator)\n/CreationDate (D:" + NowDigits() +
+  S += "1 0 obj <<\n/Creator (Ornivel 1.0) /Producer (Ornivel PDF Generator)\n/CreationDate (D:" + LocalTimeText("%Y%m%d%H%M%S") +
        ")\n" + "/Title (" + PDFTextString(DocumentInfo.Title) + ")\n" + "/Subject (" +
        PDFTextString(DocumentInfo.Subject) + ")\n" + "/Author (" + PDFTextString(DocumentInfo.Author) + ")\n" +
        ">> endobj\n\n";
