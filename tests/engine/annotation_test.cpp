@@ -17,6 +17,7 @@
 #include "pdf_check.h"
 #include "recording_canvas.h"
 #include "spine_test_objects.h"
+#include "svg_check.h"
 
 namespace ornivel {
 namespace {
@@ -24,8 +25,10 @@ namespace {
 using spine_test::Bytes;
 using test::PageLinks;
 using test::ReadersAccept;
+using test::SvgDocument;
 using test::TPageLink;
 using test::TPageLinks;
+using test::XmllintAccepts;
 
 // The rectangle part of the record of a link from (10, 20) to (110, 70),
 // with the rectangle's defaults: 57 bytes.
@@ -402,7 +405,11 @@ TEST_F(LinkArea, SVGAnchors) {
       {&Link(1, akFileLink, 0, "notes \"1\".pdf"), "<a xlink:href=\"notes &quot;1&quot;.pdf\">" + Area + "</a>"},
   };
   W.Page = 1;
-  for (const auto& C : Cases) EXPECT_EQ(C.Link->GetSVG(W), C.SVG);
+  for (const auto& C : Cases) {
+    const std::string SVG = C.Link->GetSVG(W);
+    EXPECT_EQ(SVG, C.SVG);
+    EXPECT_TRUE(XmllintAccepts(SvgDocument(SVG)));
+  }
   EXPECT_EQ(Web.Destination, "http://example.com/?a=1&b=<2>");
   EXPECT_TRUE(Logged.empty());
 }
@@ -424,6 +431,7 @@ TEST_F(LinkArea, SVGFollowsOnlySafeAddresses) {
     auto A = NewLink(C.Kind, 0, C.Dest);
     A->SetCanvas(&W);
     const std::string SVG = A->GetSVG(W);
+    EXPECT_TRUE(XmllintAccepts(SvgDocument(SVG))) << C.Dest;
     if (C.Safe) {
       EXPECT_EQ(SVG, "<a xlink:href=\"" + TOrnivelCanvas::EscapeText(C.Dest, true) + "\">" + Area + "</a>") << C.Dest;
       EXPECT_TRUE(Logged.empty());
