@@ -48,8 +48,10 @@ std::string ExecArgument(const std::string& Argument) {
 
 std::string DesktopEntryText(const TDesktopEntry& Entry) {
   std::string exec;
-  for (const std::string& argument : Entry.Exec)
-    exec += (exec.empty() ? "" : " ") + ExecArgument(argument);
+  for (const std::string& argument : Entry.Exec) {
+    if (!exec.empty()) exec += ' ';
+    exec += ExecArgument(argument);
+  }
   std::string text = "[Desktop Entry]\nType=Application\n";
   const auto key = [&text](const std::string& Key, const std::string& Value) {
     text += Key + "=" + Escaped(Utf8(Value)) + "\n";
