@@ -12,6 +12,7 @@
 #include "constants.h"
 #include "ornivel_canvas.h"
 #include "pdf_check.h"
+#include "svg_check.h"
 #include "text.h"
 
 namespace ornivel {
@@ -215,6 +216,29 @@ TEST_F(TextOutput, SVGSpansCloseExactlyWhatTheyOpen) {
     EXPECT_NE(S.find(std::string("<text x=\"100\" y=\"112\">") + C.Line + "</text>\n"), std::string::npos)
         << C.Markup << "\n" << S;
   }
+}
+
+TEST_F(TextOutput, SVGFragmentsAreWellFormedForEveryMarkup) {
+  const char* const Markups[] = {
+      "plain words that wrap over the edge of a narrow box again and again",
+      "<b>bold <i>both</b> italic</i> <u>under</u>",
+      "<jump page=1>link <b>bold in link</b> over the edge of the box</jump> after",
+      "<jump href=\"http://example.org/?a=1&amp;b=2\">web & more</jump> <jump href=notes.pdf>file</jump>",
+      "<jump page=1>open <jump page=2>inner</jump> and on <b>bold never closed",
+      "tab<tab><b>bold<tab>more</b><tab><jump page=1>link<tab>tabbed</jump>",
+      "quotes \"double\" 'single' <#emdash> <#trade> <#copy> \x80 \x81 & < > <#user>",
+      "</b></i></jump></u> stray ends",
+  };
+  EnvironmentInfo.UserName = "Ann <&> \"O'Neil\"";
+  for (const char* M : Markups)
+    for (bool Underlined : {false, true})
+      for (bool Block : {false, true}) {
+        TPDFText& T = Text(100, 100, 180, 150, M, TTextFont{0, 12000, TFontStyles(Underlined ? fsUnderline : 0)});
+        T.BlockOut = Block;
+        T.Bulleted = Block;
+        EXPECT_TRUE(test::XmllintAccepts(test::SvgDocument(T.GetSVG(W)))) << M;
+      }
+  EnvironmentInfo = TEnvironmentInfo();
 }
 
 TEST_F(TextOutput, SVGTextHoldsNoByteXMLForbids) {
