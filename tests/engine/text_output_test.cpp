@@ -271,6 +271,19 @@ TEST_F(TextOutput, DocumentReadsBackWithItsSpecialCharacters) {
   EXPECT_NE(Read.find("Price € 5 “quoted” ‘single’ – en — em bold"), std::string::npos) << Read;
 }
 
+TEST_F(TextOutput, MasterPageTextShowsEachUsingPagesTitleAndNumber) {
+  W.Pages[0].IsMaster = true;
+  Text(20, 20, 400, 60, "Page <#page> of <#title>");
+  for (const char* Title : {"First", "Second"}) {
+    W.AddPage(W.PageCount(), true, false);
+    W.Pages.back().Title = Title;
+  }
+  const std::string PDF = W.GeneratePDF();
+  ASSERT_TRUE(ReadersAccept(PDF));
+  EXPECT_NE(RunOnPDF(PDF, "pdftotext -f 1 -l 1 {} -").Output.find("Page 1 of First"), std::string::npos);
+  EXPECT_NE(RunOnPDF(PDF, "pdftotext -f 2 -l 2 {} -").Output.find("Page 2 of Second"), std::string::npos);
+}
+
 TEST_F(TextOutput, WrappedAndRightAlignedLinesStandWhereTheLayoutPutThem) {
   TPDFText& T = Text(50, 50, 250, 200,
                      "The quick brown fox jumps over the lazy dog and keeps on running far away from here");
