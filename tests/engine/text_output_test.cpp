@@ -253,14 +253,28 @@ TEST_F(TextOutput, SVGTextHoldsNoByteXMLForbids) {
 TEST_F(TextOutput, PDFNumbersHaveNoExponents) {
   // Right-aligned lines of as many "a" as fill the box leave float noise.
   static const std::regex Exponent("[0-9][eE][-+]?[0-9]");
+  int Noisy = 0;  // cases whose SVG, in the general format, shows the noise
   for (int n = 1; n <= 40; ++n) {
     TPDFText& T = Text(0, 100, 0, 150, std::string(std::size_t(n), 'a'), TTextFont{0, 10000, 0});
     T.Alignment = taRight;
     T.BlockOut = true;
+    T.Wrap = false;
     T.X2 = std::int32_t(std::lround(n * 5.56));
     const std::string S = FirstPDF(T);
     EXPECT_FALSE(std::regex_search(S, Exponent)) << S;
+    Noisy += std::regex_search(T.GetSVG(W), Exponent);
   }
+  EXPECT_GT(Noisy, 0);
+}
+
+TEST_F(TextOutput, FaceOutsideTheTableIsWrittenWithFaceZero) {
+  TPDFText& T = Text(100, 100, 300, 150, "<b>Hi</b>", TTextFont{77, 12000, 0});
+  const std::string S = FirstPDF(T);
+  EXPECT_NE(S.find("/F0 12 Tf\n1 w\n1 0 0 1 100 212 Tm /F0b 12 Tf\n(Hi) Tj /F0 12 Tf\n"), std::string::npos) << S;
+  EXPECT_NE(T.GetSVG(W).find("font-family=\"Arial\""), std::string::npos);
+  EXPECT_EQ(T.FontIndex, 77);
+  const std::string PDF = W.GeneratePDF();
+  EXPECT_TRUE(ReadersAccept(PDF));
 }
 
 TEST_F(TextOutput, DocumentReadsBackWithItsSpecialCharacters) {
