@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "annot.h"
+#include "annotation.h"
 #include "errors.h"
 #include "ornivel_canvas.h"
 #include "record.h"

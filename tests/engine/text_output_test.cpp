@@ -12,6 +12,7 @@
 #include "constants.h"
 #include "ornivel_canvas.h"
 #include "pdf_check.h"
+#include "recording_canvas.h"
 #include "svg_check.h"
 #include "text.h"
 
@@ -283,6 +284,35 @@ TEST_F(TextOutput, DocumentReadsBackWithItsSpecialCharacters) {
   ASSERT_TRUE(ReadersAccept(PDF));
   const std::string Read = ReadBack(PDF);
   EXPECT_NE(Read.find("Price € 5 “quoted” ‘single’ – en — em bold"), std::string::npos) << Read;
+}
+
+TEST_F(TextOutput, ExportsWriteTheLinkAreasOfTheLastPaint) {
+  W.SetPageCount(3);
+  W.SetPage(0);
+  TPDFText& T = Text(100, 100, 160, 150, "aaa <jump page=2>bbbb cccc</jump> dd");
+  TRecordingCanvas Screen;
+  W.SecondCanvas = &Screen;
+  W.ZoomX = W.ZoomY = 1000;
+  T.Draw(W);
+  W.SecondCanvas = nullptr;
+  const TRect Expected[] = {{123, 100, 151, 114}, {100, 114, 124, 128}};
+  std::string PDF = W.GeneratePDF();
+  ASSERT_TRUE(ReadersAccept(PDF));
+  ASSERT_EQ(T.Annots.size(), 2u);
+  test::TPageLinks Links = test::PageLinks(PDF, 1);
+  ASSERT_EQ(Links.size(), 2u);
+  EXPECT_EQ(Links[0].Area, Expected[0]);
+  EXPECT_EQ(Links[1].Area, Expected[1]);
+  EXPECT_EQ(Links[0].Target.substr(0, 7), "#page=2");
+  // A new text unpainted: the areas of the last paint go on.
+  T.SetText("no links now");
+  PDF = W.GeneratePDF();
+  EXPECT_EQ(test::PageLinks(PDF, 1).size(), 2u);
+  const std::string S = T.GetSVG(W);
+  EXPECT_NE(S.find("</g>\n<a xlink:href=\"\"><rect stroke=\"none\" fill=\"none\" x=\"123\" y=\"100\" width=\"28\""),
+            std::string::npos)
+      << S;
+  EXPECT_TRUE(test::XmllintAccepts(test::SvgDocument(S)));
 }
 
 TEST_F(TextOutput, MasterPageTextShowsEachUsingPagesTitleAndNumber) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "annot.h"
+#include "annotation.h"
 #include "ornivel_canvas.h"
 #include "recording_canvas.h"
 #include "text.h"
