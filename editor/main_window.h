@@ -17,8 +17,11 @@
 #include <optional>
 #include <string>
 
+#include "docking_toolbar.h"
 #include "document_file.h"
 #include "message_boxes.h"
+#include "mru.h"
+#include "plugin_host.h"
 
 class QAction;
 class QActionGroup;
@@ -62,6 +65,7 @@ class TForm1 : public QMainWindow {
   TForm1& operator=(const TForm1&) = delete;
 
   // Fields.
+  std::unique_ptr<TMRU> MRU;
   bool StencilLatched = false;
   std::int32_t StencilPitchX = 0;
   std::int32_t StencilPitchY = 0;
@@ -74,6 +78,7 @@ class TForm1 : public QMainWindow {
   std::string PDFDir;
   std::string SVGDir;
   std::string PluginsDir;
+  TPlugins Plugins;
 
   // The program's arguments after its name, taken by the first showing.
   QStringList Arguments;
@@ -107,7 +112,16 @@ class TForm1 : public QMainWindow {
   QString StatusText() const;
   void SetStatusText(const std::string& Text);
 
+  // Start-up and shut-down steps of settings, recent files and plug-ins
+  // (main_window_startup.cpp).
+  void OpenRecentFile(const std::string& Path);
+  void LoadPlugin(const std::string& Path);
+  void UnloadPlugin(std::int32_t Index);
+  // Every "*.ovp" library of PluginsDir, then the about box's lines.
+  void LoadPlugins();
+
   // Command handlers.
+  void About1Click();
   void New1Click();
   void Open1Click();
   void Save1Click();
@@ -118,7 +132,7 @@ class TForm1 : public QMainWindow {
   void WorkAreaObjectChanged();
 
   // Controls.
-  QToolBar* Toolbar = nullptr;
+  TDockingToolbar* Toolbar = nullptr;
   QLabel* sb = nullptr;  // the status bar's one text
   QListWidget* PageList = nullptr;
   QListWidget* Stencil = nullptr;
