@@ -86,7 +86,7 @@ TEST_F(PluginHost, WhichLibrariesAreListedAndUnderWhatName) {
     EXPECT_EQ(Plugins.back().Name, C.Name);
     EXPECT_EQ(Plugins.back().FileName, Folder / ("plugins/" + Variant + ".ovp"));
   }
-  EXPECT_EQ(Plugins[0].Description, "Shows time.");
+  EXPECT_EQ(Plugins[0].Description, "");
   EXPECT_EQ(ResourceManager->GetData("Clock face"), "tick");
   EXPECT_TRUE(Plugins[0].SetLookupTableManager && Plugins[0].GetPluginInfo && Plugins[0].Initialise);
   EXPECT_FALSE(Plugins[2].Initialise || Plugins[2].SetForm);

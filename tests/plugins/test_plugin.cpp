@@ -57,11 +57,9 @@ const ornivel::TPDFObjectClass TClockFace::ClassInfo{"TClockFace", &ornivel::TPD
 }  // namespace
 
 ORNIVEL_PLUGIN_EXPORT void GetPluginInfo(unsigned char* Info) {
-  // Only the length byte and the letters: the rest must come zero-filled.
+  // Only the name: the description's length byte must come zero-filled.
   Info[0] = 5;
   std::memcpy(Info + 1, "Clock", 5);
-  Info[256] = 11;
-  std::memcpy(Info + 257, "Shows time.", 11);
   Log("GetPluginInfo");
 }
 
