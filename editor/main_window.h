@@ -5,8 +5,9 @@
 //
 // Commands that are not part of the program yet exist as disabled menu
 // items and tool buttons. Steps of start-up and shut-down that belong to
-// them (recent files, settings, stencils, splash window) are reached through
-// the hooks below, which stay unset until those parts are there.
+// other parts (recent files, settings, stencils, splash window) are reached
+// through the hooks below; the window's creation sets those that exist, and
+// tests may replace them.
 #pragma once
 
 #include <QMainWindow>
@@ -83,7 +84,7 @@ class TForm1 : public QMainWindow {
   // The program's arguments after its name, taken by the first showing.
   QStringList Arguments;
 
-  // Hooks of the parts not built yet; unset ones are skipped.
+  // Hooks into the other parts; unset ones are skipped.
   std::function<void(const std::string& Path)> AddRecentFile;  // recent-files list
   std::function<bool()> WriteSettings;                          // true when written
   std::function<bool()> WriteUserStencils;                      // true when written
