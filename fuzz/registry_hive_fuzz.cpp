@@ -1,0 +1,53 @@
+// Fuzzing the registry store's reading of a hive file: the input is the
+// per-user hive; every key and value is then read, and one value written.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz_entry.h"
+#include "registry_store.h"
+
+namespace {
+
+// A private registry folder for this process, removed at its end.
+struct TRegistryFolder {
+  std::string Path;
+  TRegistryFolder() {
+    char Name[] = "/tmp/ornivel-fuzz-registry-XXXXXX";
+    if (::mkdtemp(Name)) Path = Name;
+    ::setenv("ORNIVEL_REGISTRY_DIR", Path.c_str(), 1);
+    ornivel::SetRegistryNotifier([](const std::string&) {});
+  }
+  ~TRegistryFolder() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(Path, Ignored);
+  }
+};
+
+void Walk(ornivel::TRegistry& R, int Depth) {
+  for (const std::string& Name : R.GetValueNames()) R.ReadValue(Name);
+  if (Depth == 0) return;
+  const std::string Here = R.CurrentPath();
+  for (const std::string& Key : R.GetKeyNames()) {
+    if (!R.OpenKey(Key, false)) continue;
+    Walk(R, Depth - 1);
+    R.OpenKey("\\" + Here, false);
+  }
+}
+
+}  // namespace
+
+ORNIVEL_FUZZ_ENTRY(registry_hive) {
+  using namespace ornivel;
+  static const TRegistryFolder Folder;
+  {
+    std::ofstream Out(HivePath(TRootKey::CurrentUser), std::ios::binary | std::ios::trunc);
+    Out.write(reinterpret_cast<const char*>(Data), std::streamsize(Size));
+  }
+  TRegistry R(TRootKey::CurrentUser);
+  if (!R.OpenKey("", false)) return;
+  Walk(R, 4);
+  if (R.OpenKey("\\Software\\Fuzz", true)) R.WriteString("Name", "Value");
+}
