@@ -10,9 +10,10 @@
 ORNIVEL_FUZZ_ENTRY(document_file) {
   using namespace ornivel;
   fuzz::StartEngineOnce();
+  // One store for the process: each new one makes and removes a folder.
+  static TResourceManager Store;
   TOrnivelCanvas WorkArea;
   TDocumentInfo Info;
-  TResourceManager Store;
   const TDocumentParts Doc{WorkArea, Info, Store, *LookupTableManager};
   ResetDocument(Doc);
   try {

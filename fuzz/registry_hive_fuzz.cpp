@@ -1,5 +1,7 @@
 // Fuzzing the registry store's reading of a hive file: the input is the
-// per-user hive; every key and value is then read, and one value written.
+// machine-wide hive (the per-user one would also gain its seeded value, a
+// write flushed to disk each time); every key and value is then read.
+// Writing is the tests' part.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -43,11 +45,14 @@ ORNIVEL_FUZZ_ENTRY(registry_hive) {
   using namespace ornivel;
   static const TRegistryFolder Folder;
   {
-    std::ofstream Out(HivePath(TRootKey::CurrentUser), std::ios::binary | std::ios::trunc);
+    std::ofstream Out(HivePath(TRootKey::LocalMachine), std::ios::binary | std::ios::trunc);
     Out.write(reinterpret_cast<const char*>(Data), std::streamsize(Size));
   }
-  TRegistry R(TRootKey::CurrentUser);
+  TRegistry R(TRootKey::LocalMachine);
   if (!R.OpenKey("", false)) return;
   Walk(R, 4);
-  if (R.OpenKey("\\Software\\Fuzz", true)) R.WriteString("Name", "Value");
+  // A damaged hive was moved aside: start the next input from an empty folder.
+  std::error_code Ignored;
+  for (const auto& File : std::filesystem::directory_iterator(Folder.Path, Ignored))
+    std::filesystem::remove(File.path(), Ignored);
 }
