@@ -204,14 +204,20 @@ std::string CompressDocumentImage(const std::string& Image, const TStageEvent& S
   return Stored + Compressed;
 }
 
+// Refuses an image of Size bytes when it exceeds MaxDocumentImage.
+void CheckImageSize(std::uint64_t Size) {
+  if (Size > MaxDocumentImage)
+    throw EDocumentTooLarge("The document is too large to open: it holds " + std::to_string(Size) +
+                            " bytes, and at most " + std::to_string(MaxDocumentImage) + " bytes can be opened.");
+}
+
 std::string ExpandDocumentString(const std::string& Stored, const TStageEvent& Stage) {
   if (Stored.size() <= 8 || Stored.compare(0, CompressedMagic.size(), CompressedMagic) != 0) return Stored;
   Notify(Stage, "Decompressing file ...");
   TImageReader R(Stored, CompressedMagic.size());
   const std::uint32_t Length = R.UInt(4);
-  if (Length > std::uint32_t(std::numeric_limits<std::int32_t>::max()))
-    throw EDocumentError("Document length out of range");
-  return DecompressString(std::string(R.Rest()), std::int32_t(Length));
+  CheckImageSize(Length);
+  return DecompressString(R.Rest(), std::int32_t(Length));
 }
 
 void CheckDocumentImage(std::string_view Image) {
@@ -271,6 +277,10 @@ TSaveOutcome SaveDocumentFile(const TDocumentParts& Doc, const std::string& Path
 
 std::string ReadDocumentFile(const std::string& Path, const TStageEvent& Stage) {
   Notify(Stage, "Initiating load ...");
+  // A file is never larger than the image it holds (it is compressed only
+  // when that makes it smaller), so its size alone can refuse it unread.
+  struct stat St;
+  if (::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode)) CheckImageSize(std::uint64_t(St.st_size));
   std::string Image = ExpandDocumentString(ReadScrambledFile(Path), Stage);
   Notify(Stage, "Parsing file ...");
   CheckDocumentImage(Image);
@@ -341,12 +351,16 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   R.Skip(InfoReserved);
 
   Notify(Stage, "Loading object information ...");
-  TStringReps Reps;
+  // The records stay where they are in the image until their objects are
+  // built: a copy of each would hold several times the record's bytes.
+  struct TRecordView {
+    std::uint8_t Code;
+    std::string_view Data;
+  };
+  std::vector<TRecordView> Reps;
   while (!R.AtEnd() && R.Rest().substr(0, ResourcesMarker.size()) != ResourcesMarker) {
-    TStringRep Rep;
-    Rep.Code = R.Byte();
-    Rep.Data = std::string(R.Block24());
-    Reps.push_back(std::move(Rep));
+    const std::uint8_t Code = R.Byte();
+    Reps.push_back({Code, R.Block24()});
   }
 
   if (!R.AtEnd()) R.Skip(ResourcesMarker.size());
@@ -359,7 +373,11 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   }
 
   Notify(Stage, "Building objects ...");
-  for (const TStringRep& Rep : Reps) {
+  // The history is cleared once the document is read: no step is kept for
+  // each object added.
+  TRestore NoUndo(WA.Undoable);
+  WA.Undoable = false;
+  for (const TRecordView& Rep : Reps) {
     std::unique_ptr<TPDFObject> Obj = Doc.Registry.CreateObject(Rep.Code, Rep.Data);
     if (!Obj) throw EDocumentError("Unknown object type " + std::to_string(Rep.Code));
     if (Obj->Page < 0 || Obj->Page >= WA.PageCount()) throw EDocumentError("Object on a page that does not exist");

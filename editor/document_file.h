@@ -27,6 +27,18 @@ class EDocumentError : public Exception {
   explicit EDocumentError(const std::string& what) : Exception(what) {}
 };
 
+// A document whose image is larger than MaxDocumentImage: refused before
+// anything is read or expanded for it.
+class EDocumentTooLarge : public EDocumentError {
+ public:
+  using EDocumentError::EDocumentError;
+};
+
+// The largest document image that opens: 1 GiB, room for 256 pages that each
+// show a picture of their own of 4 MiB; what a loaded document then holds
+// stays within a few times this.
+inline constexpr std::uint64_t MaxDocumentImage = std::uint64_t(1) << 30;
+
 // Everything one document file holds, and the registry that reads objects.
 struct TDocumentParts {
   TOrnivelCanvas& WorkArea;

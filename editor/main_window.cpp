@@ -565,8 +565,12 @@ std::int32_t TForm1::LoadDocument(const std::string& Path) {
     return -1;
   };
   std::string Image;
+  LoadRefusal.clear();
   try {
     Image = ReadDocumentFile(Path, Progress);
+  } catch (const EDocumentTooLarge& E) {
+    LoadRefusal = E.what();
+    return Failed();
   } catch (const std::exception&) {
     return Failed();
   }
@@ -651,7 +655,9 @@ void TForm1::Open1Click() {
   const std::optional<std::string> Chosen = ChooseOpenFile(DocumentDir);
   if (!Chosen) return;
   DocumentDir = FolderOf(*Chosen);
-  if (LoadDocument(*Chosen) == -1) ShowWarning("Not a valid file, or later version.", ProductName);
+  if (LoadDocument(*Chosen) == -1)
+    ShowWarning(LoadRefusal.empty() ? QString("Not a valid file, or later version.") : QString::fromStdString(LoadRefusal),
+                ProductName);
 }
 
 void TForm1::Save1Click() {

@@ -102,6 +102,9 @@ class TForm1 : public QMainWindow {
   // The document file.
   std::int32_t SaveDocument(const std::string& Path);
   std::int32_t LoadDocument(const std::string& Path);
+  // Why the last LoadDocument refused a document too large to open, for the
+  // box; empty otherwise.
+  std::string LoadRefusal;
   // False when the user cancelled (or the save it asked for failed).
   bool NewDocument();
   bool Save();

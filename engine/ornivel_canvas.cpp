@@ -393,6 +393,9 @@ std::string TOrnivelCanvas::PageNumberText(std::int32_t Index, std::int32_t Orig
 std::string TOrnivelCanvas::IntToRoman(std::int32_t N) {
   std::string S;
   if (N < 1) return S;
+  // Beyond the numerals' usual range one "M" per thousand would let a single
+  // page number fill megabytes: such numbers are written in decimal digits.
+  if (N > MaxRomanNumber) return std::to_string(N);
   S.append(std::size_t(N / 1000), 'M');
   N %= 1000;
   static const struct {

@@ -240,6 +240,9 @@ class TOrnivelCanvas {
   // Style 0 decimal, 1 Roman, 2 lower-case Roman, 3 letters, 4 lower-case
   // letters; "??" outside the document, "X" on a master page.
   std::string PageNumberText(std::int32_t Index, std::int32_t Origin, std::int32_t Style) const;
+  // Roman numerals up to MaxRomanNumber ("MMMCMXCIX"), decimal digits above
+  // it, empty below 1.
+  static constexpr std::int32_t MaxRomanNumber = 3999;
   static std::string IntToRoman(std::int32_t N);
   // "A" ... "Z", then "AA" ... "AZ", "BA" ... "ZZ", "AAA" and so on, as
   // spreadsheet columns are named; empty below 1.

@@ -417,6 +417,14 @@ TEST_F(WorkArea, PageNumbers) {
       {0, 1, 0, "X"},   {-1, 1, 0, "??"}, {5, 1, 0, "??"}, {1, 1, 0, "1"},  {1, 0, 0, "0"},
       {4, 2, 1, "IV"},  {4, 2, 2, "iv"},  {2, 2, 4, "c"},  {2, 2, 3, "C"},  {4, 24, 3, "Z"},
       {4, 25, 4, "aa"}, {1, -5, 1, ""},   {1, 1, 9, ""},
+      // Origins at the 32-bit ends stay a few bytes in every style.
+      {1, std::numeric_limits<std::int32_t>::max(), 0, "2147483647"},
+      {1, std::numeric_limits<std::int32_t>::max(), 1, "2147483647"},
+      {1, std::numeric_limits<std::int32_t>::max(), 2, "2147483647"},
+      {1, std::numeric_limits<std::int32_t>::max(), 4, "fxshrxw"},
+      {4, std::numeric_limits<std::int32_t>::max(), 1, "2147483647"},
+      {1, std::numeric_limits<std::int32_t>::min(), 0, "-2147483648"},
+      {1, std::numeric_limits<std::int32_t>::min(), 1, ""},
   };
   for (const auto& T : Texts)
     EXPECT_EQ(Area.PageNumberText(T.Index, T.Origin, T.Style), T.Text) << T.Index << " " << T.Style;
@@ -425,7 +433,10 @@ TEST_F(WorkArea, PageNumbers) {
 TEST(PageNumberStyles, Roman) {
   const std::pair<std::int32_t, const char*> Cases[] = {
       {0, ""},          {-3, ""},    {1, "I"},        {4, "IV"},  {9, "IX"},  {14, "XIV"}, {40, "XL"},
-      {90, "XC"},       {400, "CD"}, {444, "CDXLIV"}, {1999, "MCMXCIX"}, {3000, "MMM"}, {5000, "MMMMM"},
+      {90, "XC"},       {400, "CD"}, {444, "CDXLIV"}, {1999, "MCMXCIX"}, {3000, "MMM"}, {3999, "MMMCMXCIX"},
+      // Past the usual range, digits: one field never grows with the number.
+      {4000, "4000"},   {5000, "5000"}, {std::numeric_limits<std::int32_t>::max(), "2147483647"},
+      {std::numeric_limits<std::int32_t>::min(), ""},
   };
   for (const auto& [N, Text] : Cases) EXPECT_EQ(TOrnivelCanvas::IntToRoman(N), Text) << N;
 }
