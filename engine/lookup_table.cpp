@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "gradient.h"
+#include "image.h"
 #include "rectangle.h"
 
 namespace ornivel {
@@ -45,6 +46,7 @@ TStringRep TLookupTableManager::SaveObject(TPDFObject& Obj) const {
 void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
   Manager.Add(TPDFRectangle::ClassInfo);
+  Manager.Add(TPDFImage::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
 }
 
