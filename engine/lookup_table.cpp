@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "annotation.h"
 #include "gradient.h"
 #include "image.h"
 #include "rectangle.h"
@@ -48,6 +49,7 @@ void AddBuiltInClasses(TLookupTableManager& Manager) {
   Manager.Add(TPDFRectangle::ClassInfo);
   Manager.Add(TPDFImage::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
+  Manager.Add(TPDFAnnot::ClassInfo);
 }
 
 TPDFObjectList::TPDFObjectList(std::unique_ptr<TPDFObject> Obj) { Objects.push_back(std::move(Obj)); }
@@ -67,10 +69,13 @@ void StartEngine() {
     LookupTableManager = std::make_unique<TLookupTableManager>();
     AddBuiltInClasses(*LookupTableManager);
   }
+  // Records that carry attached links read them as link areas.
+  SetAnnotFactory(&NewAttachedAnnot);
   if (!ResourceManager) ResourceManager = std::make_unique<TResourceManager>();
 }
 
 void StopEngine() {
+  SetAnnotFactory(nullptr);
   LookupTableManager.reset();
   ResourceManager.reset();
 }
