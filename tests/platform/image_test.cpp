@@ -96,6 +96,20 @@ TEST_F(Picture, JpegPixelsAreThoseOfItsStream) {
   }
 }
 
+// An orientation tag asking for a quarter turn: the bitmap keeps the
+// stream's own size, which is what PDF draws.
+TEST_F(Picture, AJpegIsNotTurnedByItsOrientationTag) {
+  const std::string Plain = WriteJpeg(Folder / "plain.jpg", 12, 8, 3, Colours);
+  const std::string Tiff = std::string("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26);
+  const std::string Exif = "Exif" + std::string(2, '\0') + Tiff;
+  const std::string App1 = std::string("\xFF\xE1", 2) + char((Exif.size() + 2) >> 8) + char((Exif.size() + 2) & 255) + Exif;
+  const std::string Turned = WriteBytes(Folder / "turned.jpg", Plain.substr(0, 2) + App1 + Plain.substr(2));
+  const auto P = TPDFImage::CreateImage(0, 0, Turned);
+  ASSERT_TRUE(P->Loaded);
+  EXPECT_EQ(P->Bitmap->Width(), 12);
+  EXPECT_EQ(P->Bitmap->Height(), 8);
+}
+
 TEST_F(Picture, FilesThatDoNotLoadLeaveAPlaceholder) {
   const std::string Jpeg = WriteJpeg(Folder / "whole.jpg", 40, 40, 3, Colours);
   const std::string Bmp = ReadFileToString(this->Bmp("whole.bmp", 40, 40, Colours));
