@@ -430,6 +430,26 @@ TEST_F(PictureStore, OnlyALoadedPictureIsEmbedded) {
   EXPECT_EQ(Store.GetData(Wmf), test::PlaceableMetafileBytes());
 }
 
+// Copying attributes onto a picture of the same name reloads it, and the
+// store's entry of that name stays as it is.
+TEST_F(PictureStore, AssigningAnEqualNameReloadsWithoutTouchingTheEntry) {
+  const std::string Late = Folder / "late.bmp";
+  TPDFImage Dest(0, 0, Late);  // not there yet
+  ASSERT_FALSE(Dest.Loaded);
+  ASSERT_TRUE(WriteStringToFile(Late, Bytes));
+  TPDFImage Source(0, 0, Late);
+  Source.AssignAttributes(Dest);
+  EXPECT_TRUE(Dest.Loaded);
+
+  Store.Add(File, Bytes);
+  TPDFImage StoredDest(0, 0, File);
+  ASSERT_TRUE(WriteStringToFile(File, ReadFileToString(Bmp("changed.bmp", 2, 2, Colours))));
+  TPDFImage StoredSource(0, 0, File);
+  StoredSource.AssignAttributes(StoredDest);
+  EXPECT_EQ(Store.GetData(File), Bytes);
+  EXPECT_EQ(StoredDest.Bitmap->Width(), 6);
+}
+
 // A picture loaded from a store entry that its record does not store leaves
 // the entry to the pictures that do.
 TEST_F(PictureStore, ReadingAnUnstoredRecordKeepsTheEntry) {
