@@ -6,6 +6,7 @@
 #include "gradient.h"
 #include "image.h"
 #include "rectangle.h"
+#include "text.h"
 
 namespace ornivel {
 
@@ -47,6 +48,7 @@ TStringRep TLookupTableManager::SaveObject(TPDFObject& Obj) const {
 void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
   Manager.Add(TPDFRectangle::ClassInfo);
+  Manager.Add(TPDFText::ClassInfo);
   Manager.Add(TPDFImage::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
   Manager.Add(TPDFAnnot::ClassInfo);
