@@ -8,12 +8,14 @@
 #include "constants.h"
 #include "lookup_table.h"
 #include "main_window.h"
+#include "pictures.h"
 #include "plugin_host.h"
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   // The class registry and the resource store.
   ornivel::StartEngine();
+  ornivel::InstallPlatformPictures();
   ornivel::ShowBanner();
   ornivel::Application.Title = "Ornivel 1.0";
   ornivel::Application.HelpFile = "Ornivel.hlp";

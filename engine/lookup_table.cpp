@@ -4,6 +4,7 @@
 
 #include "annotation.h"
 #include "gradient.h"
+#include "image.h"
 #include "rectangle.h"
 #include "text.h"
 
@@ -48,6 +49,7 @@ void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
   Manager.Add(TPDFRectangle::ClassInfo);
   Manager.Add(TPDFText::ClassInfo);
+  Manager.Add(TPDFImage::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
   Manager.Add(TPDFAnnot::ClassInfo);
 }

@@ -129,6 +129,10 @@ class TOrnivelCanvas {
   // operand with one trailing blank) and an open text object.
   TResources GraphicsState;
   bool InTextObject = false;
+  // The names the picture files written beside an SVG get (Name: a
+  // picture's file, FileName: the name of its copy), so that two files never
+  // share one; the SVG writer may empty it when an export begins.
+  TResources SVGFileNames;
 
   bool EventsEnabled = true;
   std::int32_t NextObjectID = 0;  // never reset

@@ -11,6 +11,7 @@
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
+#include "pictures.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   ornivel::StartEngine();
+  ornivel::InstallPlatformPictures();
   const int Result = Export(argv[1], argv[2]);
   ornivel::ReleaseBackgroundGradient(ornivel::DocumentInfo);
   ornivel::StopEngine();

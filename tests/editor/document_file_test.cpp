@@ -412,7 +412,7 @@ class TStoreReader : public TPDFObject {
     return S;
   }
 };
-const TPDFObjectClass TStoreReader::ClassInfo{"TStoreReader", &TPDFObject::ClassInfo, 5,
+const TPDFObjectClass TStoreReader::ClassInfo{"TStoreReader", &TPDFObject::ClassInfo, 99,
                                               &CreateInstance<TStoreReader>};
 
 TEST_F(DocumentFile, StoredResourcesAreInTheStoreBeforeObjectsAreBuilt) {
