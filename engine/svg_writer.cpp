@@ -56,6 +56,13 @@ std::string NavigationPane(std::int64_t W, std::int64_t H) {
 
 }  // namespace
 
+std::string SVGFileName(const std::string& Name) {
+  const std::size_t Cut = Name.find_last_of("/\\");
+  std::string Bare = Cut == std::string::npos ? Name : Name.substr(Cut + 1);
+  if (Bare == "." || Bare == "..") Bare.clear();
+  return Bare;
+}
+
 std::string TOrnivelCanvas::WriteSVGOutlines(const TOutline& Outline) const {
   const std::string PaneHeight = Int(std::int64_t(PageHeight) + 35);
   std::string S =

@@ -1,5 +1,5 @@
 // The SVG writer's result: the whole SVG document and the picture files to
-// write beside it.
+// write beside it, and the one rule for those files' names.
 #pragma once
 
 #include <string>
@@ -14,5 +14,11 @@ struct TSVGOutput {
   // two entries): FileName a bare file name, Value the file's bytes.
   TResources Resources;
 };
+
+// The bare name under which a picture file is written beside the SVG and
+// referred to from it: the part after the last "/" or "\\", so that a name
+// taken from a document never leads out of the SVG's folder. Empty when
+// nothing usable is left ("", "." or "..").
+std::string SVGFileName(const std::string& Name);
 
 }  // namespace ornivel
