@@ -98,11 +98,6 @@ bool ExistingFileWritable(const std::string& Path) {
   return true;
 }
 
-std::string FolderOf(const std::string& Path) {
-  const auto slash = Path.rfind('/');
-  return slash == std::string::npos ? std::string("./") : Path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 std::string PackFlags(TPDFFlags& Flags) {
@@ -225,13 +220,20 @@ void CheckDocumentImage(std::string_view Image) {
     throw EDocumentError("Wrong file type");
 }
 
-std::string ForceDocumentExtension(const std::string& Path) {
+std::string ParentFolder(const std::string& Path) {
+  const auto slash = Path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : Path.substr(0, slash + 1);
+}
+
+std::string ForceExtension(const std::string& Path, const std::string& Extension) {
   const std::size_t Slash = Path.rfind('/');
   const std::size_t NameStart = Slash == std::string::npos ? 0 : Slash + 1;
   const std::size_t Dot = Path.rfind('.');
   const std::string Stem = Dot != std::string::npos && Dot >= NameStart ? Path.substr(0, Dot) : Path;
-  return Stem + ".ovd";
+  return Stem + Extension;
 }
+
+std::string ForceDocumentExtension(const std::string& Path) { return ForceExtension(Path, ".ovd"); }
 
 bool CanWriteFile(const std::string& Path) {
   if (Path.empty() || Path.back() == '/') return false;
@@ -240,7 +242,7 @@ bool CanWriteFile(const std::string& Path) {
     if (S_ISDIR(St.st_mode) || !ExistingFileWritable(Path)) return false;
   }
   // The new file is made beside the old one and takes its place.
-  std::string Probe = FolderOf(Path) + ".ornivel-probe-XXXXXX";
+  std::string Probe = ParentFolder(Path) + ".ornivel-probe-XXXXXX";
   const int fd = ::mkstemp(Probe.data());
   if (fd < 0) return false;
   ::close(fd);

@@ -90,10 +90,15 @@ std::string ExpandDocumentString(const std::string& Stored, const TStageEvent& S
 // format byte.
 void CheckDocumentImage(std::string_view Image);
 
-// Path with the extension of its last part replaced by ".ovd" (or ".ovd"
-// appended when it has none): "report" and "report.txt" both give
-// "report.ovd".
+// Path with the extension of its last part replaced by Extension (or
+// Extension appended when it has none): "report" and "report.txt" both give
+// "report.pdf" for ".pdf".
+std::string ForceExtension(const std::string& Path, const std::string& Extension);
+// ForceExtension(Path, ".ovd").
 std::string ForceDocumentExtension(const std::string& Path);
+
+// The folder part of Path with its trailing "/", or "./" for a bare name.
+std::string ParentFolder(const std::string& Path);
 
 // True when Path can be replaced by a new file: it is no folder, an existing
 // file there opens for writing, and a new file can be made beside it. Leaves

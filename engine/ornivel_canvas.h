@@ -18,6 +18,7 @@
 #include "pdf_types.h"
 #include "pdf_writer.h"
 #include "resources.h"
+#include "svg_writer.h"
 #include "types.h"
 #include "undo.h"
 
@@ -278,9 +279,17 @@ class TOrnivelCanvas {
   // exported (every page is a master page); an object's failure ends the
   // export with its exception. Page is restored either way.
   std::string GeneratePDF();
+  // The whole document as one SVG drawing in Out.Text, with the picture
+  // files to write beside it in Out.Resources. An object's failure ends the
+  // export with its exception and leaves Out empty. Page is restored either
+  // way.
+  void GenerateSVG(TSVGOutput& Out);
+  // The outline pane of the SVG drawing, left of the pages.
+  std::string WriteSVGOutlines(const TOutline& Outline) const;
   // PDF mode: "\", "(" and ")" escaped with a backslash. XML mode: the five
-  // XML entities, then every byte above 127 as a numeric reference to its
-  // code page 1252 character.
+  // XML entities, every byte above 127 as a numeric reference to its code
+  // page 1252 character, and the control bytes that XML cannot hold (below
+  // 32 except tab, line feed and carriage return) left out.
   static std::string EscapeText(const std::string& Text, bool XML);
   // The "/Annots" entry of a page dictionary (annotations of the page, then
   // of its master), or empty.
@@ -313,6 +322,19 @@ class TOrnivelCanvas {
   // Fires an export event when it has a handler, then lets the host process
   // its pending messages.
   void ReportSection(const TPDFWriteSectionEvent& Event, TPDFSection Section, std::int32_t Code);
+  // The writers' look-up of an object: the host runs between reports, so
+  // the lists are looked up afresh after each one. Null when the page or the
+  // index is out of range by now.
+  TPDFObject* ObjectAt(std::int32_t PageIndex, std::size_t Index) const;
+  // The writers' walk over the pages with the psPage reports: each page in
+  // turn becomes the current page; for each exported page Write gets its
+  // index, its exported index and the objects it shows (those of the master
+  // page it uses first), back to front, deleted ones left out.
+  using TPageWriter =
+      std::function<void(std::int32_t PageIndex, std::int32_t Exported, const std::vector<TPDFObject*>& Shown)>;
+  void WriteExportedPages(const TPageWriter& Write);
+  // The outline entries of the exported pages, with the psOutline reports.
+  TOutline BuildOutline();
   TPage& PageAt(std::int32_t PageIndex);
   std::unique_ptr<TPDFObject> TakeObject(std::int32_t PageIndex, std::int32_t Index);
   void HandOver(std::unique_ptr<TPDFObject> Obj);
