@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include "bezier.h"
 #include "gradient.h"
+#include "guide.h"
+#include "line.h"
 #include "rectangle.h"
 
 namespace ornivel {
@@ -45,6 +48,9 @@ TStringRep TLookupTableManager::SaveObject(TPDFObject& Obj) const {
 void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
   Manager.Add(TPDFRectangle::ClassInfo);
+  Manager.Add(TPDFLine::ClassInfo);
+  Manager.Add(TPDFBezier::ClassInfo);
+  Manager.Add(TPDFGuide::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
 }
 
