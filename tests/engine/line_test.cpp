@@ -16,6 +16,7 @@
 #include "object_test_area.h"
 #include "rectangle.h"
 #include "spine_test_objects.h"
+#include "svg_check.h"
 
 namespace ornivel {
 namespace {
@@ -214,6 +215,19 @@ TEST_F(Line, CloneKeepsEverything) {
   EXPECT_EQ((std::array{L.X1, L.Y1, L.X2, L.Y2}), (std::array{10, 20, 110, 70}));
   EXPECT_TRUE(Segment.IsSameClass(TPDFBezier(0, 0, 1, 1)));
   EXPECT_FALSE(TPDFBezier(0, 0, 1, 1).IsSameClass(Segment));
+}
+
+TEST_F(Line, SVGFragmentsPassXmllint) {
+  TPDFBezier Curve(100, 100, 200, 150);
+  Curve.DashPattern = DashTable[5];
+  Curve.LineWidth = 0;
+  Curve.Colour = RGB(0x12, 0xAB, 0xEF);
+  Segment.DashPattern = DashTable[4];
+  Segment.LineWidth = 2.25;
+  TPDFLine Back(-512, 65023, 0, -7);
+  const std::string Body = Segment.GetSVG(Area) + Curve.GetSVG(Area) + Back.GetSVG(Area) +
+                           TPDFBezier(0, 0, 10, 10).GetSVG(Area);
+  EXPECT_TRUE(test::XmllintAccepts(test::SvgDocument(Body))) << Body;
 }
 
 // Every built-in class joins in the order of the type codes.
