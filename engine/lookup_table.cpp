@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "annotation.h"
 #include "bezier.h"
 #include "gradient.h"
 #include "guide.h"
@@ -52,6 +53,7 @@ void AddBuiltInClasses(TLookupTableManager& Manager) {
   Manager.Add(TPDFBezier::ClassInfo);
   Manager.Add(TPDFGuide::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
+  Manager.Add(TPDFAnnot::ClassInfo);
 }
 
 TPDFObjectList::TPDFObjectList(std::unique_ptr<TPDFObject> Obj) { Objects.push_back(std::move(Obj)); }
@@ -71,10 +73,13 @@ void StartEngine() {
     LookupTableManager = std::make_unique<TLookupTableManager>();
     AddBuiltInClasses(*LookupTableManager);
   }
+  // Records that carry attached links read them as link areas.
+  SetAnnotFactory(&NewAttachedAnnot);
   if (!ResourceManager) ResourceManager = std::make_unique<TResourceManager>();
 }
 
 void StopEngine() {
+  SetAnnotFactory(nullptr);
   LookupTableManager.reset();
   ResourceManager.reset();
 }
