@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bezier.h"
 #include "guide.h"
@@ -75,6 +77,23 @@ TEST_F(LineEditing, DragsALineAndAGuide) {
   EXPECT_EQ(G.X1, 0);
   EXPECT_EQ(G.Y1, 279);
   EXPECT_EQ(G.Y2, 65536 - 21);
+}
+
+TEST_F(LineEditing, SelectedGuideLooksTheSame) {
+  Put(std::make_unique<TPDFGuide>(0, 100, 0, 0));
+  TPDFGuide& V = Put(std::make_unique<TPDFGuide>(60, 0, 0, 0));
+  V.SetOrientation(1);
+  for (bool Highlight : {true, false}) {
+    Area.ShowHighlight = Highlight;
+    Control.Clear();
+    Area.Paint();
+    const std::vector<std::string> Plain = Control.Lines();
+    Area.Selection = {0, 1};
+    Control.Clear();
+    Area.Paint();
+    EXPECT_EQ(Control.Lines(), Plain);
+    Area.Selection.clear();
+  }
 }
 
 }  // namespace
