@@ -2,9 +2,11 @@
 // of 200 rectangles with gradients and shadows (with the background from
 // the cache, and with the background rebuilt after a resize), one step of a
 // drag (the selection's outlines erased, the objects moved, the outlines
-// drawn again), and a full paint of a page of lines and curves.
+// drawn again), a full paint of a page of 40 wrapped text boxes, and a full
+// paint of a page of lines and curves.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <memory>
 
 #include "bezier.h"
@@ -14,6 +16,7 @@
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
 #include "rectangle.h"
+#include "text_boxes.h"
 
 namespace ornivel {
 namespace {
@@ -127,6 +130,34 @@ void BM_FullPaintLinesAndCurves(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FullPaintLinesAndCurves)->Unit(benchmark::kMillisecond);
+
+// A page of 40 text boxes of 150 words: every paint lays the text out again.
+void BM_FullPaintTextPage(benchmark::State& State) {
+  // The screen fonts need an application (off screen when no display is set).
+  if (!QGuiApplication::instance()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int Argc = 1;
+    static char Name[] = "work_area_bench";
+    static char* Argv[] = {Name, nullptr};
+    static QGuiApplication App(Argc, Argv);
+  }
+  BuildFontTable();
+  TQtCanvas Screen{ScreenWidth, ScreenHeight};
+  TOrnivelCanvas Area;
+  Area.Width = ScreenWidth;
+  Area.Height = ScreenHeight;
+  Area.ControlCanvas = &Screen;
+  Area.DoubleBuffered = true;
+  Area.SetPageCount(3);
+  bench::AddTextBoxes(Area);
+  Area.Selection.clear();
+  Area.Paint();  // makes the link areas once
+  for (auto _ : State) {
+    Area.Paint();
+    benchmark::DoNotOptimize(Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FullPaintTextPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

@@ -8,6 +8,7 @@
 #include "guide.h"
 #include "line.h"
 #include "rectangle.h"
+#include "text.h"
 
 namespace ornivel {
 
@@ -50,6 +51,7 @@ void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
   Manager.Add(TPDFRectangle::ClassInfo);
   Manager.Add(TPDFLine::ClassInfo);
+  Manager.Add(TPDFText::ClassInfo);
   Manager.Add(TPDFBezier::ClassInfo);
   Manager.Add(TPDFGuide::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
