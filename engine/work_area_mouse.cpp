@@ -14,12 +14,6 @@ namespace ornivel {
 
 namespace {
 
-std::int32_t Checked32(std::int64_t V) {
-  if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
-    throw EIntOverflow("Mouse position out of range");
-  return std::int32_t(V);
-}
-
 TPoint Minus(TPoint A, TPoint B) {
   return {Checked32(std::int64_t(A.X) - B.X), Checked32(std::int64_t(A.Y) - B.Y)};
 }
