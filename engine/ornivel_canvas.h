@@ -211,7 +211,9 @@ class TOrnivelCanvas {
   void RemovePage(std::int32_t Index);
   void Clear();
 
-  // Objects.
+  // Objects. Add puts Obj on the current page and selects it; when its
+  // undo step cannot be recorded (a record its writer refuses), the object
+  // is freed and the error goes on, the work area left as before.
   TPDFObject& Add(std::unique_ptr<TPDFObject> Obj);
   std::int32_t GetObjectIndex(const TPDFObject* Obj, std::int32_t PageIndex) const;
   void Delete(std::int32_t PageIndex, std::int32_t Index);
@@ -253,7 +255,8 @@ class TOrnivelCanvas {
   // spreadsheet columns are named; empty below 1.
   static std::string IntToLetters(std::int32_t N);
 
-  // Page references.
+  // Page references. ShiftPageReferences clears the undo history first: its
+  // states hold the links in the old numbering.
   void ShiftPageReferences(std::int32_t Delta, std::int32_t AtPage);
   void RemapPageReferences(const TMultiSwap& Swaps);
 

@@ -301,6 +301,37 @@ TEST_F(WorkArea, MoveSelection) {
   EXPECT_THROW(Area.MoveSelection(1, 1), ERangeError);
 }
 
+TEST_F(WorkArea, MoveSelectionWithoutPagesOnlyRepaints) {
+  Area.RemovePage(0);
+  ASSERT_EQ(Area.PageCount(), 0);
+  Take();
+  EXPECT_NO_THROW(Area.MoveSelection(1, 1));
+  EXPECT_EQ(Take(), (TEvents{"repaint"}));
+}
+
+// An object whose undo step cannot be recorded does not stay behind,
+// soft-deleted and selected.
+TEST_F(WorkArea, AFailedAddLeavesTheWorkAreaAsItWas) {
+  Area.Undoable = true;
+  AddBox();
+  AddBox(20, 20, 30, 30);
+  Area.Selection = {0};
+  const std::size_t Steps = Area.UndoStack.Items.size();
+  const std::int32_t NextID = Area.NextObjectID;
+  auto Bad = std::make_unique<TTestBox>(0, 0, 10, 10);
+  Bad->LineWidth = 40000;  // more than the record holds
+  EXPECT_THROW(Area.Add(std::move(Bad)), ERangeError);
+  EXPECT_EQ(IDs(), (std::vector<std::int32_t>{0, 1}));
+  EXPECT_EQ(Area.Selection, TPDFSelection{0});
+  EXPECT_EQ(Area.UndoStack.Items.size(), Steps);
+  EXPECT_EQ(Area.NextObjectID, NextID);
+  // The next step is recorded as usual.
+  AddBox(40, 40, 50, 50);
+  EXPECT_EQ(Area.UndoStack.Items.size(), Steps + 1);
+  Area.Undo();
+  EXPECT_TRUE(Area.Pages[0].Objects.back()->Deleted);
+}
+
 struct TZOrderCase {
   const char* Name;
   void (TOrnivelCanvas::*Op)(std::int32_t, std::int32_t);
