@@ -17,8 +17,15 @@ namespace {
 struct TRegistryFolder {
   std::string Path;
   TRegistryFolder() {
-    char Name[] = "/tmp/ornivel-fuzz-registry-XXXXXX";
-    if (::mkdtemp(Name)) Path = Name;
+    // In memory where the system has it: every input writes, renames and
+    // removes hive files.
+    char Name[] = "/dev/shm/ornivel-fuzz-registry-XXXXXX";
+    if (::mkdtemp(Name)) {
+      Path = Name;
+    } else {
+      char Fallback[] = "/tmp/ornivel-fuzz-registry-XXXXXX";
+      if (::mkdtemp(Fallback)) Path = Fallback;
+    }
     ::setenv("ORNIVEL_REGISTRY_DIR", Path.c_str(), 1);
     ornivel::SetRegistryNotifier([](const std::string&) {});
   }
