@@ -27,6 +27,7 @@
 #include <cstdlib>
 
 #include "constants.h"
+#include "outline_check_box.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -109,6 +110,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   WA.SetTool(TTool::tSelect);
   WA.OnSelectionChanged = [this](TOrnivelCanvas&) { WorkAreaSelectionChanged(); };
   WA.OnObjectChanged = [this](TOrnivelCanvas&, TPDFObject&) { WorkAreaObjectChanged(); };
+  BindPageCommands();
 
   ChooseOpenFile = [this](const std::string& Dir) -> std::optional<std::string> {
     const QString Chosen = QFileDialog::getOpenFileName(this, "Open Slide Show", PathText(Dir), DocumentFilter);
@@ -211,22 +213,7 @@ void TForm1::BuildMenus() {
 
   InsertMenu = Bar->addMenu("&Insert");  // one entry per stencil
 
-  QMenu* Slide = Bar->addMenu("&Slide");
-  Command(Slide, "&Insert (in front)", Key("Shift+F5"),
-          "Insert Slide|Insert a new, blank slide to the document before the current slide", nullptr);
-  Command(Slide, "&Add (behind)", Key("F5"), "Add Slide|Add a new slide after the current slide", nullptr);
-  Command(Slide, "&Delete", Key("F6"), "Delete Slide|Remove the current slide from the document", nullptr);
-  Command(Slide, "D&uplicate", QKeySequence(Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Plus),
-          "Duplicate Slide|Copy this slide and insert the copy into the document", nullptr);
-  Slide->addSeparator();
-  Command(Slide, "&First", Key("Ctrl+Home"), "First Page|Go to the first page in the document", nullptr);
-  Command(Slide, "&Previous", Key("PgUp"), "Previous Page|Go to the previous page in the document", nullptr);
-  Command(Slide, "&Next", Key("PgDown"), "Next Page|Go to the next page in the document", nullptr);
-  Command(Slide, "&Last", Key("Ctrl+End"), "Last Page|Go to the last page in the document", nullptr);
-  Command(Slide, "Go to ...", Key("F2"), nullptr, nullptr);
-  Slide->addSeparator();
-  Command(Slide, "Slide &Organiser ...", Key("F12"), "Slide Organiser|Change the order of the slides in the document",
-          nullptr);
+  BuildSlideMenu(Bar->addMenu("&Slide"));
 
   StencilMenu = Bar->addMenu("Ste&ncil");  // one sub-menu per stencil
 
@@ -272,20 +259,21 @@ void TForm1::BuildToolbar() {
   TB_Undo = Button("Undo", nullptr, nullptr);
   TB_Redo = Button("Redo", nullptr, nullptr);
   Toolbar->addSeparator();
-  TB_First = Button("First", "First Page (Ctrl+Home)|Go to the first page in the document", nullptr);
-  TB_Prev = Button("Previous", "Previous Page (Page Up)|Go to the previous page in the document", nullptr);
-  TB_Next = Button("Next", "Next Page (Page Down)|Go to the next page in the document", nullptr);
-  TB_Last = Button("Last", "Last Page (Ctrl+Down)|Go to the last page in the document", nullptr);
+  TB_First = Button("First", "First Page (Ctrl+Home)|Go to the first page in the document", &TForm1::TB_FirstClick);
+  TB_Prev = Button("Previous", "Previous Page (Page Up)|Go to the previous page in the document", &TForm1::TB_PrevClick);
+  TB_Next = Button("Next", "Next Page (Page Down)|Go to the next page in the document", &TForm1::TB_NextClick);
+  TB_Last = Button("Last", "Last Page (Ctrl+End)|Go to the last page in the document", &TForm1::TB_LastClick);
   Toolbar->addSeparator();
   TB_ToPDF = Button("PDF", nullptr, nullptr);
   TB_ToSVG = Button("SVG", nullptr, nullptr);
   Toolbar->addSeparator();
   TB_NewSlide = Button("Insert Slide",
                        "Insert Slide (Shift+F5)|Insert a new, blank slide to the document before the current slide",
-                       nullptr);
-  TB_AppendSlide = Button("Add Slide", "Add Slide (F5)|Add a new slide after the current slide", nullptr);
-  TB_DelSlide = Button("Delete Slide", "Delete Slide (F6)|Remove the current slide from the document", nullptr);
-  TB_SlideOrg = Button("Organiser", "Slide Organiser (F12)|Change the order of the slides in the document", nullptr);
+                       &TForm1::TB_NewSlideClick);
+  TB_AppendSlide = Button("Add Slide", "Add Slide (F5)|Add a new slide after the current slide", &TForm1::TB_AppendSlideClick);
+  TB_DelSlide = Button("Delete Slide", "Delete Slide (F6)|Remove the current slide from the document", &TForm1::TB_DelSlideClick);
+  TB_SlideOrg = Button("Organiser", "Slide Organiser (F12)|Change the order of the slides in the document",
+                       &TForm1::TB_SlideOrgClick);
   Toolbar->addSeparator();
   // Two check buttons that may both be up.
   auto* Tools = new QActionGroup(this);
@@ -321,9 +309,6 @@ void TForm1::BuildPanels() {
   PageList->setObjectName("PageList");
   PageListLabel->setBuddy(PageList);
   SetHint(PageList, "Page list. Click to change page.");
-  // Following the pages and changing page by a click come with the page
-  // commands.
-  PageList->setEnabled(false);
   PageColumn->addWidget(PageListLabel);
   PageColumn->addWidget(PageList);
   auto* Panel2 = new QWidget(LPanelSplitter);
@@ -353,7 +338,7 @@ void TForm1::BuildPanels() {
   PageTitle->setObjectName("PageTitle");
   TitleLabel->setBuddy(PageTitle);
   SetHint(PageTitle, "Page Title|The title given to this page");
-  IncludeOutline = new QCheckBox("Include in &Outline", PagePropsPanel);
+  IncludeOutline = new TOutlineCheckBox("Include in &Outline", PagePropsPanel);
   IncludeOutline->setObjectName("IncludeOutline");
   IncludeOutline->setTristate(true);
   SetHint(IncludeOutline, "Include in Outline Tree|Whether this page appears in the PDF Outline Tree");
@@ -371,9 +356,6 @@ void TForm1::BuildPanels() {
   for (QWidget* W : std::initializer_list<QWidget*>{IncludeOutline, IsMaster, UseMaster, ExtendedPageProps}) {
     Props->addWidget(W);
   }
-  // The page panel's handlers come with the page commands; they must then
-  // follow programmatic changes too (textChanged, stateChanged).
-  PagePropsPanel->setEnabled(false);
   PageColumn2->addWidget(PagePropsPanel);
   WorkAreaWidget = new TWorkAreaWidget(PagePanel);
   WorkAreaWidget->setObjectName("WorkArea");
@@ -580,8 +562,6 @@ bool TForm1::NewDocument() {
   ResetDocument(Document());
   FileName = UntitledName;
   ShowFileName();
-  PageList->clear();
-  PageList->addItem("1: New Slide");
   Modified = false;
   return true;
 }

@@ -33,7 +33,11 @@ class QToolBar;
 
 namespace ornivel {
 
+class TForm6;
+class TPageProps;
+class TSO;
 class TWorkAreaWidget;
+struct TPage;
 
 // The application object's title and help file.
 struct TApplicationInfo {
@@ -117,6 +121,31 @@ class TForm1 : public QMainWindow {
   // Objects moved or resized with the mouse: the document is modified.
   void WorkAreaObjectChanged();
 
+  // Page commands, the page list and the page panel (main_window_pages.cpp).
+  void WorkAreaPageChanged();
+  void UpdatePageListEntry(std::int32_t Index);
+  void TB_NewSlideClick();
+  void TB_AppendSlideClick();
+  void TB_DelSlideClick();
+  void Duplicate2Click();
+  void TB_FirstClick();
+  void TB_PrevClick();
+  void TB_NextClick();
+  void TB_LastClick();
+  void ChangePageClick();
+  void TB_SlideOrgClick();
+  void ExtendedPagePropsClick();
+  void PageListClick();
+  void PageTitleChange();
+  void IncludeOutlineClick();
+  void UseMasterClick();
+  void IsMasterClick();
+
+  // The dialogs of the page commands, made once with the window.
+  TForm6* Form6 = nullptr;
+  TPageProps* PageProps = nullptr;
+  TSO* SO = nullptr;
+
   // Controls.
   QToolBar* Toolbar = nullptr;
   QLabel* sb = nullptr;  // the status bar's one text
@@ -140,6 +169,10 @@ class TForm1 : public QMainWindow {
   QAction *TB_Last = nullptr, *TB_ToPDF = nullptr, *TB_ToSVG = nullptr, *TB_NewSlide = nullptr;
   QAction *TB_AppendSlide = nullptr, *TB_DelSlide = nullptr, *TB_SlideOrg = nullptr, *TB_Select = nullptr;
   QAction *TB_Dropper = nullptr, *TB_Help = nullptr;
+  // The Slide menu.
+  QAction *Add1 = nullptr, *Appendbehind1 = nullptr, *Delete2 = nullptr, *Duplicate2 = nullptr;
+  QAction *First1 = nullptr, *Previous1 = nullptr, *Next1 = nullptr, *Last1 = nullptr, *Goto2 = nullptr;
+  QAction* SlideOrganiser1 = nullptr;
 
   // Enables a command, unless it is one of those not built yet.
   static void EnableCommand(QAction* Command, bool Enabled);
@@ -159,6 +192,14 @@ class TForm1 : public QMainWindow {
   // commands not built yet and stays disabled.
   QAction* Command(QWidget* Owner, const char* Caption, const QKeySequence& Key, const char* Hint,
                    void (TForm1::*Handler)());
+  void BuildSlideMenu(QMenu* Slide);
+  void BindPageCommands();
+  // The current page, or null in a document without pages.
+  TPage* CurrentPage();
+  // Sets the current page; an index outside the document is ignored.
+  void GoToPage(std::int32_t Index);
+  // A new page at Index; false, after a warning, when the document is full.
+  bool AddPageAt(std::int32_t Index);
   void FormShow();
   bool FormClose();
   // Title and caption: the file name, " - " and "Ornivel".
@@ -169,6 +210,7 @@ class TForm1 : public QMainWindow {
 
   TWorkAreaWidget* WorkAreaWidget = nullptr;
   bool ControlsCreated = false;
+  bool FillingPageList = false;  // the program, not the user, moves the list
   bool Shown = false;
   bool Busy = false;  // the hourglass is up
 };
