@@ -26,8 +26,12 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "about_box.h"
+#include "banner_form.h"
 #include "constants.h"
 #include "outline_check_box.h"
+#include "registry_store.h"
+#include "settings.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -127,6 +131,13 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
     return NativePath(Chosen);
   };
 
+  AddRecentFile = [this](const std::string& Path) { MRU->AddFile(Path); };
+  // A damaged registry file is reported once, when it is moved aside.
+  SetRegistryNotifier([](const std::string& Message) { ShowWarning(QString::fromStdString(Message), ProductName); });
+  WriteSettings = [this] { return ornivel::WriteSettings(*this); };
+  SplashStatus = [](const std::string& Text) {
+    if (BannerForm) BannerForm->SetStatus(Text);
+  };
   // Dragging starts after 8 pixels of movement.
   QApplication::setStartDragDistance(8);
   // Stencil placement is disarmed.
@@ -137,6 +148,10 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
 // FormDestroy
 
 TForm1::~TForm1() {
+  MRU.reset();
+  // The libraries stay loaded until FreePlugins, after the objects that may
+  // be of their classes (pages, stencils, clipboard) are gone.
+  Plugins.clear();
   if (DocumentInfo.UseGradient) ReleaseBackgroundGradient(DocumentInfo);
   DocumentInfo.UseGradient = false;
   if (Form1 == this) Form1 = nullptr;
@@ -184,6 +199,8 @@ void TForm1::BuildMenus() {
   File->addSeparator();
   Exit1 = Command(File, "E&xit", Key("Alt+F4"), "Exit|Exit the application", &TForm1::Exit1Click);
   File->addSeparator();  // the recent files follow
+  MRU = TMRU::Create(File);
+  MRU->OnOpen = [this](const std::string& Path) { OpenRecentFile(Path); };
 
   QMenu* Edit = Bar->addMenu("&Edit");
   Undo1 = Command(Edit, "&Undo", Key("Ctrl+Z"), nullptr, nullptr);
@@ -238,11 +255,12 @@ void TForm1::BuildMenus() {
   QMenu* Help = Bar->addMenu("&Help");
   HelpContents1 = Command(Help, "Help &Contents", Key("F1"), nullptr, nullptr);
   Help->addSeparator();
-  About1 = Command(Help, "&About", None, "About|Displays information about the product", nullptr);
+  About1 = Command(Help, "&About", None, "About|Displays information about the product", &TForm1::About1Click);
 }
 
 void TForm1::BuildToolbar() {
-  Toolbar = addToolBar("Toolbar");
+  Toolbar = new TDockingToolbar("Toolbar", this);
+  addToolBar(Toolbar);
   Toolbar->setObjectName("Toolbar");
   Toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   const QKeySequence None;
@@ -332,7 +350,7 @@ void TForm1::BuildPanels() {
   PageColumn2->setSpacing(0);
   auto* PagePropsPanel = new QWidget(PagePanel);
   PagePropsPanel->setObjectName("PagePropsPanel");
-  auto* Props = new QHBoxLayout(PagePropsPanel);
+  auto* Props = new QVBoxLayout(PagePropsPanel);
   auto* TitleLabel = new QLabel("&Title:", PagePropsPanel);
   PageTitle = new QLineEdit(PagePropsPanel);
   PageTitle->setObjectName("PageTitle");
@@ -351,11 +369,18 @@ void TForm1::BuildPanels() {
   ExtendedPageProps = new QPushButton("&More ...", PagePropsPanel);
   ExtendedPageProps->setObjectName("ExtendedPageProps");
   SetHint(ExtendedPageProps, "Advanced Properties|Set up more advanced properties for this page");
-  Props->addWidget(TitleLabel);
-  Props->addWidget(PageTitle, 1);
+  // The title above the switches, so that the window's minimum width shows
+  // every control whole.
+  auto* TitleRow = new QHBoxLayout;
+  TitleRow->addWidget(TitleLabel);
+  TitleRow->addWidget(PageTitle, 1);
+  auto* SwitchRow = new QHBoxLayout;
   for (QWidget* W : std::initializer_list<QWidget*>{IncludeOutline, IsMaster, UseMaster, ExtendedPageProps}) {
-    Props->addWidget(W);
+    SwitchRow->addWidget(W);
   }
+  SwitchRow->addStretch(1);
+  Props->addLayout(TitleRow);
+  Props->addLayout(SwitchRow);
   PageColumn2->addWidget(PagePropsPanel);
   WorkAreaWidget = new TWorkAreaWidget(PagePanel);
   WorkAreaWidget->setObjectName("WorkArea");
@@ -421,10 +446,13 @@ void TForm1::FormShow() {
     if (SplashStatus) SplashStatus(Text);
   };
   Modified = false;
+  SetDefaultDirectories(*this);
+  ReadSettings(*this);
   for (const std::string* Dir : {&DocumentDir, &PDFDir, &SVGDir})
     if (!Dir->empty()) QDir().mkpath(PathText(*Dir));
   Splash("Loading font tables");
   BuildFontTable();
+  LoadPlugins();
   NewDocument();
   for (const QString& Argument : Arguments) {
     if (FileName != UntitledName) break;
@@ -433,6 +461,8 @@ void TForm1::FormShow() {
     Splash("Loading document " + NativePath(QFileInfo(Argument).fileName()));
     LoadDocument(Path);
   }
+  if (AboutBox) AboutBox->SetPluginLines(PluginNames(Plugins));
+  FreeBanner();
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
