@@ -27,6 +27,7 @@
 #include <cstdlib>
 
 #include "constants.h"
+#include "log_dialog.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -129,6 +130,8 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   QApplication::setStartDragDistance(8);
   // Stencil placement is disarmed.
   StencilLatched = false;
+  // The message log lives as long as the window.
+  Log = new TLog(this);
   ControlsCreated = true;
 }
 
@@ -137,6 +140,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
 TForm1::~TForm1() {
   if (DocumentInfo.UseGradient) ReleaseBackgroundGradient(DocumentInfo);
   DocumentInfo.UseGradient = false;
+  if (Log && Log->parent() == this) Log = nullptr;
   if (Form1 == this) Form1 = nullptr;
 }
 
