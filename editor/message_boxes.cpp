@@ -13,6 +13,11 @@ TMessageAnswerer& Answerer() {
   return A;
 }
 
+TDialogAnswerer& DialogAnswerer() {
+  static TDialogAnswerer A;
+  return A;
+}
+
 TModalResult ResultOf(QMessageBox::StandardButton B) {
   switch (B) {
     case QMessageBox::Yes:
@@ -58,6 +63,8 @@ TModalResult Ask(TMessageKind Kind, const QString& Text, const QString& Caption)
 
 void SetMessageAnswerer(TMessageAnswerer A) { Answerer() = std::move(A); }
 
+void SetDialogAnswerer(TDialogAnswerer A) { DialogAnswerer() = std::move(A); }
+
 TModalResult AskYesNoCancel(const QString& Text, const QString& Caption) {
   const TModalResult R = Ask(TMessageKind::mkYesNoCancel, Text, Caption);
   // Closing the box with Escape or its close button is Cancel.
@@ -79,6 +86,7 @@ TModalResult AskOkCancel(const QString& Text, const QString& Caption) {
 TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset) {
   const QPoint Origin = Owner.frameGeometry().topLeft();
   Dialog.move(Origin.x() + Offset, Origin.y() + Offset);
+  if (DialogAnswerer()) return DialogAnswerer()(Dialog);
   return Dialog.exec() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
 }
 

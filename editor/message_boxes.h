@@ -41,6 +41,13 @@ TModalResult AskYesNo(const QString& Text, const QString& Caption);
 void ShowWarning(const QString& Text, const QString& Caption);
 TModalResult AskOkCancel(const QString& Text, const QString& Caption);
 
+// Receives each dialog that ShowDialogAt would show, instead of the user: it
+// may fill the dialog's controls and click its buttons; what it returns is
+// ShowDialogAt's result.
+using TDialogAnswerer = std::function<TModalResult(QDialog& Dialog)>;
+// Null: real dialogs again.
+void SetDialogAnswerer(TDialogAnswerer Answerer);
+
 // Places Dialog at Owner's left and top plus Offset pixels each and shows it
 // modally; mrOk when it was accepted, else mrCancel.
 TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset);

@@ -18,16 +18,21 @@ namespace ornivel::test {
 
 namespace {
 
-// Writes PDF into a fresh temporary folder and hands its path to Use.
+// Writes Content as Name into a fresh temporary folder and hands its path to Use.
 template <class F>
-auto WithPDFFile(const std::string& PDF, F Use) {
+auto WithFile(const std::string& Content, const std::string& Name, F Use) {
   TTempFolder Folder;
-  const std::string Path = Folder / "doc.pdf";
+  const std::string Path = Folder / Name;
   {
     std::ofstream Out(Path, std::ios::binary);
-    Out << PDF;
+    Out << Content;
   }
   return Use(Path);
+}
+
+template <class F>
+auto WithPDFFile(const std::string& PDF, F Use) {
+  return WithFile(PDF, "doc.pdf", Use);
 }
 
 TToolRun Run(const std::string& Command) {
@@ -82,9 +87,11 @@ std::string PPMToken(std::istream& In) {
 
 }  // namespace
 
-TToolRun RunOnPDF(const std::string& PDF, const std::string& Command) {
-  return WithPDFFile(PDF, [&](const std::string& Path) { return Run(Substitute(Command, Path)); });
+TToolRun RunOnFile(const std::string& Content, const std::string& Name, const std::string& Command) {
+  return WithFile(Content, Name, [&](const std::string& Path) { return Run(Substitute(Command, Path)); });
 }
+
+TToolRun RunOnPDF(const std::string& PDF, const std::string& Command) { return RunOnFile(PDF, "doc.pdf", Command); }
 
 ::testing::AssertionResult ReadersAccept(const std::string& PDF) {
   return WithPDFFile(PDF, [&](const std::string& Path) -> ::testing::AssertionResult {

@@ -22,7 +22,10 @@ struct TToolRun {
 };
 
 // Runs Command through the shell with "{}" replaced by the path of a
-// temporary file holding PDF.
+// temporary file called Name holding Content.
+TToolRun RunOnFile(const std::string& Content, const std::string& Name, const std::string& Command);
+
+// RunOnFile for a PDF.
 TToolRun RunOnPDF(const std::string& PDF, const std::string& Command);
 
 // qpdf --check finds neither errors nor warnings, and mutool and pdftoppm

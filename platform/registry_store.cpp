@@ -1,0 +1,773 @@
+// The registry store: hive files in REGEDIT4 text, their locking, atomic
+// replacement and repair, and the key cursor on top of them.
+#include "registry_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "code_page.h"
+
+namespace ornivel {
+
+namespace {
+
+// ---------------------------------------------------------------- names
+
+// Letter case folded the way the registry compares names: the letters of
+// code page 1252 with a capital and a small form are one letter.
+char FoldCase(char C) {
+  const auto B = static_cast<unsigned char>(C);
+  if (B >= 'A' && B <= 'Z') return char(B + 32);
+  if (B >= 0xC0 && B <= 0xDE && B != 0xD7) return char(B + 32);
+  switch (B) {
+    case 0x8A: return char(0x9A);  // S caron
+    case 0x8C: return char(0x9C);  // OE
+    case 0x8E: return char(0x9E);  // Z caron
+    case 0x9F: return char(0xFF);  // Y diaeresis
+    default: return C;
+  }
+}
+
+bool SameName(const std::string& A, const std::string& B) {
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return FoldCase(X) == FoldCase(Y); });
+}
+
+bool HasControl(const std::string& S) {
+  return std::any_of(S.begin(), S.end(), [](char C) { return static_cast<unsigned char>(C) < 0x20 || C == 0x7F; });
+}
+
+bool ValidKeyName(const std::string& S) { return !S.empty() && !HasControl(S) && S.find('\\') == std::string::npos; }
+
+// "A\B\C" as its names; empty when a name is empty or holds a control.
+std::optional<std::vector<std::string>> SplitKeyPath(const std::string& Path) {
+  std::vector<std::string> Names;
+  if (Path.empty()) return Names;
+  std::size_t Start = 0;
+  for (;;) {
+    const std::size_t End = std::min(Path.find('\\', Start), Path.size());
+    std::string Name = Path.substr(Start, End - Start);
+    if (!ValidKeyName(Name)) return std::nullopt;
+    Names.push_back(std::move(Name));
+    if (End == Path.size()) return Names;
+    Start = End + 1;
+  }
+}
+
+// ---------------------------------------------------------------- UTF-8
+
+void AppendUtf8(std::string& Out, char32_t C) {
+  if (C < 0x80) {
+    Out += char(C);
+  } else if (C < 0x800) {
+    Out += char(0xC0 | (C >> 6));
+    Out += char(0x80 | (C & 0x3F));
+  } else {
+    Out += char(0xE0 | (C >> 12));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
+  }
+}
+
+std::string Cp1252ToUtf8(const std::string& Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  for (char C : Text) AppendUtf8(Out, Cp1252ToUnicode(static_cast<unsigned char>(C)));
+  return Out;
+}
+
+// Empty for text that is not UTF-8; characters without a byte in code page
+// 1252 become "?".
+std::optional<std::string> Utf8ToCp1252(const std::string& Text) {
+  std::string Out;
+  for (std::size_t i = 0; i < Text.size();) {
+    const auto B = static_cast<unsigned char>(Text[i]);
+    int Extra = 0;
+    char32_t C = 0;
+    if (B < 0x80) {
+      C = B;
+    } else if ((B & 0xE0) == 0xC0) {
+      Extra = 1, C = B & 0x1F;
+    } else if ((B & 0xF0) == 0xE0) {
+      Extra = 2, C = B & 0x0F;
+    } else if ((B & 0xF8) == 0xF0) {
+      Extra = 3, C = B & 0x07;
+    } else {
+      return std::nullopt;
+    }
+    if (i + std::size_t(Extra) >= Text.size() && Extra > 0) return std::nullopt;
+    for (int k = 1; k <= Extra; ++k) {
+      const auto N = static_cast<unsigned char>(Text[i + k]);
+      if ((N & 0xC0) != 0x80) return std::nullopt;
+      C = (C << 6) | (N & 0x3F);
+    }
+    const char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (C < Smallest[Extra] || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) return std::nullopt;
+    const int Byte = UnicodeToCp1252(C);
+    Out += Byte < 0 ? '?' : char(Byte);
+    i += std::size_t(Extra) + 1;
+  }
+  return Out;
+}
+
+// ---------------------------------------------------------------- the tree
+
+struct TKeyNode {
+  std::string Name;
+  std::vector<std::pair<std::string, TRegValue>> Values;
+  std::vector<std::unique_ptr<TKeyNode>> Keys;
+
+  TKeyNode* Child(const std::string& N) const {
+    for (const auto& K : Keys)
+      if (SameName(K->Name, N)) return K.get();
+    return nullptr;
+  }
+  TKeyNode& ChildOrNew(const std::string& N) {
+    if (TKeyNode* K = Child(N)) return *K;
+    Keys.push_back(std::make_unique<TKeyNode>());
+    Keys.back()->Name = N;
+    return *Keys.back();
+  }
+  const TRegValue* Value(const std::string& N) const {
+    for (const auto& V : Values)
+      if (SameName(V.first, N)) return &V.second;
+    return nullptr;
+  }
+  void SetValue(const std::string& N, const TRegValue& V) {
+    for (auto& Entry : Values)
+      if (SameName(Entry.first, N)) {
+        Entry.second = V;
+        return;
+      }
+    Values.emplace_back(N, V);
+  }
+  bool RemoveValue(const std::string& N) {
+    const auto It = std::find_if(Values.begin(), Values.end(), [&](const auto& E) { return SameName(E.first, N); });
+    if (It == Values.end()) return false;
+    Values.erase(It);
+    return true;
+  }
+};
+
+TKeyNode* Find(TKeyNode& Root, const std::vector<std::string>& Path) {
+  TKeyNode* Node = &Root;
+  for (const std::string& N : Path)
+    if (!(Node = Node->Child(N))) return nullptr;
+  return Node;
+}
+
+// ---------------------------------------------------------------- writing text
+
+std::string Quoted(const std::string& Text) {
+  std::string Out = "\"";
+  for (char C : Cp1252ToUtf8(Text)) {
+    if (C == '\\' || C == '"') Out += '\\';
+    Out += C;
+  }
+  return Out + '"';
+}
+
+// Hexadecimal bytes the way registry exports wrap them: lines of at most
+// about 80 characters, continued by ",\" and two spaces.
+void AppendHex(std::string& Line, std::string& Out, const std::string& Bytes) {
+  static const char Digits[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < Bytes.size(); ++i) {
+    const auto B = static_cast<unsigned char>(Bytes[i]);
+    Line += Digits[B >> 4];
+    Line += Digits[B & 15];
+    if (i + 1 < Bytes.size()) {
+      Line += ',';
+      if (Line.size() > 76) {
+        Out += Line + "\\\n";
+        Line = "  ";
+      }
+    }
+  }
+}
+
+void WriteValueLine(std::string& Out, const std::string& Name, const TRegValue& V) {
+  std::string Line = Name.empty() ? "@" : Quoted(Name);
+  Line += '=';
+  switch (V.Type) {
+    case TRegDataType::String:
+      if (HasControl(V.Data)) {
+        // Line breaks and other controls cannot stand in a quoted string.
+        Line += "hex(1):";
+        AppendHex(Line, Out, V.Data);
+      } else {
+        Line += Quoted(V.Data);
+      }
+      break;
+    case TRegDataType::Integer: {
+      char Buffer[16];
+      std::snprintf(Buffer, sizeof Buffer, "dword:%08x", static_cast<std::uint32_t>(V.Integer));
+      Line += Buffer;
+      break;
+    }
+    case TRegDataType::Binary:
+      Line += "hex:";
+      AppendHex(Line, Out, V.Data);
+      break;
+  }
+  Out += Line + '\n';
+}
+
+void WriteKey(std::string& Out, const TKeyNode& Key, const std::string& Path, bool Section) {
+  if (Section) {
+    Out += "[" + Cp1252ToUtf8(Path) + "]\n";
+    for (const auto& [Name, V] : Key.Values) WriteValueLine(Out, Name, V);
+    Out += '\n';
+  }
+  for (const auto& Sub : Key.Keys) WriteKey(Out, *Sub, Path + "\\" + Sub->Name, true);
+}
+
+std::string HiveText(const TKeyNode& Root, TRootKey R) {
+  std::string Out = "REGEDIT4\n\n";
+  WriteKey(Out, Root, RootKeyName(R), !Root.Values.empty());
+  return Out;
+}
+
+// ---------------------------------------------------------------- reading text
+
+int HexDigit(char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> ParseHex(const std::string& S) {
+  std::string Bytes;
+  std::size_t i = 0;
+  auto SkipBlanks = [&] {
+    while (i < S.size() && (S[i] == ' ' || S[i] == '\t')) ++i;
+  };
+  SkipBlanks();
+  if (i == S.size()) return Bytes;
+  for (;;) {
+    SkipBlanks();
+    if (i + 2 > S.size()) return std::nullopt;
+    const int Hi = HexDigit(S[i]), Lo = HexDigit(S[i + 1]);
+    if (Hi < 0 || Lo < 0) return std::nullopt;
+    Bytes += char(Hi * 16 + Lo);
+    i += 2;
+    SkipBlanks();
+    if (i == S.size()) return Bytes;
+    if (S[i] != ',') return std::nullopt;
+    ++i;
+  }
+}
+
+// A quoted string at S[i] (the opening quote); on success i is past the
+// closing quote and the result is the UTF-8 text inside.
+std::optional<std::string> ParseQuoted(const std::string& S, std::size_t& i) {
+  if (i >= S.size() || S[i] != '"') return std::nullopt;
+  std::string Out;
+  for (++i; i < S.size(); ++i) {
+    if (S[i] == '"') {
+      ++i;
+      return Out;
+    }
+    if (S[i] == '\\') {
+      if (++i >= S.size() || (S[i] != '\\' && S[i] != '"')) return std::nullopt;
+    }
+    Out += S[i];
+  }
+  return std::nullopt;
+}
+
+std::string Trimmed(std::string S) {
+  while (!S.empty() && (S.back() == '\r' || S.back() == ' ' || S.back() == '\t')) S.pop_back();
+  std::size_t Start = 0;
+  while (Start < S.size() && (S[Start] == ' ' || S[Start] == '\t')) ++Start;
+  return S.substr(Start);
+}
+
+std::optional<TRegValue> ParseData(const std::string& D) {
+  if (D.starts_with("\"")) {
+    std::size_t i = 0;
+    const auto Text = ParseQuoted(D, i);
+    if (!Text || i != D.size()) return std::nullopt;
+    const auto Bytes = Utf8ToCp1252(*Text);
+    if (!Bytes) return std::nullopt;
+    return TRegValue::String(*Bytes);
+  }
+  if (D.starts_with("dword:")) {
+    const std::string Digits = D.substr(6);
+    if (Digits.empty() || Digits.size() > 8) return std::nullopt;
+    std::uint32_t N = 0;
+    for (char C : Digits) {
+      const int H = HexDigit(C);
+      if (H < 0) return std::nullopt;
+      N = N * 16 + std::uint32_t(H);
+    }
+    return TRegValue::Int(static_cast<std::int32_t>(N));
+  }
+  for (const auto& [Prefix, Type] : {std::pair{"hex:", TRegDataType::Binary}, std::pair{"hex(1):", TRegDataType::String}}) {
+    if (D.starts_with(Prefix)) {
+      const auto Bytes = ParseHex(D.substr(std::string(Prefix).size()));
+      if (!Bytes) return std::nullopt;
+      return TRegValue{Type, *Bytes, 0};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<TKeyNode> ParseHive(const std::string& Text, TRootKey R) {
+  std::vector<std::string> Lines;
+  {
+    std::size_t Start = Text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (Start < Text.size()) {
+      std::size_t End = Text.find('\n', Start);
+      if (End == std::string::npos) End = Text.size();
+      Lines.push_back(Trimmed(Text.substr(Start, End - Start)));
+      Start = End + 1;
+    }
+  }
+  if (Lines.empty() || Lines[0] != "REGEDIT4") return std::nullopt;
+  TKeyNode Root;
+  TKeyNode* Current = nullptr;
+  const std::string RootName = RootKeyName(R);
+  for (std::size_t n = 1; n < Lines.size(); ++n) {
+    std::string Line = Lines[n];
+    if (Line.empty() || Line[0] == ';') continue;
+    if (Line[0] == '[') {
+      if (Line.back() != ']') return std::nullopt;
+      const auto Path = Utf8ToCp1252(Line.substr(1, Line.size() - 2));
+      if (!Path) return std::nullopt;
+      if (!SameName(Path->substr(0, RootName.size()), RootName)) return std::nullopt;
+      const std::string Rest = Path->substr(RootName.size());
+      if (!Rest.empty() && Rest[0] != '\\') return std::nullopt;
+      const auto Names = SplitKeyPath(Rest.empty() ? Rest : Rest.substr(1));
+      if (!Names) return std::nullopt;
+      Current = &Root;
+      for (const std::string& Name : *Names) Current = &Current->ChildOrNew(Name);
+      continue;
+    }
+    if (!Current) return std::nullopt;
+    std::string Name;
+    std::size_t i = 0;
+    if (Line[0] == '@') {
+      i = 1;
+    } else {
+      const auto Quoted = ParseQuoted(Line, i);
+      if (!Quoted) return std::nullopt;
+      const auto Bytes = Utf8ToCp1252(*Quoted);
+      if (!Bytes || Bytes->empty() || HasControl(*Bytes)) return std::nullopt;
+      Name = *Bytes;
+    }
+    if (i >= Line.size() || Line[i] != '=') return std::nullopt;
+    std::string Data = Line.substr(i + 1);
+    if (Data.starts_with("hex")) {
+      while (!Data.empty() && Data.back() == '\\') {
+        Data.pop_back();
+        if (++n >= Lines.size()) return std::nullopt;
+        Data += Lines[n];
+      }
+    }
+    const auto Value = ParseData(Data);
+    if (!Value) return std::nullopt;
+    Current->SetValue(Name, *Value);
+  }
+  return Root;
+}
+
+// ---------------------------------------------------------------- files
+
+std::string EnvOr(const char* Name, const std::string& Fallback) {
+  const char* Value = std::getenv(Name);
+  return Value && *Value ? std::string(Value) : Fallback;
+}
+
+std::string WithSlash(std::string Folder) {
+  if (Folder.empty() || Folder.back() != '/') Folder += '/';
+  return Folder;
+}
+
+std::string HomeFolder() { return WithSlash(EnvOr("HOME", "/tmp")); }
+
+enum class TReadResult { Read, Missing, Failed };
+
+TReadResult ReadWholeFile(const std::string& Path, std::string& Out) {
+  const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) return errno == ENOENT ? TReadResult::Missing : TReadResult::Failed;
+  Out.clear();
+  char Buffer[8192];
+  for (;;) {
+    const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0) {
+      ::close(Fd);
+      return TReadResult::Failed;
+    }
+    if (N == 0) break;
+    Out.append(Buffer, std::size_t(N));
+  }
+  ::close(Fd);
+  return TReadResult::Read;
+}
+
+bool WriteAll(int Fd, const std::string& Text) {
+  std::size_t Done = 0;
+  while (Done < Text.size()) {
+    const ssize_t N = ::write(Fd, Text.data() + Done, Text.size() - Done);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) return false;
+    Done += std::size_t(N);
+  }
+  return true;
+}
+
+// Replaces the file at Path with Text so that a reader sees either the old
+// or the whole new file, whatever happens meanwhile.
+bool ReplaceFile(const std::string& Path, const std::string& Text) {
+  const std::string Temp = Path + ".new";
+  const int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (Fd < 0) return false;
+  const bool Written = WriteAll(Fd, Text) && ::fsync(Fd) == 0;
+  if (::close(Fd) != 0 || !Written || ::rename(Temp.c_str(), Path.c_str()) != 0) {
+    ::unlink(Temp.c_str());
+    return false;
+  }
+  const std::string Folder = std::filesystem::path(Path).parent_path().string();
+  const int Dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir >= 0) {
+    ::fsync(Dir);
+    ::close(Dir);
+  }
+  return true;
+}
+
+// The advisory lock beside a hive, held for one change.
+class THiveLock {
+ public:
+  explicit THiveLock(const std::string& HiveFile) {
+    std::error_code Ignored;
+    std::filesystem::create_directories(std::filesystem::path(HiveFile).parent_path(), Ignored);
+    Fd_ = ::open((HiveFile + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (Fd_ < 0) return;
+    while (::flock(Fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(Fd_);
+        Fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~THiveLock() {
+    if (Fd_ >= 0) ::close(Fd_);  // closing releases the lock
+  }
+  THiveLock(const THiveLock&) = delete;
+  THiveLock& operator=(const THiveLock&) = delete;
+  bool Held() const { return Fd_ >= 0; }
+
+ private:
+  int Fd_ = -1;
+};
+
+TRegistryNotifier& Notifier() {
+  static TRegistryNotifier N;
+  return N;
+}
+
+void Notify(const std::string& Message) {
+  if (Notifier()) {
+    Notifier()(Message);
+  } else {
+    std::fprintf(stderr, "%s\n", Message.c_str());
+  }
+}
+
+// One lock for the threads of this program; the file lock orders programs.
+std::recursive_mutex& StoreMutex() {
+  static std::recursive_mutex M;
+  return M;
+}
+
+std::string ProgramsFolderValue() {
+  const std::string Folder = WithSlash(EnvOr("XDG_DATA_HOME", HomeFolder() + ".local/share")) + "applications";
+  const auto Text = Utf8ToCp1252(Folder);
+  return Text ? *Text : Folder;
+}
+
+const std::vector<std::string>& ShellFoldersPath() {
+  static const std::vector<std::string> Path = *SplitKeyPath(ShellFoldersKey);
+  return Path;
+}
+
+bool SeedProgramsFolder(TKeyNode& Root) {
+  TKeyNode* Node = &Root;
+  for (const std::string& Name : ShellFoldersPath()) Node = &Node->ChildOrNew(Name);
+  if (Node->Value("Programs")) return false;
+  Node->SetValue("Programs", TRegValue::String(ProgramsFolderValue()));
+  return true;
+}
+
+bool NeedsSeed(TRootKey R, TKeyNode& Root) {
+  if (R != TRootKey::CurrentUser) return false;
+  const TKeyNode* Node = Find(Root, ShellFoldersPath());
+  return !Node || !Node->Value("Programs");
+}
+
+// Reads the hive. A file that cannot be parsed is moved aside under the lock
+// (unless another program mended it meanwhile) and the hive starts empty.
+TKeyNode LoadRaw(TRootKey R) {
+  const std::string Path = HivePath(R);
+  std::string Text;
+  switch (ReadWholeFile(Path, Text)) {
+    case TReadResult::Missing:
+    case TReadResult::Failed:
+      return {};
+    case TReadResult::Read:
+      break;
+  }
+  if (auto Tree = ParseHive(Text, R)) return std::move(*Tree);
+  THiveLock Lock(Path);
+  if (ReadWholeFile(Path, Text) != TReadResult::Read) return {};
+  if (auto Tree = ParseHive(Text, R)) return std::move(*Tree);
+  std::string Aside;
+  for (int N = 1;; ++N) {
+    Aside = Path + ".bad-" + std::to_string(N);
+    if (!std::filesystem::exists(Aside)) break;
+  }
+  if (::rename(Path.c_str(), Aside.c_str()) == 0) {
+    Notify("The registry file " + Path + " is damaged. It was kept as " + Aside +
+           " and an empty one is used in its place.");
+  }
+  return {};
+}
+
+// Runs Change on the hive under the lock and stores the result when Change
+// answers true (or the seeded value was added).
+bool ChangeHive(TRootKey R, const std::function<bool(TKeyNode&)>& Change) {
+  std::lock_guard Guard(StoreMutex());
+  const std::string Path = HivePath(R);
+  THiveLock Lock(Path);
+  if (!Lock.Held()) return false;
+  TKeyNode Root = LoadRaw(R);
+  const bool Seeded = R == TRootKey::CurrentUser && SeedProgramsFolder(Root);
+  const bool Changed = Change(Root);
+  if (!Changed && !Seeded) return false;
+  return ReplaceFile(Path, HiveText(Root, R)) && Changed;
+}
+
+TKeyNode LoadHive(TRootKey R) {
+  std::lock_guard Guard(StoreMutex());
+  TKeyNode Root = LoadRaw(R);
+  if (NeedsSeed(R, Root)) {
+    // Stored when possible, so that every program sees one answer.
+    ChangeHive(R, [](TKeyNode&) { return false; });
+    Root = LoadRaw(R);
+    if (NeedsSeed(R, Root)) SeedProgramsFolder(Root);
+  }
+  return Root;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+const char* RootKeyName(TRootKey Root) {
+  switch (Root) {
+    case TRootKey::CurrentUser: return "HKEY_CURRENT_USER";
+    case TRootKey::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case TRootKey::ClassesRoot: return "HKEY_CLASSES_ROOT";
+  }
+  return "";
+}
+
+std::string RegistryFolder() {
+  if (const char* Dir = std::getenv("ORNIVEL_REGISTRY_DIR"); Dir && *Dir) return WithSlash(Dir);
+  return WithSlash(EnvOr("XDG_CONFIG_HOME", HomeFolder() + ".config")) + "Ornivel/registry/";
+}
+
+std::string HivePath(TRootKey Root) { return RegistryFolder() + RootKeyName(Root) + ".reg"; }
+
+void SetRegistryNotifier(TRegistryNotifier N) {
+  std::lock_guard Guard(StoreMutex());
+  Notifier() = std::move(N);
+}
+
+void TRegistry::SetRootKey(TRootKey Root) {
+  CloseKey();
+  Root_ = Root;
+}
+
+std::optional<std::vector<std::string>> TRegistry::Resolve(const std::string& Key) const {
+  std::string Rest = Key;
+  std::vector<std::string> Result;
+  if (Rest.starts_with("\\")) {
+    Rest.erase(0, 1);
+  } else if (Open_) {
+    Result = Path_;
+  }
+  if (Rest.ends_with("\\")) Rest.pop_back();
+  const auto Names = SplitKeyPath(Rest);
+  if (!Names) return std::nullopt;
+  Result.insert(Result.end(), Names->begin(), Names->end());
+  return Result;
+}
+
+bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
+  const auto Path = Resolve(Key);
+  if (!Path) return false;
+  std::lock_guard Guard(StoreMutex());
+  TKeyNode Root = LoadHive(Root_);
+  if (!Find(Root, *Path)) {
+    if (!CanCreate) return false;
+    const bool Made = ChangeHive(Root_, [&](TKeyNode& Tree) {
+      TKeyNode* Node = &Tree;
+      bool Added = false;
+      for (const std::string& N : *Path) {
+        Added = Added || !Node->Child(N);
+        Node = &Node->ChildOrNew(N);
+      }
+      return Added;
+    });
+    Root = LoadHive(Root_);
+    if (!Made && !Find(Root, *Path)) return false;
+  }
+  // Keep the stored case of every name.
+  Path_.clear();
+  TKeyNode* Node = &Root;
+  for (const std::string& N : *Path) {
+    Node = Node->Child(N);
+    if (!Node) return false;
+    Path_.push_back(Node->Name);
+  }
+  Open_ = true;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  Open_ = false;
+  Path_.clear();
+}
+
+std::string TRegistry::CurrentPath() const {
+  std::string Out;
+  for (const std::string& N : Path_) Out += (Out.empty() ? "" : "\\") + N;
+  return Out;
+}
+
+bool TRegistry::KeyExists(const std::string& Key) const {
+  const auto Path = Resolve(Key);
+  if (!Path) return false;
+  TKeyNode Root = LoadHive(Root_);
+  return Find(Root, *Path) != nullptr;
+}
+
+bool TRegistry::DeleteKey(const std::string& Key) {
+  const auto Path = Resolve(Key);
+  if (!Path || Path->empty()) return false;
+  return ChangeHive(Root_, [&](TKeyNode& Tree) {
+    const std::vector<std::string> Parent(Path->begin(), Path->end() - 1);
+    TKeyNode* Node = Find(Tree, Parent);
+    if (!Node) return false;
+    auto& Keys = Node->Keys;
+    const auto It = std::find_if(Keys.begin(), Keys.end(), [&](const auto& K) { return SameName(K->Name, Path->back()); });
+    if (It == Keys.end()) return false;
+    Keys.erase(It);
+    return true;
+  });
+}
+
+std::optional<TRegValue> TRegistry::ReadValue(const std::string& Name) const {
+  if (!Open_) return std::nullopt;
+  TKeyNode Root = LoadHive(Root_);
+  const TKeyNode* Node = Find(Root, Path_);
+  if (!Node) return std::nullopt;
+  const TRegValue* V = Node->Value(Name);
+  if (!V) return std::nullopt;
+  return *V;
+}
+
+bool TRegistry::ValueExists(const std::string& Name) const { return ReadValue(Name).has_value(); }
+
+std::optional<TRegDataType> TRegistry::GetDataType(const std::string& Name) const {
+  const auto V = ReadValue(Name);
+  if (!V) return std::nullopt;
+  return V->Type;
+}
+
+std::optional<std::string> TRegistry::ReadString(const std::string& Name) const {
+  const auto V = ReadValue(Name);
+  if (!V || V->Type != TRegDataType::String) return std::nullopt;
+  return V->Data;
+}
+
+std::optional<std::int32_t> TRegistry::ReadInteger(const std::string& Name) const {
+  const auto V = ReadValue(Name);
+  if (!V || V->Type != TRegDataType::Integer) return std::nullopt;
+  return V->Integer;
+}
+
+std::optional<std::string> TRegistry::ReadBinary(const std::string& Name) const {
+  const auto V = ReadValue(Name);
+  if (!V || V->Type != TRegDataType::Binary) return std::nullopt;
+  return V->Data;
+}
+
+bool TRegistry::WriteValue(const std::string& Name, const TRegValue& Value) {
+  if (!Open_ || HasControl(Name)) return false;
+  TRegValue Stored = Value;
+  if (Stored.Type == TRegDataType::Integer) Stored.Data.clear();
+  if (Stored.Type != TRegDataType::Integer) Stored.Integer = 0;
+  return ChangeHive(Root_, [&](TKeyNode& Tree) {
+    TKeyNode* Node = Find(Tree, Path_);
+    if (!Node) return false;
+    Node->SetValue(Name, Stored);
+    return true;
+  });
+}
+
+bool TRegistry::WriteString(const std::string& Name, const std::string& Text) {
+  return WriteValue(Name, TRegValue::String(Text));
+}
+
+bool TRegistry::WriteInteger(const std::string& Name, std::int32_t Value) {
+  return WriteValue(Name, TRegValue::Int(Value));
+}
+
+bool TRegistry::WriteBinary(const std::string& Name, const std::string& Bytes) {
+  return WriteValue(Name, TRegValue::Binary(Bytes));
+}
+
+bool TRegistry::DeleteValue(const std::string& Name) {
+  if (!Open_) return false;
+  return ChangeHive(Root_, [&](TKeyNode& Tree) {
+    TKeyNode* Node = Find(Tree, Path_);
+    return Node && Node->RemoveValue(Name);
+  });
+}
+
+std::vector<std::string> TRegistry::GetKeyNames() const {
+  std::vector<std::string> Names;
+  if (!Open_) return Names;
+  TKeyNode Root = LoadHive(Root_);
+  if (const TKeyNode* Node = Find(Root, Path_))
+    for (const auto& K : Node->Keys) Names.push_back(K->Name);
+  return Names;
+}
+
+std::vector<std::string> TRegistry::GetValueNames() const {
+  std::vector<std::string> Names;
+  if (!Open_) return Names;
+  TKeyNode Root = LoadHive(Root_);
+  if (const TKeyNode* Node = Find(Root, Path_))
+    for (const auto& V : Node->Values) Names.push_back(V.first);
+  return Names;
+}
+
+bool TRegistry::HasSubKeys() const { return !GetKeyNames().empty(); }
+
+}  // namespace ornivel

@@ -1,0 +1,34 @@
+// Opening a file or an address with the desktop's own handler (a PDF after an
+// export, a web link, a help topic), and the program's folder and help file.
+// Tests install an opener that records the calls instead.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace ornivel {
+
+// Receives each target that passed the checks of ShellOpen; true when it
+// was opened.
+using TShellOpener = std::function<bool(const QString& Target)>;
+// Null: the desktop's handler again.
+void SetShellOpener(TShellOpener Opener);
+
+// Opens an http:, https:, mailto: or ftp: address, or an existing local
+// file (a "#fragment" after the path is kept). Anything else is refused:
+// false, and nothing is started.
+bool ShellOpen(const QString& Target);
+
+// The folder of the running program, ending in "/".
+QString ProgramFolder();
+
+// "Ornivel.hlp" in the program's folder, unless SetHelpFile named another.
+QString HelpFilePath();
+// Empty: the program's own help file again (tests name a file of their own).
+void SetHelpFile(const QString& Path);
+
+// Opens the help file at its contents (Topic 0) or at topic N
+// (path + "#topic-N"); false, opening nothing, when the file is missing.
+bool ShowHelp(int Topic);
+
+}  // namespace ornivel

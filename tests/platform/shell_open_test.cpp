@@ -1,0 +1,75 @@
+// What the shell may be asked to open, and how help topics reach it.
+#include "shell_open.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace ornivel::test {
+namespace {
+
+class ShellOpen : public testing::Test {
+ protected:
+  std::vector<QString> Opened;
+  void SetUp() override {
+    SetShellOpener([this](const QString& T) {
+      Opened.push_back(T);
+      return true;
+    });
+  }
+  void TearDown() override { SetShellOpener(nullptr); }
+};
+
+TEST_F(ShellOpen, OpensWebAddressesAndExistingLocalFilesOnly) {
+  TTempFolder Folder;
+  const std::string File = Folder / "talk#1.pdf";
+  std::ofstream(File) << "x";
+  const std::string Plain = Folder / "notes.pdf";
+  std::ofstream(Plain) << "x";
+  const struct {
+    QString Target;
+    bool Opens;
+  } Cases[] = {
+      {"http://example.org/a", true},
+      {"HTTPS://example.org", true},
+      {"mailto:a@example.org", true},
+      {"ftp://example.org/f", true},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"", false},
+      {QString::fromStdString(Plain), true},
+      {QString::fromStdString(Plain) + "#topic-3", true},
+      {QString::fromStdString(File), true},  // a "#" of the name itself
+      {QString::fromStdString(Folder / "missing.pdf"), false},
+      {QString::fromStdString(Folder.Path()), false},  // a folder
+      {"notes.pdf", false},                             // relative
+  };
+  for (const auto& C : Cases) {
+    Opened.clear();
+    EXPECT_EQ(ornivel::ShellOpen(C.Target), C.Opens) << C.Target.toStdString();
+    EXPECT_EQ(Opened.size(), C.Opens ? 1u : 0u) << C.Target.toStdString();
+  }
+}
+
+TEST_F(ShellOpen, HelpGoesToTheHelpFileBesideTheProgram) {
+  EXPECT_TRUE(ProgramFolder().endsWith('/'));
+  EXPECT_EQ(HelpFilePath(), ProgramFolder() + "Ornivel.hlp");
+  TTempFolder Folder;
+  const std::string Help = Folder / "Ornivel.hlp";
+  SetHelpFile(QString::fromStdString(Help));
+  EXPECT_FALSE(ShowHelp(0));
+  EXPECT_TRUE(Opened.empty());
+  std::ofstream(Help) << "help";
+  EXPECT_TRUE(ShowHelp(0));
+  EXPECT_TRUE(ShowHelp(1504));
+  SetHelpFile({});
+  ASSERT_EQ(Opened.size(), 2u);
+  EXPECT_EQ(Opened[0].toStdString(), Help);
+  EXPECT_EQ(Opened[1].toStdString(), Help + "#topic-1504");
+}
+
+}  // namespace
+}  // namespace ornivel::test

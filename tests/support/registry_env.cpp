@@ -1,0 +1,35 @@
+#include "registry_env.h"
+
+#include <stdlib.h>
+
+namespace ornivel::test {
+
+namespace {
+
+std::optional<std::string> Swap(const char* Name, const std::string& Value) {
+  const char* Old = ::getenv(Name);
+  std::optional<std::string> Result;
+  if (Old) Result = Old;
+  ::setenv(Name, Value.c_str(), 1);
+  return Result;
+}
+
+void Restore(const char* Name, const std::optional<std::string>& Value) {
+  if (Value) {
+    ::setenv(Name, Value->c_str(), 1);
+  } else {
+    ::unsetenv(Name);
+  }
+}
+
+}  // namespace
+
+TRegistryEnvironment::TRegistryEnvironment()
+    : OldRegistry_(Swap("ORNIVEL_REGISTRY_DIR", Folder / "registry")), OldData_(Swap("XDG_DATA_HOME", Folder / "data")) {}
+
+TRegistryEnvironment::~TRegistryEnvironment() {
+  Restore("ORNIVEL_REGISTRY_DIR", OldRegistry_);
+  Restore("XDG_DATA_HOME", OldData_);
+}
+
+}  // namespace ornivel::test
