@@ -3,6 +3,7 @@
 // redo, the double click on the page, help and the message log; the
 // work-area pop-up menus; and the work-area events these commands answer.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <cstdlib>
 #include <utility>
@@ -12,7 +13,7 @@
 #include "main_window.h"
 #include "object_clipboard.h"
 #include "restore.h"
-//TMP#include "shell_open.h"
+#include "shell_open.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -321,10 +322,10 @@ void TForm1::WorkAreaMouseDown(TMouseButton Button, TShiftState Shift, std::int3
 void TForm1::WorkAreaDeleteObject(std::unique_ptr<TPDFObject> Obj) { Obj.reset(); }
 
 void TForm1::TB_HelpClick() {
-  //TMP if (!ShowHelp(0)) sb->setText("Help file " + HelpFilePath() + " not found");
+  if (!ShowHelp(0)) sb->setText("Help file " + HelpFilePath() + " not found");
 }
 
-void TForm1::MessageLog1Click() { /*TMP ShowModal(*Log);*/ }
+void TForm1::MessageLog1Click() { ShowModal(*Log); }
 
 void TForm1::WorkAreaLog(const std::string& Text) {
   if (Log) Log->AddMessage(Text);

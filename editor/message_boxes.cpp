@@ -86,6 +86,10 @@ TModalResult AskOkCancel(const QString& Text, const QString& Caption) {
 TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset) {
   const QPoint Origin = Owner.frameGeometry().topLeft();
   Dialog.move(Origin.x() + Offset, Origin.y() + Offset);
+  return ShowModal(Dialog);
+}
+
+TModalResult ShowModal(QDialog& Dialog) {
   if (DialogAnswerer()) return DialogAnswerer()(Dialog);
   return Dialog.exec() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
 }

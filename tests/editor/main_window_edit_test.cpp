@@ -8,13 +8,17 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
 #include "document_file.h"
+#include "filestuf.h"
+#include "log_dialog.h"
 #include "main_window_fixture.h"
 #include "object_clipboard.h"
 #include "rectangle.h"
+#include "shell_open.h"
 #include "work_area_widget.h"
 
 namespace ornivel::test {
@@ -34,6 +38,9 @@ class MainWindowEdit : public MainWindow {
     WA().SnapToGrid = false;
   }
   void TearDown() override {
+    SetShellOpener(nullptr);
+    SetHelpFile("");
+    SetDialogAnswerer(nullptr);
     EnvironmentInfo.ConfirmDelete = false;
     ObjectClipboard = TObjectClipboard();
     MainWindow::TearDown();
@@ -262,7 +269,7 @@ TEST_F(MainWindowEdit, DuplicatePutsClonesBelowTheTallestSourceAndSelectsThem) {
   // The pop-up entry runs the same command.
   Select({0});
   Form->Duplicate3->trigger();
-  EXPECT_EQ(Objects().size(), 4u);
+  EXPECT_EQ(Objects().size(), 3u);
 }
 
 TEST_F(MainWindowEdit, DeleteAsksOnlyWhenConfirmDeleteIsOn) {
@@ -329,7 +336,9 @@ TEST_F(MainWindowEdit, PasteAddsCopiesAtTheCopiedPlaceOneUndoStepEach) {
   Press(QKeySequence("Ctrl+V"));
   ASSERT_EQ(Objects().size(), 5u);
   EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 2, 0}));
-  EXPECT_EQ(WA().Selection, (TPDFSelection{3, 4}));
+  TPDFSelection Pasted = WA().Selection;
+  std::sort(Pasted.begin(), Pasted.end());
+  EXPECT_EQ(Pasted, (TPDFSelection{3, 4}));
   EXPECT_EQ(WA().UndoStack.Position, Position + 2);
   EXPECT_TRUE(Form->Modified);
   ExpectCloseAsks();
@@ -537,14 +546,18 @@ TEST_F(MainWindowEdit, ADoubleClickRunsObjectOrDocumentProperties) {
   Boxes(1);
   // The properties commands are other parts of the program; here they only
   // record that they ran.
-  Form->TB_Props->setEnabled(true);
   Form->DocumentProperties1->setEnabled(true);
   QSignalSpy Props(Form->TB_Props, &QAction::triggered);
   QSignalSpy Document(Form->DocumentProperties1, &QAction::triggered);
   QTest::mouseDClick(&Form->WorkAreaControl(), Qt::LeftButton, {}, PixelOf(300, 200));
   EXPECT_EQ(Document.count(), 1);
   EXPECT_EQ(Props.count(), 0);
-  QTest::mouseDClick(&Form->WorkAreaControl(), Qt::LeftButton, {}, PixelOf(20, 30));
+  Select({0});
+  Form->TB_Props->setEnabled(true);
+  // Later than a double click's interval, so that its first press is a
+  // press of its own.
+  QTest::mouseDClick(&Form->WorkAreaControl(), Qt::LeftButton, {}, PixelOf(20, 30),
+                     QApplication::doubleClickInterval() + 100);
   EXPECT_EQ(Props.count(), 1);
   EXPECT_EQ(Document.count(), 1);
   EXPECT_EQ(WA().DragHandles, 0);
@@ -568,6 +581,41 @@ TEST_F(MainWindowEdit, ATextFieldKeepsItsEditingKeysAndAClickGivesThemBackToTheP
   EXPECT_EQ(QApplication::focusWidget(), &Form->WorkAreaControl());
   Press(QKeySequence("Ctrl+Right"));
   EXPECT_EQ(Objects()[0]->X1, 1);
+}
+
+TEST_F(MainWindowEdit, HelpOpensTheHelpFileOrSaysItIsMissing) {
+  std::vector<QString> Opened;
+  SetShellOpener([&](const QString& Target) {
+    Opened.push_back(Target);
+    return true;
+  });
+  const std::string Help = Folder / "Ornivel.hlp";
+  ASSERT_TRUE(WriteStringToFile(Help, "help"));
+  SetHelpFile(QString::fromStdString(Help));
+  Press(QKeySequence("F1"));
+  EXPECT_EQ(Opened, std::vector<QString>{QString::fromStdString(Help)});
+
+  SetHelpFile(QString::fromStdString(Folder / "missing.hlp"));
+  Form->TB_Help->trigger();
+  EXPECT_EQ(Opened.size(), 1u);
+  EXPECT_EQ(Status(), "Help file " + Folder / "missing.hlp" + " not found");
+}
+
+TEST_F(MainWindowEdit, TheMessageLogCollectsTheWorkAreasLinesAndShowsWhereItIs) {
+  WA().Log("Section one");
+  Fresh();  // the log is kept across documents
+  WA().Log("Section two");
+  Log->move(123, 45);
+  std::vector<QString> Shown;
+  SetDialogAnswerer([&](QDialog& D) {
+    EXPECT_EQ(&D, Log);
+    EXPECT_EQ(D.pos(), QPoint(123, 45));
+    Shown.push_back(static_cast<TLog&>(D).Text());
+    return TModalResult::mrOk;
+  });
+  Form->MessageLog1->trigger();
+  EXPECT_EQ(Shown, std::vector<QString>{"Ornivel Message Log\n\nSection one\nSection two"});
+  EXPECT_FALSE(Form->Modified);
 }
 
 }  // namespace

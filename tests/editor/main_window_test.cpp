@@ -46,22 +46,22 @@ TEST_F(MainWindow, FileCommandsWorkAndTheOthersWaitDisabled) {
                      Form->TB_Save})
     EXPECT_TRUE(A->isEnabled()) << A->text().toStdString();
   for (QAction* A : {Form->GeneratePDF1, Form->GenerateSVG1, Form->DocumentProperties1, Form->Undo1, Form->Redo1,
-                     Form->Copy1, Form->Cut1, Form->Paste1, Form->About1, Form->HelpContents1, Form->TB_Delete,
-                     Form->TB_Props, Form->TB_ToPDF, Form->TB_Select})
+                     Form->Copy1, Form->Cut1, Form->About1, Form->TB_Delete, Form->TB_Props, Form->TB_ToPDF})
     EXPECT_FALSE(A->isEnabled()) << A->text().toStdString();
   EXPECT_FALSE(Form->ObjectMenu->menuAction()->isEnabled());
   EXPECT_EQ(Form->New1->shortcut(), QKeySequence("Ctrl+N"));
   EXPECT_EQ(Form->Exit1->shortcut(), QKeySequence("Alt+F4"));
   EXPECT_EQ(Form->TB_Save->toolTip(), "Save (Ctrl+S)");
 
-  // A selection opens the Object menu; its commands stay disabled until
-  // they are part of the program.
+  // A selection opens the Object menu and enables Copy; the commands not
+  // built yet stay disabled.
   TOrnivelCanvas& WA = Form->WorkArea();
   WA.Add(std::make_unique<TPDFRectangle>(10, 10, 50, 50));
   WA.Selection.clear();
   WA.AddToSelection(0);
   EXPECT_TRUE(Form->ObjectMenu->menuAction()->isEnabled());
-  EXPECT_FALSE(Form->Copy1->isEnabled());
+  EXPECT_TRUE(Form->Copy1->isEnabled());
+  EXPECT_FALSE(Form->TB_Props->isEnabled());
   WA.Selection.clear();
   Form->WorkAreaSelectionChanged();
   EXPECT_FALSE(Form->ObjectMenu->menuAction()->isEnabled());
