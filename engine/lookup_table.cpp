@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "annotation.h"
 #include "gradient.h"
 #include "rectangle.h"
 
@@ -46,6 +47,7 @@ void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
   Manager.Add(TPDFRectangle::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
+  Manager.Add(TPDFAnnot::ClassInfo);
 }
 
 TPDFObjectList::TPDFObjectList(std::unique_ptr<TPDFObject> Obj) { Objects.push_back(std::move(Obj)); }
@@ -65,10 +67,13 @@ void StartEngine() {
     LookupTableManager = std::make_unique<TLookupTableManager>();
     AddBuiltInClasses(*LookupTableManager);
   }
+  // Records that carry attached links read them as link areas.
+  SetAnnotFactory(&NewAttachedAnnot);
   if (!ResourceManager) ResourceManager = std::make_unique<TResourceManager>();
 }
 
 void StopEngine() {
+  SetAnnotFactory(nullptr);
   LookupTableManager.reset();
   ResourceManager.reset();
 }

@@ -74,8 +74,9 @@ class TPDFObjectList {
 extern std::unique_ptr<TLookupTableManager> LookupTableManager;
 extern std::unique_ptr<TResourceManager> ResourceManager;
 
-// Engine start-up: the registry with the engine's classes, then the
-// resource store. StopEngine frees them in the same order.
+// Engine start-up: the registry with the engine's classes and the link
+// area as the factory of attached annotations, then the resource store.
+// StopEngine removes the factory and frees them in the same order.
 void StartEngine();
 void StopEngine();
 

@@ -22,13 +22,17 @@ std::uint16_t TRecordReader::Word() {
   return V;
 }
 
-std::uint32_t TRecordReader::DWord() {
-  Need(4);
+std::uint32_t TRecordReader::LittleEndian(std::size_t Count) {
+  Need(Count);
   std::uint32_t V = 0;
-  for (int i = 3; i >= 0; --i) V = (V << 8) | std::uint8_t(Data[Pos + std::size_t(i)]);
-  Pos += 4;
+  for (std::size_t i = Count; i-- > 0;) V = (V << 8) | std::uint8_t(Data[Pos + i]);
+  Pos += Count;
   return V;
 }
+
+std::uint32_t TRecordReader::DWord() { return LittleEndian(4); }
+
+std::uint32_t TRecordReader::UInt24() { return LittleEndian(3); }
 
 std::uint32_t TRecordReader::UInt24BE() {
   Need(3);
@@ -76,6 +80,11 @@ void TRecordWriter::Word(std::int64_t V) {
 void TRecordWriter::DWord(std::int64_t V) {
   Check(V, 0, 0xFFFFFFFFll, "Double word field");
   for (int i = 0; i < 4; ++i) Out += char(std::uint8_t(V >> (8 * i)));
+}
+
+void TRecordWriter::UInt24(std::int64_t V) {
+  Check(V, 0, 0xFFFFFF, "24-bit field");
+  for (int i = 0; i < 3; ++i) Out += char(std::uint8_t(V >> (8 * i)));
 }
 
 void TRecordWriter::UInt24BE(std::int64_t V) {

@@ -32,6 +32,7 @@ class TRecordReader {
   std::uint8_t Byte();
   std::uint16_t Word();
   std::uint32_t DWord();
+  std::uint32_t UInt24();    // least significant byte first
   std::uint32_t UInt24BE();  // most significant byte first
   std::int32_t Coord();      // the stored value - 512
   TColor Colour();           // red, green, blue; fourth byte zero
@@ -43,6 +44,7 @@ class TRecordReader {
 
  private:
   void Need(std::size_t Count) const;
+  std::uint32_t LittleEndian(std::size_t Count);
   std::string_view Data;
   std::size_t Pos = 0;
 };
@@ -54,6 +56,7 @@ class TRecordWriter {
   void Byte(std::int64_t V);    // 0 ... 255
   void Word(std::int64_t V);    // 0 ... 65535
   void DWord(std::int64_t V);   // 0 ... 2^32 - 1
+  void UInt24(std::int64_t V);    // 0 ... 2^24 - 1, least significant byte first
   void UInt24BE(std::int64_t V);  // 0 ... 2^24 - 1, most significant byte first
   void Coord(std::int64_t V);   // MinRecordCoord ... MaxRecordCoord
   // The low 16 bits of V + 512, unchecked: for a coordinate that the class

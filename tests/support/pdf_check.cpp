@@ -186,6 +186,47 @@ std::vector<std::pair<int, std::string>> OutlineEntries(const std::string& PDF) 
   return Entries;
 }
 
+void PrintTo(const TPageLink& Link, std::ostream* Out) {
+  *Out << "(" << Link.Area.Left << "," << Link.Area.Top << ")-(" << Link.Area.Right << "," << Link.Area.Bottom
+       << ") -> " << Link.Target;
+}
+
+TPageLinks PageLinks(const std::string& PDF, int PageNumber) {
+  TTempFolder Folder;
+  const std::string Script = Folder / "links.js";
+  {
+    // One line per link: the four bounds (MuPDF's page space has y growing
+    // downwards), a blank and the target.
+    std::ofstream Out(Script);
+    Out << "var page = new Document(scriptArgs[0]).loadPage(" << PageNumber - 1 << ");\n"
+        << "var links = page.getLinks();\n"
+        << "for (var i = 0; i < links.length; ++i) print('link ' + links[i].bounds.join(',') + ' ' + links[i].uri);\n";
+  }
+  const TToolRun R = RunOnPDF(PDF, "mutool run '" + Script + "' {}");
+  TPageLinks Links;
+  if (R.ExitCode != 0) {
+    ADD_FAILURE() << "mutool run (exit " << R.ExitCode << "):\n" << R.Output;
+    return Links;
+  }
+  std::istringstream In(R.Output);
+  std::string Line;
+  while (std::getline(In, Line)) {
+    if (Line.rfind("link ", 0) != 0) {
+      ADD_FAILURE() << "mutool run printed: " << Line;
+      continue;
+    }
+    const std::size_t Blank = Line.find(' ', 5);
+    std::istringstream Bounds(Line.substr(5, Blank - 5));
+    double B[4] = {0, 0, 0, 0};
+    char Comma;
+    Bounds >> B[0] >> Comma >> B[1] >> Comma >> B[2] >> Comma >> B[3];
+    auto Whole = [](double V) { return std::int32_t(V < 0 ? V - 0.5 : V + 0.5); };
+    Links.push_back({{Whole(B[0]), Whole(B[1]), Whole(B[2]), Whole(B[3])},
+                     Blank == std::string::npos ? "" : Line.substr(Blank + 1)});
+  }
+  return Links;
+}
+
 namespace {
 
 // The cross-reference entries: (offset, generation, kind) per number, and

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,22 @@ std::string InfoEntry(const std::string& PDF, const std::string& Key);
 
 // The outline as MuPDF reads it: (level from 0, title in UTF-8) in order.
 std::vector<std::pair<int, std::string>> OutlineEntries(const std::string& PDF);
+
+// One link of a page as MuPDF resolves it: its area in page points (y
+// growing downwards, as on a slide) and its target ("#page=3&zoom=100,0,0"
+// for a page jump, "http://example.com", "file://notes.pdf#page=1").
+struct TPageLink {
+  TRect Area;
+  std::string Target;
+  friend bool operator==(const TPageLink&, const TPageLink&) = default;
+};
+using TPageLinks = std::vector<TPageLink>;
+// Prints as "(10,20)-(110,70) -> #page=2&zoom=100,0,0".
+void PrintTo(const TPageLink& Link, std::ostream* Out);
+
+// The links of page PageNumber (from 1), in the order of its /Annots, from
+// MuPDF's page.getLinks(); fails the test when mutool cannot read them.
+TPageLinks PageLinks(const std::string& PDF, int PageNumber);
 
 // Every line of the cross-reference table is 20 bytes, every object it lists
 // starts with its "N 0 obj" line at its offset, the free entries are those
