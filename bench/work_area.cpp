@@ -7,10 +7,9 @@
 
 #include <memory>
 
-#include "gradient.h"
+#include "gradient_boxes.h"
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
-#include "rectangle.h"
 
 namespace ornivel {
 namespace {
@@ -29,22 +28,7 @@ struct TScene {
     Area.Height = ScreenHeight;
     Area.ControlCanvas = &Screen;
     Area.DoubleBuffered = true;
-    for (std::int32_t i = 0; i < 200; ++i) {
-      const std::int32_t X = 8 + (i % 20) * 20, Y = 8 + (i / 20) * 30;
-      auto R = std::make_unique<TPDFRectangle>(X, Y, X + 36, Y + 40);
-      R->Shadow = true;
-      auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
-      if (i % 2) {
-        G->Kind = gkRadial;
-        G->Start.X = G->Start.Y = G->End.X = G->End.Y = 0.5;
-        G->End.Radius = 0.5;
-      } else {
-        G->End.X = 1;
-        G->End.Y = 1;
-      }
-      R->SetGradient(std::move(G));
-      Area.Add(std::move(R));
-    }
+    for (std::int32_t i = 0; i < 200; ++i) Area.Add(GradientBox(i));
     Area.Selection.clear();
     // Repaints at once, as the host widget does (not while building).
     Area.RepaintHook = [this] { Area.Paint(); };
