@@ -47,20 +47,6 @@ class TFileDescriptor {
   int Fd_;
 };
 
-bool WriteAll(int Fd, const char* Data, std::size_t Size) {
-  while (Size > 0) {
-    const ssize_t n = ::write(Fd, Data, Size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    Data += n;
-    Size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The folder part of a path, with its trailing "/", or "" for a bare name.
 std::string FolderOf(const std::string& Path) {
   const auto slash = Path.rfind('/');
@@ -143,6 +129,34 @@ std::vector<TEntry> ListFolder(const std::string& Folder) {
 }
 
 }  // namespace
+
+bool WriteAll(int Fd, const char* Data, std::size_t Size) {
+  while (Size > 0) {
+    const ssize_t n = ::write(Fd, Data, Size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    Data += n;
+    Size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::size_t ReadFull(int Fd, char* Data, std::size_t Size) {
+  std::size_t done = 0;
+  while (done < Size) {
+    const ssize_t n = ::read(Fd, Data + done, Size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
 
 std::string ReadFileToString(const std::string& FileName) {
   std::string result;

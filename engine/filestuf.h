@@ -3,6 +3,7 @@
 // with "/" between folders.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,14 @@ namespace ornivel {
 constexpr int faArchive = 32;    // every entry that is not a folder
 constexpr int faDirectory = 16;
 constexpr int faAnyFile = 63;
+
+// Writes all Size bytes to the descriptor, going on after short writes;
+// false when the file takes no more (a full disk) or fails.
+bool WriteAll(int Fd, const char* Data, std::size_t Size);
+
+// Reads up to Size bytes, going on after short reads, until the end of the
+// file or a failure; the number of bytes read.
+std::size_t ReadFull(int Fd, char* Data, std::size_t Size);
 
 // The whole file; a file that cannot be opened or read gives an empty string,
 // so an empty file and a missing one look alike.

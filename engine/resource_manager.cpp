@@ -4,21 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "errors.h"
 #include "filestuf.h"
+#include "private_folder.h"
 
 namespace ornivel {
 
 namespace {
-
-std::string TemporaryFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = tmp && *tmp ? tmp : "/tmp";
-  if (folder.back() != '/') folder += '/';
-  return folder;
-}
 
 // Deleting a copy that is already gone is not an error.
 void DeleteCopy(const std::string& FileName) {
@@ -30,8 +23,7 @@ void DeleteCopy(const std::string& FileName) {
 TResourceManager::TResourceManager() {
   // A folder of this process alone (mode 0700), so that other instances and
   // other users can neither overwrite nor read the extracted copies.
-  std::string path = TemporaryFolder() + "OrnivResXXXXXX";
-  if (::mkdtemp(path.data())) Dir_ = path + "/";
+  Dir_ = MakePrivateFolder("OrnivRes");
   Clear();
 }
 

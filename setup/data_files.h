@@ -1,0 +1,46 @@
+// The numbered data files beside the configuration: data file N is
+// "kzdata<N>.kd2" (a compressed container) when that exists, else
+// "kidata<N>.kd2" (plain). Each is staged in the private temporary folder
+// before it is read, so that every data file reads the same way.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "errors.h"
+
+namespace ornivel {
+
+// A data file that is missing or cannot be staged or opened; Number is its
+// number, counted from 1.
+class EDataFileError : public Exception {
+ public:
+  explicit EDataFileError(int Number)
+      : Exception("Could not read data file " + std::to_string(Number)), Number(Number) {}
+  int Number;
+};
+
+// "kzdata<N>.kd2" or "kidata<N>.kd2" in SourceDir (a folder ending in "/").
+std::string CompressedDataFileName(const std::string& SourceDir, int N);
+std::string PlainDataFileName(const std::string& SourceDir, int N);
+// Data file N exists in one form or the other.
+bool DataFileExists(const std::string& SourceDir, int N);
+// The largest N for which data files 1 to N all exist.
+int CountDataFiles(const std::string& SourceDir);
+
+// The staging file, "kipwell.tmp" in the private temporary folder.
+std::string StagingFileName();
+
+// Shows a status line ("Decompressing (N/Count) ...").
+using TStatusText = std::function<void(const std::string& Text)>;
+
+// Index is the zero-based number of the data file opened last (-1 before
+// the first). Increments it, stages data file Index + 1 and returns a
+// read-only handle of the staging file; -1 when that data file is missing or
+// cannot be staged or opened. Count only goes into the status text. A data
+// file lying in the temporary folder itself is deleted once staged. A
+// container that cannot be read raises its error.
+int OpenNextDataFile(const std::string& SourceDir, int& Index, int Count,
+                     const TStatusText& Status);
+
+}  // namespace ornivel

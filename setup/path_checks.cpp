@@ -1,0 +1,40 @@
+// Name and destination checks.
+#include "path_checks.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ornivel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path with links, "." and ".." resolved, as far as it exists.
+fs::path Resolved(const std::string& Path) {
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::path(Path), error);
+  if (error) resolved = fs::path(Path).lexically_normal();
+  return resolved;
+}
+
+}  // namespace
+
+bool IsPlainFileName(const std::string& Name) {
+  return !Name.empty() && Name != "." && Name != ".." &&
+         Name.find_first_of("/\\") == std::string::npos;
+}
+
+bool LiesInside(const std::string& Path, const std::vector<std::string>& Roots) {
+  if (Path.empty() || Path[0] != '/') return false;
+  const fs::path path = Resolved(Path);
+  return std::any_of(Roots.begin(), Roots.end(), [&](const std::string& Root) {
+    if (Root.empty() || Root[0] != '/') return false;
+    fs::path root = Resolved(Root);
+    // "/a/b/" and "/a/b" are one folder.
+    if (root.filename().empty() && root.has_relative_path()) root = root.parent_path();
+    return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
+  });
+}
+
+}  // namespace ornivel

@@ -1,0 +1,18 @@
+// Checks that keep names and paths from outside (a configuration, an
+// uninstall list) where they are meant to go.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ornivel {
+
+// A bare file name: not empty, not "." or "..", holding neither "/" nor "\"
+// (so not absolute either).
+bool IsPlainFileName(const std::string& Name);
+
+// Path is absolute and, once "." and ".." and the links of its existing part
+// are resolved, is one of Roots or lies below one of them.
+bool LiesInside(const std::string& Path, const std::vector<std::string>& Roots);
+
+}  // namespace ornivel
