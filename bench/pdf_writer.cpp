@@ -1,7 +1,7 @@
 // The PDF writer on a full document: 256 pages of 20 rectangles each, half
 // of them filled with gradients, written plain and compressed, beside the
 // time zlib alone takes (level 9) for the same content streams, the floor of
-// the compressed export.
+// the compressed export; and 256 pages of 40 wrapped text boxes each.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "gradient.h"
 #include "ornivel_canvas.h"
 #include "rectangle.h"
+#include "text_boxes.h"
 #include "zlib2.h"
 
 namespace {
@@ -88,5 +89,26 @@ void ZlibLevel9Alone(benchmark::State& State) {
   State.counters["compressed_bytes"] = double(Out);
 }
 BENCHMARK(ZlibLevel9Alone)->Unit(benchmark::kMillisecond);
+
+// 256 pages of 40 text boxes of 150 words (bold words, a link, a tab).
+void GeneratePDFOfTextPages(benchmark::State& State) {
+  BuildFontTable();
+  TOrnivelCanvas W;
+  W.FullScreen = false;
+  W.SetPageCount(MaxPages);
+  for (std::int32_t p = 0; p < W.PageCount(); ++p) {
+    W.SetPage(p);
+    bench::AddTextBoxes(W);
+  }
+  W.SetPage(0);
+  std::size_t Size = 0;
+  for (auto _ : State) {
+    std::string PDF = W.GeneratePDF();
+    Size = PDF.size();
+    benchmark::DoNotOptimize(PDF);
+  }
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(GeneratePDFOfTextPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

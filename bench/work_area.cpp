@@ -2,14 +2,18 @@
 // of 200 rectangles with gradients and shadows (with the background from
 // the cache, and with the background rebuilt after a resize), and one step
 // of a drag (the selection's outlines erased, the objects moved, the
-// outlines drawn again).
+// outlines drawn again), and a full paint of a page of 40 wrapped text
+// boxes.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <memory>
 
 #include "gradient_boxes.h"
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
+#include "rectangle.h"
+#include "text_boxes.h"
 
 namespace ornivel {
 namespace {
@@ -70,6 +74,34 @@ void BM_DragStep(benchmark::State& State) {
   A.MouseUp(TMouseButton::mbLeft, 0, Grab.X, Grab.Y);
 }
 BENCHMARK(BM_DragStep)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A page of 40 text boxes of 150 words: every paint lays the text out again.
+void BM_FullPaintTextPage(benchmark::State& State) {
+  // The screen fonts need an application (off screen when no display is set).
+  if (!QGuiApplication::instance()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int Argc = 1;
+    static char Name[] = "work_area_bench";
+    static char* Argv[] = {Name, nullptr};
+    static QGuiApplication App(Argc, Argv);
+  }
+  BuildFontTable();
+  TQtCanvas Screen{ScreenWidth, ScreenHeight};
+  TOrnivelCanvas Area;
+  Area.Width = ScreenWidth;
+  Area.Height = ScreenHeight;
+  Area.ControlCanvas = &Screen;
+  Area.DoubleBuffered = true;
+  Area.SetPageCount(3);
+  bench::AddTextBoxes(Area);
+  Area.Selection.clear();
+  Area.Paint();  // makes the link areas once
+  for (auto _ : State) {
+    Area.Paint();
+    benchmark::DoNotOptimize(Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FullPaintTextPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

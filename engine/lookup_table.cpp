@@ -5,6 +5,7 @@
 #include "annotation.h"
 #include "gradient.h"
 #include "rectangle.h"
+#include "text.h"
 
 namespace ornivel {
 
@@ -46,6 +47,7 @@ TStringRep TLookupTableManager::SaveObject(TPDFObject& Obj) const {
 void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
   Manager.Add(TPDFRectangle::ClassInfo);
+  Manager.Add(TPDFText::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
   Manager.Add(TPDFAnnot::ClassInfo);
 }

@@ -200,6 +200,21 @@ std::size_t CodeUnitEnd(const std::string& S, std::size_t I) {
   return std::min(end, S.size());
 }
 
+bool CodeIsWhole(const std::string& S, std::size_t I) {
+  if (I + 1 >= S.size()) return false;
+  switch (TControlCode(S[I + 1])) {
+    case TControlCode::JumpAbsolute:
+    case TControlCode::JumpRelative:
+      return I + 4 <= S.size();
+    case TControlCode::WebLink:
+    case TControlCode::FileLink:
+      return I + 4 <= S.size() &&
+             I + 4 + std::size_t(DecodeNumber(std::uint8_t(S[I + 2]), std::uint8_t(S[I + 3]))) <= S.size();
+    default:
+      return true;
+  }
+}
+
 void TTextMarkup::SetText(const std::string& S) {
   Text = S;
   Tags.clear();

@@ -54,6 +54,9 @@ int DecodeNumber(std::uint8_t First, std::uint8_t Second);
 // with its code byte and payload (cut off by the end of S), or one byte. A
 // number byte missing at the end of S counts as 33, that is 0.
 std::size_t CodeUnitEnd(const std::string& S, std::size_t I);
+// Whether the control code at I has its code byte and its whole number and
+// payload within S.
+bool CodeIsWhole(const std::string& S, std::size_t I);
 
 // One tag of the source: its lower-cased name ("b", "/jump", "#page"), its
 // attributes in source order (lower-cased name, value as written without

@@ -295,6 +295,12 @@ TEST_F(DocumentFile, RoundTripsEveryObjectKindAndSavesTheSameBytesAgain) {
   EXPECT_EQ(Shaded.Gradient->Kind, gkRadial);
   EXPECT_EQ(Shaded.Page, 1);
   EXPECT_EQ(WA.Pages[2].Objects[0]->X1, -20);  // stored coordinates, not snapped
+  ASSERT_EQ(WA.Pages[2].Objects.size(), 2u);
+  const auto& Words = dynamic_cast<const TPDFText&>(*WA.Pages[2].Objects[1]);
+  EXPECT_EQ(Words.Text, "<b>Large</b> words in italics");
+  EXPECT_EQ(Words.Size, 72000);
+  EXPECT_EQ(Words.LineSpacing, 86400);
+  EXPECT_EQ(Words.Alignment, taCentre);
   EXPECT_EQ(WA.PageWidth, 640);
   EXPECT_FALSE(WA.FullScreen);
   EXPECT_FALSE(WA.Compressed);

@@ -38,6 +38,11 @@ void FillSampleDocument(TTestDocument& Doc) {
   G->End.X = 1.0;
   Shaded.SetGradient(std::move(G));
   Doc.AddRectangle(2, -20, -10, 500, 400).Outline = false;
+  auto Words = std::make_unique<TPDFText>(30, 60, 600, 300, "<b>Large</b> words in italics",
+                                          TTextFont{1, 72000, fsItalic});
+  Words->Alignment = taCentre;
+  Words->BlockOut = true;
+  WA.Add(std::move(Words));
 
   Doc.Info.Title = "Sample";
   Doc.Info.Subject = "Subject";

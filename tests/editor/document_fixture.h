@@ -13,6 +13,7 @@
 #include "ornivel_canvas.h"
 #include "rectangle.h"
 #include "resource_manager.h"
+#include "text.h"
 
 namespace ornivel::test {
 
@@ -55,7 +56,7 @@ std::size_t ObjectsStartOf(const TTestDocument& Doc);
 
 // A document of every object kind built so far: pages with titles, outline
 // entries and master flags, rectangles with and without gradients and
-// shadows, a gradient background and a stored resource.
+// shadows, a text box, a gradient background and a stored resource.
 void FillSampleDocument(TTestDocument& Doc);
 
 }  // namespace ornivel::test

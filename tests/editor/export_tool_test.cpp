@@ -57,6 +57,8 @@ TEST_F(ExportTool, WritesAPDFThatReadersTakeFromASavedDocument) {
   const TRenderedPage Page = RenderPage(PDF, 1);
   EXPECT_EQ(Page.Width, 640);
   EXPECT_TRUE(Page.Near(300, 20, RGB(10, 20, 30)));
+  // The second page's text box.
+  EXPECT_NE(test::RunOnPDF(PDF, "pdftotext -f 2 -l 2 {} -").Output.find("Large words"), std::string::npos);
 }
 
 TEST_F(ExportTool, WritesTheEmptyDocument) {
