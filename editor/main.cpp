@@ -1,25 +1,36 @@
-// The editor program: the engine's start-up, the application's title and
-// help file, the main window, and the message loop until the window closes.
+// The editor program: the engine's start-up and the splash window, the
+// application's title and help file, the main window and the about box, the
+// message loop until the window closes, then the plug-ins and the engine.
 #include <QApplication>
 
+#include "about_box.h"
+#include "banner_form.h"
 #include "constants.h"
 #include "lookup_table.h"
 #include "main_window.h"
+#include "plugin_host.h"
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   // The class registry and the resource store.
   ornivel::StartEngine();
+  ornivel::ShowBanner();
   ornivel::Application.Title = "Ornivel 1.0";
   ornivel::Application.HelpFile = "Ornivel.hlp";
   ornivel::EnvironmentInfo.UserName = ornivel::SystemUserName();
   int Result = 0;
   {
     ornivel::TForm1 Form;
+    ornivel::TAboutBox About;
+    ornivel::AboutBox = &About;
     Form.Arguments = App.arguments().mid(1);
     Form.show();
     Result = App.exec();
+    ornivel::AboutBox = nullptr;
   }
+  ornivel::FreeBanner();
+  // Last, once no object of a plug-in's class is left.
+  ornivel::FreePlugins();
   ornivel::StopEngine();
   return Result;
 }

@@ -26,9 +26,13 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "about_box.h"
+#include "banner_form.h"
 #include "constants.h"
 #include "edit_hints.h"
 #include "log_dialog.h"
+#include "registry_store.h"
+#include "settings.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -129,6 +133,13 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
     return NativePath(Chosen);
   };
 
+  AddRecentFile = [this](const std::string& Path) { MRU->AddFile(Path); };
+  // A damaged registry file is reported once, when it is moved aside.
+  SetRegistryNotifier([](const std::string& Message) { ShowWarning(QString::fromStdString(Message), ProductName); });
+  WriteSettings = [this] { return ornivel::WriteSettings(*this); };
+  SplashStatus = [](const std::string& Text) {
+    if (BannerForm) BannerForm->SetStatus(Text);
+  };
   // Dragging starts after 8 pixels of movement.
   QApplication::setStartDragDistance(8);
   // Stencil placement is disarmed.
@@ -141,6 +152,10 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
 // FormDestroy
 
 TForm1::~TForm1() {
+  MRU.reset();
+  // The libraries stay loaded until FreePlugins, after the objects that may
+  // be of their classes (pages, stencils, clipboard) are gone.
+  Plugins.clear();
   if (DocumentInfo.UseGradient) ReleaseBackgroundGradient(DocumentInfo);
   DocumentInfo.UseGradient = false;
   if (Log && Log->parent() == this) Log = nullptr;
@@ -189,6 +204,8 @@ void TForm1::BuildMenus() {
   File->addSeparator();
   Exit1 = Command(File, "E&xit", Key("Alt+F4"), "Exit|Exit the application", &TForm1::Exit1Click);
   File->addSeparator();  // the recent files follow
+  MRU = TMRU::Create(File);
+  MRU->OnOpen = [this](const std::string& Path) { OpenRecentFile(Path); };
 
   QMenu* Edit = Bar->addMenu("&Edit");
   Undo1 = Command(Edit, "&Undo", Key("Ctrl+Z"), HintUndo, &TForm1::Undo1Click);
@@ -265,11 +282,12 @@ void TForm1::BuildMenus() {
   HelpContents1 = Command(Help, "Help &Contents", Key("F1"), "Help Contents|Start the Help system at the contents page",
                           &TForm1::TB_HelpClick);
   Help->addSeparator();
-  About1 = Command(Help, "&About", None, "About|Displays information about the product", nullptr);
+  About1 = Command(Help, "&About", None, "About|Displays information about the product", &TForm1::About1Click);
 }
 
 void TForm1::BuildToolbar() {
-  Toolbar = addToolBar("Toolbar");
+  Toolbar = new TDockingToolbar("Toolbar", this);
+  addToolBar(Toolbar);
   Toolbar->setObjectName("Toolbar");
   Toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   const QKeySequence None;
@@ -363,7 +381,7 @@ void TForm1::BuildPanels() {
   PageColumn2->setSpacing(0);
   auto* PagePropsPanel = new QWidget(PagePanel);
   PagePropsPanel->setObjectName("PagePropsPanel");
-  auto* Props = new QHBoxLayout(PagePropsPanel);
+  auto* Props = new QVBoxLayout(PagePropsPanel);
   auto* TitleLabel = new QLabel("&Title:", PagePropsPanel);
   PageTitle = new QLineEdit(PagePropsPanel);
   PageTitle->setObjectName("PageTitle");
@@ -382,11 +400,18 @@ void TForm1::BuildPanels() {
   ExtendedPageProps = new QPushButton("&More ...", PagePropsPanel);
   ExtendedPageProps->setObjectName("ExtendedPageProps");
   SetHint(ExtendedPageProps, "Advanced Properties|Set up more advanced properties for this page");
-  Props->addWidget(TitleLabel);
-  Props->addWidget(PageTitle, 1);
+  // The title above the switches, so that the window's minimum width shows
+  // every control whole.
+  auto* TitleRow = new QHBoxLayout;
+  TitleRow->addWidget(TitleLabel);
+  TitleRow->addWidget(PageTitle, 1);
+  auto* SwitchRow = new QHBoxLayout;
   for (QWidget* W : std::initializer_list<QWidget*>{IncludeOutline, IsMaster, UseMaster, ExtendedPageProps}) {
-    Props->addWidget(W);
+    SwitchRow->addWidget(W);
   }
+  SwitchRow->addStretch(1);
+  Props->addLayout(TitleRow);
+  Props->addLayout(SwitchRow);
   // The page panel's handlers come with the page commands; they must then
   // follow programmatic changes too (textChanged, stateChanged).
   PagePropsPanel->setEnabled(false);
@@ -455,10 +480,13 @@ void TForm1::FormShow() {
     if (SplashStatus) SplashStatus(Text);
   };
   Modified = false;
+  SetDefaultDirectories(*this);
+  ReadSettings(*this);
   for (const std::string* Dir : {&DocumentDir, &PDFDir, &SVGDir})
     if (!Dir->empty()) QDir().mkpath(PathText(*Dir));
   Splash("Loading font tables");
   BuildFontTable();
+  LoadPlugins();
   NewDocument();
   for (const QString& Argument : Arguments) {
     if (FileName != UntitledName) break;
@@ -467,6 +495,8 @@ void TForm1::FormShow() {
     Splash("Loading document " + NativePath(QFileInfo(Argument).fileName()));
     LoadDocument(Path);
   }
+  if (AboutBox) AboutBox->SetPluginLines(PluginNames(Plugins));
+  FreeBanner();
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {

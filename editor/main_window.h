@@ -5,8 +5,9 @@
 //
 // Commands that are not part of the program yet exist as disabled menu
 // items and tool buttons. Steps of start-up and shut-down that belong to
-// them (recent files, settings, stencils, splash window) are reached through
-// the hooks below, which stay unset until those parts are there.
+// other parts (recent files, settings, stencils, splash window) are reached
+// through the hooks below; the window's creation sets those that exist, and
+// tests may replace them.
 #pragma once
 
 #include <QMainWindow>
@@ -17,8 +18,11 @@
 #include <optional>
 #include <string>
 
+#include "docking_toolbar.h"
 #include "document_file.h"
 #include "message_boxes.h"
+#include "mru.h"
+#include "plugin_host.h"
 
 class QAction;
 class QActionGroup;
@@ -62,6 +66,7 @@ class TForm1 : public QMainWindow {
   TForm1& operator=(const TForm1&) = delete;
 
   // Fields.
+  std::unique_ptr<TMRU> MRU;
   bool StencilLatched = false;
   std::int32_t StencilPitchX = 0;
   std::int32_t StencilPitchY = 0;
@@ -74,11 +79,12 @@ class TForm1 : public QMainWindow {
   std::string PDFDir;
   std::string SVGDir;
   std::string PluginsDir;
+  TPlugins Plugins;
 
   // The program's arguments after its name, taken by the first showing.
   QStringList Arguments;
 
-  // Hooks of the parts not built yet; unset ones are skipped.
+  // Hooks into the other parts; unset ones are skipped.
   std::function<void(const std::string& Path)> AddRecentFile;  // recent-files list
   std::function<bool()> WriteSettings;                          // true when written
   std::function<bool()> WriteUserStencils;                      // true when written
@@ -107,7 +113,16 @@ class TForm1 : public QMainWindow {
   QString StatusText() const;
   void SetStatusText(const std::string& Text);
 
+  // Start-up and shut-down steps of settings, recent files and plug-ins
+  // (main_window_startup.cpp).
+  void OpenRecentFile(const std::string& Path);
+  void LoadPlugin(const std::string& Path);
+  void UnloadPlugin(std::int32_t Index);
+  // Every "*.ovp" library of PluginsDir, then the about box's lines.
+  void LoadPlugins();
+
   // Command handlers.
+  void About1Click();
   void New1Click();
   void Open1Click();
   void Save1Click();
@@ -156,7 +171,7 @@ class TForm1 : public QMainWindow {
   std::function<void(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)> PlaceArmedStencil;
 
   // Controls.
-  QToolBar* Toolbar = nullptr;
+  TDockingToolbar* Toolbar = nullptr;
   QLabel* sb = nullptr;  // the status bar's one text
   QListWidget* PageList = nullptr;
   QListWidget* Stencil = nullptr;

@@ -48,6 +48,10 @@ using TDialogAnswerer = std::function<TModalResult(QDialog& Dialog)>;
 // Null: real dialogs again.
 void SetDialogAnswerer(TDialogAnswerer Answerer);
 
+// Shows Dialog modally where it stands, or hands it to the answerer; mrOk
+// when it was accepted, else mrCancel.
+TModalResult ShowModal(QDialog& Dialog);
+
 // Places Dialog at Owner's left and top plus Offset pixels each and shows it
 // modally; mrOk when it was accepted, else mrCancel.
 TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset);

@@ -1,12 +1,13 @@
 // The editor's tests make windows, which needs a Qt widget application, and
 // the engine's program-wide registry and resource store; both are made once
-// for the whole run.
+// for the whole run. Every test gets a registry and a data folder of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
 
 #include "lookup_table.h"
+#include "registry_env.h"
 
 namespace {
 
@@ -28,7 +29,19 @@ class TEditorEnvironment : public testing::Environment {
   std::unique_ptr<QApplication> Application;
 };
 
+class TPrivateRegistry : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override { Registry = std::make_unique<ornivel::test::TRegistryEnvironment>(); }
+  void OnTestEnd(const testing::TestInfo&) override { Registry.reset(); }
+
+ private:
+  std::unique_ptr<ornivel::test::TRegistryEnvironment> Registry;
+};
+
 [[maybe_unused]] testing::Environment* const Environment =
     testing::AddGlobalTestEnvironment(new TEditorEnvironment);
+
+[[maybe_unused]] const bool RegistryListener =
+    (testing::UnitTest::GetInstance()->listeners().Append(new TPrivateRegistry), true);
 
 }  // namespace

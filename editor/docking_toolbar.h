@@ -1,0 +1,43 @@
+// The main window's tool bar: one size while docked at an edge of the
+// window, another while floating, each remembered when the bar changes.
+#pragma once
+
+#include <QRect>
+#include <QToolBar>
+
+namespace ornivel {
+
+// The edge a docked bar keeps to; alNone while floating.
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight };
+
+// The edge nearest to Rect (in the site's coordinates) within a site of
+// Site's size: left, then top, right and bottom, each only when strictly
+// nearer; ties keep the earlier edge.
+TAlign ChooseDockEdge(QSize Site, const QRect& Rect);
+
+class TDockingToolbar : public QToolBar {
+ public:
+  explicit TDockingToolbar(const QString& Title, QWidget* Parent = nullptr);
+
+  int DockedWidth = 24;
+  int DockedHeight = 24;
+  int UndockedWidth = 200;
+  int UndockedHeight = 100;
+  TAlign Align = TAlign::alTop;  // kept while floating
+
+  // Docks into Site at Rect (site coordinates) when the site has a caption,
+  // else becomes a floating window; the sizes swap accordingly. A site that
+  // is the main window holding the bar takes it at the chosen edge.
+  void Dock(QWidget* Site, const QRect& Rect);
+  // Remembers the floating size and takes the docked one.
+  void AdjustOnDock();
+  // Remembers the docked size and takes the floating one.
+  void AdjustOnUndock();
+
+ private:
+  // The user floated the bar or dropped it back onto the window.
+  void TopLevelChanged(bool Floating);
+  bool Docking = false;
+};
+
+}  // namespace ornivel

@@ -1,0 +1,242 @@
+#include "settings.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QSplitter>
+#include <cstdint>
+#include <cstdlib>
+
+#include "constants.h"
+#include "cp1252.h"
+#include "main_window.h"
+#include "registry_store.h"
+#include "shell_open.h"
+#include "work_area_widget.h"
+
+namespace ornivel {
+
+namespace {
+
+// Registry strings are code page 1252 text; paths are the system's bytes.
+std::string StoredPath(const std::string& Path) {
+  return QStringToCp1252(QFile::decodeName(QByteArray::fromStdString(Path)));
+}
+std::string PathFromStore(const std::string& Text) { return QFile::encodeName(Cp1252ToQString(Text)).toStdString(); }
+
+std::string NativeFolder(const QString& Folder) { return QFile::encodeName(Folder).toStdString(); }
+
+// Where the "Saved ..." folders go: beside the program when its folder can
+// be written, else under the user's data folder.
+std::string SavedFoldersBase(const std::string& Program) {
+  if (::access(Program.c_str(), W_OK) == 0) return Program;
+  const char* Data = std::getenv("XDG_DATA_HOME");
+  std::string Base = Data && *Data ? std::string(Data) : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.local/share";
+  if (Base.back() != '/') Base += '/';
+  return Base + "Ornivel/";
+}
+
+std::string BoolText(bool B) { return B ? "True" : "False"; }
+
+void PutInt(std::string& Bytes, std::int32_t V) {
+  const auto U = static_cast<std::uint32_t>(V);
+  for (int Shift = 0; Shift < 32; Shift += 8) Bytes += char((U >> Shift) & 0xFF);
+}
+
+std::int32_t IntAt(const std::string& Bytes, std::size_t Index) {
+  std::uint32_t U = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t At = Index * 4 + k;
+    if (At < Bytes.size()) U |= std::uint32_t(static_cast<unsigned char>(Bytes[At])) << (8 * k);
+  }
+  return static_cast<std::int32_t>(U);
+}
+
+class TToolTipSwitch : public QObject {
+ public:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::ToolTip && !EnvironmentInfo.ShowTips) return true;
+    return QObject::eventFilter(Watched, Event);
+  }
+};
+
+// The reading of one settings key; each Read answers false where the
+// reading stops.
+class TSettingsReader {
+ public:
+  explicit TSettingsReader(TRegistry& Reg) : Reg_(Reg) {}
+
+  // A present value of another type stops; a missing one is empty.
+  bool Optional(const char* Name, TRegDataType Type, std::optional<TRegValue>& Out) {
+    Out = Reg_.ReadValue(Name);
+    return !Out || Out->Type == Type;
+  }
+  bool Integer(const char* Name, std::int32_t& Out) {
+    const auto V = Reg_.ReadValue(Name);
+    if (!V || V->Type != TRegDataType::Integer) return false;
+    Out = V->Integer;
+    return true;
+  }
+  bool String(const std::string& Name, std::optional<std::string>& Out) {
+    std::optional<TRegValue> V;
+    if (!Optional(Name.c_str(), TRegDataType::String, V)) return false;
+    Out = V ? std::optional(V->Data) : std::nullopt;
+    return true;
+  }
+  bool Folder(const char* Name, std::string& Dir) {
+    std::optional<std::string> Text;
+    if (!String(Name, Text)) return false;
+    if (Text && !Text->empty()) Dir = PathFromStore(*Text);
+    return true;
+  }
+  // True exactly for "True"; with TrueUnlessFalse, true unless exactly "False".
+  bool Boolean(const char* Name, bool& Out, bool TrueUnlessFalse = false) {
+    std::optional<std::string> Text;
+    if (!String(Name, Text)) return false;
+    Out = TrueUnlessFalse ? Text != "False" : Text == "True";
+    return true;
+  }
+
+ private:
+  TRegistry& Reg_;
+};
+
+bool ReadValues(TRegistry& Reg, TForm1& F) {
+  TSettingsReader R(Reg);
+  TOrnivelCanvas& WA = F.WorkArea();
+
+  std::optional<TRegValue> Coords;
+  if (!R.Optional("WindowCoords", TRegDataType::Binary, Coords)) return false;
+  if (Coords && Coords->Data.size() > 16) return false;
+  const std::string Bytes = Coords ? Coords->Data : std::string();
+  // Top, left, height, width, each read as it was written.
+  F.move(IntAt(Bytes, 1), IntAt(Bytes, 0));
+  F.resize(IntAt(Bytes, 3), IntAt(Bytes, 2));
+
+  std::int32_t Length = 0;
+  if (!R.Integer("MRULength", Length) || Length < -128 || Length > 127) return false;
+  F.MRU->SetCapacity(Length);
+  for (std::int32_t N = F.MRU->Capacity; N >= 1; --N) {
+    std::optional<std::string> Path;
+    if (!R.String("MRU Entry " + std::to_string(N), Path)) return false;
+    if (Path) F.MRU->AddFile(PathFromStore(*Path));
+  }
+
+  if (!R.Folder("Current Directory", F.DocumentDir) || !R.Folder("PDF Directory", F.PDFDir) ||
+      !R.Folder("Plugins Directory", F.PluginsDir))
+    return false;
+  if (!R.Boolean("Show PDF On Export", EnvironmentInfo.StartPDF) ||
+      !R.Boolean("Start in Full Screen mode", WA.FullScreen) || !R.Boolean("Create Outline Tree", WA.ShowOutlines))
+    return false;
+
+  std::int32_t PageListHeight = 0;
+  if (!R.Integer("Pagelist splitter position", PageListHeight)) return false;
+  if (PageListHeight >= 0 && PageListHeight <= 0x7FFF) {
+    QList<int> Sizes = F.LPanelSplitter->sizes();
+    const int Total = std::max(Sizes.value(0) + Sizes.value(1), PageListHeight + 1);
+    F.LPanelSplitter->setSizes({PageListHeight, Total - PageListHeight});
+  }
+
+  if (!R.Boolean("Confirm Object Deletion", EnvironmentInfo.ConfirmDelete) ||
+      !R.Boolean("Show Object Properties on Stencil Double-click", EnvironmentInfo.ShowPropsOnAdd) ||
+      !R.Boolean("Show Document Properties on File-New", EnvironmentInfo.ShowDocProps) ||
+      !R.Boolean("Show Tooltips", EnvironmentInfo.ShowTips, true))
+    return false;
+  ApplyShowTips();
+  if (!R.Boolean("Snap to Grid", WA.SnapToGrid)) return false;
+
+  std::int32_t Grid = 0;
+  if (!R.Integer("Grid size", Grid)) return false;
+  // Only what the options can set; anything else keeps the default.
+  if (Grid >= 0 && Grid <= 65535) WA.GridSize = Grid;
+  return true;
+}
+
+}  // namespace
+
+void SetDefaultDirectories(TForm1& F) {
+  const std::string Program = NativeFolder(ProgramFolder());
+  const std::string Saved = SavedFoldersBase(Program);
+  F.DocumentDir = Saved + "Saved Documents/";
+  F.PDFDir = Saved + "Saved PDF Documents/";
+  F.SVGDir = Saved + "Saved SVG Documents/";
+  F.PluginsDir = Program + "Plugins/";
+  EnvironmentInfo.StartPDF = true;
+  EnvironmentInfo.ConfirmDelete = true;
+  EnvironmentInfo.ShowPropsOnAdd = true;
+  EnvironmentInfo.ShowTips = true;
+  ApplyShowTips();
+  if (F.MRU) F.MRU->SetCapacity(10);
+}
+
+bool ReadSettings(TForm1& F) {
+  TRegistry Reg(TRootKey::CurrentUser);
+  for (auto It = SettingsVersions.rbegin(); It != SettingsVersions.rend(); ++It) {
+    if (Reg.OpenKey(SettingsKeyBase + *It, false)) {
+      ReadValues(Reg, F);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WriteSettings(TForm1& F) {
+  TRegistry Reg(TRootKey::CurrentUser);
+  if (!Reg.OpenKey(SettingsKey, true)) return false;
+  // The normal bounds, whatever the window's state.
+  const QRect Normal = F.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)
+                           ? F.normalGeometry()
+                           : QRect(F.pos(), F.size());
+  std::string Coords;
+  for (const int V : {Normal.top(), Normal.left(), Normal.height(), Normal.width()}) PutInt(Coords, V);
+
+  TOrnivelCanvas& WA = F.WorkArea();
+  bool Ok = Reg.WriteBinary("WindowCoords", Coords) && Reg.WriteInteger("MRULength", F.MRU->Capacity);
+  if (F.MRU->Files) {
+    for (std::size_t i = 0; i < F.MRU->Files->size(); ++i)
+      Ok = Reg.WriteString("MRU Entry " + std::to_string(i + 1), StoredPath((*F.MRU->Files)[i])) && Ok;
+  }
+  const struct {
+    const char* Name;
+    std::string Text;
+  } Strings[] = {
+      {"Current Directory", StoredPath(F.DocumentDir)},
+      {"PDF Directory", StoredPath(F.PDFDir)},
+      {"Plugins Directory", StoredPath(F.PluginsDir)},
+      {"Show PDF On Export", BoolText(EnvironmentInfo.StartPDF)},
+      {"Start in Full Screen mode", BoolText(WA.FullScreen)},
+      {"Create Outline Tree", BoolText(WA.ShowOutlines)},
+  };
+  for (const auto& S : Strings) Ok = Reg.WriteString(S.Name, S.Text) && Ok;
+  Ok = Reg.WriteInteger("Pagelist splitter position", F.LPanelSplitter->sizes().value(0)) && Ok;
+  const struct {
+    const char* Name;
+    bool Value;
+  } Switches[] = {
+      {"Confirm Object Deletion", EnvironmentInfo.ConfirmDelete},
+      {"Show Object Properties on Stencil Double-click", EnvironmentInfo.ShowPropsOnAdd},
+      {"Show Document Properties on File-New", EnvironmentInfo.ShowDocProps},
+      {"Show Tooltips", EnvironmentInfo.ShowTips},
+      {"Snap to Grid", WA.SnapToGrid},
+  };
+  for (const auto& S : Switches) Ok = Reg.WriteString(S.Name, BoolText(S.Value)) && Ok;
+  Ok = Reg.WriteInteger("Grid Size", WA.GridSize) && Ok;
+
+  // The machine-wide key is only made sure of; nothing is stored there.
+  TRegistry Machine(TRootKey::LocalMachine);
+  return Machine.OpenKey(SettingsKeyBase, true) && Ok;
+}
+
+void ApplyShowTips() {
+  static QPointer<TToolTipSwitch> Switch;
+  if (!Switch && qApp) {
+    Switch = new TToolTipSwitch;
+    Switch->setParent(qApp);
+    qApp->installEventFilter(Switch);
+  }
+}
+
+}  // namespace ornivel

@@ -1,0 +1,283 @@
+// The settings: what start-up applies from the stored values, where the
+// reading stops, what closing writes, and the first start.
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "constants.h"
+#include "main_window.h"
+#include "registry_store.h"
+#include "shell_open.h"
+#include "work_area_widget.h"
+
+namespace ornivel::test {
+namespace {
+
+std::string Coords(std::int32_t Top, std::int32_t Left, std::int32_t Height, std::int32_t Width) {
+  std::string Bytes;
+  for (std::int32_t V : {Top, Left, Height, Width})
+    for (int Shift = 0; Shift < 32; Shift += 8) Bytes += char((std::uint32_t(V) >> Shift) & 0xFF);
+  return Bytes;
+}
+
+class Settings : public testing::Test {
+ protected:
+  std::vector<TMessageRequest> Asked;
+  std::unique_ptr<TForm1> Form;
+  TRegistry Key;
+
+  void SetUp() override {
+    SetMessageAnswerer([this](const TMessageRequest& R) {
+      Asked.push_back(R);
+      return TModalResult::mrOk;
+    });
+  }
+  void TearDown() override {
+    Form.reset();
+    SetMessageAnswerer(nullptr);
+  }
+  // The settings key with every value of a full set, as the program writes it.
+  void StoreFullSet() {
+    Key.CloseKey();
+    ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+    const std::pair<const char*, TRegValue> Values[] = {
+        {"WindowCoords", TRegValue::Binary(Coords(40, 30, 420, 700))},
+        {"MRULength", TRegValue::Int(6)},
+        {"MRU Entry 1", TRegValue::String("/docs/newest.ovd")},
+        {"MRU Entry 2", TRegValue::String("/docs/older.ovd")},
+        {"Current Directory", TRegValue::String("/docs/")},
+        {"PDF Directory", TRegValue::String("/pdf/")},
+        {"Plugins Directory", TRegValue::String("/plugins/")},
+        {"Show PDF On Export", TRegValue::String("False")},
+        {"Start in Full Screen mode", TRegValue::String("False")},
+        {"Create Outline Tree", TRegValue::String("False")},
+        {"Pagelist splitter position", TRegValue::Int(90)},
+        {"Confirm Object Deletion", TRegValue::String("False")},
+        {"Show Object Properties on Stencil Double-click", TRegValue::String("False")},
+        {"Show Document Properties on File-New", TRegValue::String("True")},
+        {"Show Tooltips", TRegValue::String("False")},
+        {"Snap to Grid", TRegValue::String("False")},
+        {"Grid Size", TRegValue::Int(16)},
+    };
+    for (const auto& [Name, Value] : Values) ASSERT_TRUE(Key.WriteValue(Name, Value)) << Name;
+  }
+  void Start() {
+    Form = std::make_unique<TForm1>();
+    Form->show();
+    QCoreApplication::processEvents();
+  }
+  std::vector<std::string> RecentFiles() { return Form->MRU->Files.value_or(std::vector<std::string>{}); }
+};
+
+TEST_F(Settings, AFullSetIsAppliedAtStartUp) {
+  StoreFullSet();
+  Start();
+  EXPECT_EQ(Form->pos(), QPoint(30, 40));
+  EXPECT_EQ(Form->size(), QSize(700, 420));
+  EXPECT_EQ(Form->MRU->Capacity, 6);
+  EXPECT_EQ(RecentFiles(), (std::vector<std::string>{"/docs/newest.ovd", "/docs/older.ovd"}));
+  EXPECT_EQ(Form->DocumentDir, "/docs/");
+  EXPECT_EQ(Form->PDFDir, "/pdf/");
+  EXPECT_EQ(Form->PluginsDir, "/plugins/");
+  EXPECT_FALSE(EnvironmentInfo.StartPDF);
+  EXPECT_FALSE(Form->WorkArea().FullScreen);
+  EXPECT_FALSE(Form->WorkArea().ShowOutlines);
+  EXPECT_EQ(Form->LPanelSplitter->sizes().value(0), 90);
+  EXPECT_FALSE(EnvironmentInfo.ConfirmDelete);
+  EXPECT_FALSE(EnvironmentInfo.ShowPropsOnAdd);
+  EXPECT_TRUE(EnvironmentInfo.ShowDocProps);
+  EXPECT_FALSE(EnvironmentInfo.ShowTips);
+  EXPECT_FALSE(Form->WorkArea().SnapToGrid);
+  EXPECT_EQ(Form->WorkArea().GridSize, 16);
+  // The SVG folder is not a setting.
+  EXPECT_EQ(Form->SVGDir, QFile::encodeName(ProgramFolder()).toStdString() + "Saved SVG Documents/");
+  EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(Settings, SingleValuesAndWhatTheyGive) {
+  struct TCase {
+    const char* Name;
+    TRegValue Value;
+    std::function<bool(TForm1&)> Applied;
+  } Cases[] = {
+      {"Snap to Grid", TRegValue::String("TRUE"), [](TForm1& F) { return !F.WorkArea().SnapToGrid; }},
+      {"Snap to Grid", TRegValue::String("True"), [](TForm1& F) { return F.WorkArea().SnapToGrid; }},
+      {"Show Tooltips", TRegValue::String("false"), [](TForm1&) { return EnvironmentInfo.ShowTips; }},
+      {"Show Tooltips", TRegValue::String("False"), [](TForm1&) { return !EnvironmentInfo.ShowTips; }},
+      {"Show PDF On Export", TRegValue::String("true"), [](TForm1&) { return !EnvironmentInfo.StartPDF; }},
+      {"Grid size", TRegValue::Int(70000), [](TForm1& F) { return F.WorkArea().GridSize == 8; }},
+      {"Grid size", TRegValue::Int(-1), [](TForm1& F) { return F.WorkArea().GridSize == 8; }},
+      {"Grid size", TRegValue::Int(65535), [](TForm1& F) { return F.WorkArea().GridSize == 65535; }},
+      {"MRULength", TRegValue::Int(0), [](TForm1& F) { return F.MRU->Capacity == 1; }},
+      {"MRULength", TRegValue::Int(-5), [](TForm1& F) { return F.MRU->Capacity == 1; }},
+      {"MRULength", TRegValue::Int(100), [](TForm1& F) { return F.MRU->Capacity == 37; }},
+      // Outside -128 ... 127 the reading stops: the later folder keeps its default.
+      {"MRULength", TRegValue::Int(128),
+       [](TForm1& F) { return F.MRU->Capacity == 10 && F.DocumentDir != "/stored/"; }},
+      {"Current Directory", TRegValue::String(""), [](TForm1& F) { return F.DocumentDir.ends_with("Saved Documents/"); }},
+      // A value of the wrong type stops the reading there.
+      {"Current Directory", TRegValue::Int(1),
+       [](TForm1& F) { return F.DocumentDir.ends_with("Saved Documents/") && F.PDFDir != "/stored/"; }},
+      {"WindowCoords", TRegValue::Binary(Coords(5, 6, 400, 650) + "x"),
+       [](TForm1& F) { return F.pos() != QPoint(6, 5) && F.MRU->Capacity == 10; }},
+      // A short one fills the first integers; the rest read as 0.
+      {"WindowCoords", TRegValue::Binary(Coords(5, 6, 400, 650).substr(0, 8)),
+       [](TForm1& F) { return F.pos() == QPoint(6, 5) && F.size() == QSize(600, 300); }},
+  };
+  for (auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Name) + " " + (C.Value.Type == TRegDataType::Integer ? std::to_string(C.Value.Integer)
+                                                                                     : C.Value.Data));
+    TRegistry().DeleteKey("Software");
+    StoreFullSet();
+    // Values the cases look at beside the one under test.
+    ASSERT_TRUE(Key.WriteString("Current Directory", "/stored/"));
+    ASSERT_TRUE(Key.WriteString("PDF Directory", "/stored/"));
+    ASSERT_TRUE(Key.WriteString("Snap to Grid", "False"));
+    ASSERT_TRUE(Key.WriteValue(C.Name, C.Value));
+    Start();
+    EXPECT_TRUE(C.Applied(*Form));
+    Form.reset();
+  }
+}
+
+TEST_F(Settings, AMissingIntegerStopsTheReadingAndTheRestKeepTheirDefaults) {
+  StoreFullSet();
+  ASSERT_TRUE(Key.DeleteValue("Pagelist splitter position"));
+  EnvironmentInfo.ShowDocProps = false;  // its start value; no default is set
+  Start();
+  // Read before the gap.
+  EXPECT_EQ(Form->pos(), QPoint(30, 40));
+  EXPECT_EQ(RecentFiles().size(), 2u);
+  EXPECT_EQ(Form->PluginsDir, "/plugins/");
+  EXPECT_FALSE(Form->WorkArea().ShowOutlines);
+  // Defaults after it.
+  EXPECT_TRUE(EnvironmentInfo.ConfirmDelete);
+  EXPECT_FALSE(EnvironmentInfo.ShowDocProps);
+  EXPECT_TRUE(EnvironmentInfo.ShowTips);
+  EXPECT_TRUE(Form->WorkArea().SnapToGrid);
+  EXPECT_EQ(Form->WorkArea().GridSize, 8);
+}
+
+TEST_F(Settings, ClosingWritesEveryValueInOrderAndTheNextStartReadsThemBack) {
+  ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+  ASSERT_TRUE(Key.WriteString("MRU Entry 8", "/from/an/earlier/run.ovd"));
+  Start();
+  Form->move(20, 30);
+  Form->resize(640, 380);
+  for (int i = 5; i >= 1; --i) Form->MRU->AddFile("/d/doc" + std::to_string(i) + ".ovd");
+  Form->DocumentDir = "/d/";
+  Form->SVGDir = "/svg/";
+  Form->WorkArea().GridSize = 12;
+  EnvironmentInfo.ShowDocProps = true;
+  Form->close();
+  Form.reset();
+
+  std::vector<std::string> Expected = {"MRU Entry 8", "WindowCoords", "MRULength"};
+  for (int i = 1; i <= 5; ++i) Expected.push_back("MRU Entry " + std::to_string(i));
+  for (const char* N : {"Current Directory", "PDF Directory", "Plugins Directory", "Show PDF On Export",
+                        "Start in Full Screen mode", "Create Outline Tree", "Pagelist splitter position",
+                        "Confirm Object Deletion", "Show Object Properties on Stencil Double-click",
+                        "Show Document Properties on File-New", "Show Tooltips", "Snap to Grid", "Grid Size"})
+    Expected.push_back(N);
+  EXPECT_EQ(Key.GetValueNames(), Expected);
+  EXPECT_EQ(Key.ReadBinary("WindowCoords"), Coords(30, 20, 380, 640));
+  EXPECT_EQ(Key.ReadInteger("MRULength"), 10);
+  EXPECT_EQ(Key.ReadString("MRU Entry 1"), "/d/doc1.ovd");
+  EXPECT_EQ(Key.ReadString("Show Document Properties on File-New"), "True");
+  EXPECT_EQ(Key.ReadString("Snap to Grid"), "True");
+  EXPECT_EQ(Key.ReadInteger("Grid size"), 12);
+  EXPECT_TRUE(TRegistry(TRootKey::LocalMachine).KeyExists(SettingsKeyBase));
+
+  EnvironmentInfo.ShowDocProps = false;
+  Start();
+  EXPECT_EQ(Form->pos(), QPoint(20, 30));
+  EXPECT_EQ(Form->size(), QSize(640, 380));
+  EXPECT_EQ(Form->DocumentDir, "/d/");
+  EXPECT_NE(Form->SVGDir, "/svg/");
+  EXPECT_TRUE(EnvironmentInfo.ShowDocProps);
+  EXPECT_EQ(Form->WorkArea().GridSize, 12);
+  // The entry of the earlier run was left in the key and is read back last.
+  const std::vector<std::string> Six = {"/d/doc1.ovd", "/d/doc2.ovd", "/d/doc3.ovd",
+                                        "/d/doc4.ovd", "/d/doc5.ovd", "/from/an/earlier/run.ovd"};
+  EXPECT_EQ(RecentFiles(), Six);
+  const QList<QAction*> Items = Form->MRU->Menu->actions();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Items[12 + i]->text().toStdString(), "&" + std::to_string(i + 1) + " doc" + std::to_string(i + 1) + ".ovd");
+  EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(Settings, AFailedMachineWideStepFailsTheWritingButKeepsTheUserValues) {
+  // A lock file that cannot be opened: the machine-wide hive cannot change.
+  std::filesystem::create_directories(std::filesystem::path(HivePath(TRootKey::LocalMachine) + ".lock") / "x");
+  Start();
+  Form->PDFDir = "/exports/";
+  EXPECT_FALSE(WriteSettings(*Form));
+  ASSERT_TRUE(Key.OpenKey(SettingsKey, false));
+  EXPECT_EQ(Key.ReadString("PDF Directory"), "/exports/");
+  // Closing asks whether to close anyway.
+  Form->close();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Text, "Could not save settings");
+}
+
+TEST_F(Settings, AKeyWithoutWindowCoordsGivesTheTopLeftCornerAtAReadableMinimumSize) {
+  ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+  ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
+  Start();
+  EXPECT_EQ(Form->pos(), QPoint(0, 0));
+  EXPECT_EQ(Form->size(), QSize(600, 300));
+  QCoreApplication::processEvents();
+  // Every control of the page strip gets at least the room it asks for.
+  for (QWidget* W : std::initializer_list<QWidget*>{Form->PageTitle, Form->IncludeOutline, Form->IsMaster,
+                                                    Form->UseMaster, Form->ExtendedPageProps}) {
+    EXPECT_TRUE(W->isVisible()) << W->objectName().toStdString();
+    EXPECT_GE(W->width(), W->minimumSizeHint().width()) << W->objectName().toStdString();
+    EXPECT_GE(W->height(), W->minimumSizeHint().height()) << W->objectName().toStdString();
+  }
+  // The tool buttons that do not fit are reached through the bar's extension.
+  bool AllShown = true;
+  for (QAction* A : Form->Toolbar->actions()) {
+    if (A->isSeparator()) continue;
+    if (QWidget* B = Form->Toolbar->widgetForAction(A); !B || !B->isVisible()) AllShown = false;
+  }
+  QToolButton* Extension = Form->Toolbar->findChild<QToolButton*>("qt_toolbar_ext_button");
+  EXPECT_TRUE(AllShown || (Extension && Extension->isVisible()));
+  EXPECT_GE(Form->WorkAreaControl().height(), 50);
+}
+
+TEST_F(Settings, FirstStartAndADamagedHive) {
+  Start();
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_TRUE(EnvironmentInfo.StartPDF);
+  EXPECT_EQ(Form->MRU->Capacity, 10);
+  EXPECT_EQ(Form->PluginsDir, QFile::encodeName(ProgramFolder()).toStdString() + "Plugins/");
+  Form.reset();
+
+  std::filesystem::create_directories(std::filesystem::path(HivePath(TRootKey::CurrentUser)).parent_path());
+  std::ofstream(HivePath(TRootKey::CurrentUser)) << "REGEDIT4\n[HKEY_CURRENT_USER\\Software\n";
+  Start();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_NE(Asked[0].Text.toStdString().find("HKEY_CURRENT_USER.reg.bad-1"), std::string::npos);
+  EXPECT_EQ(Form->WorkArea().GridSize, 8);
+  Form->close();
+  Form.reset();
+  Start();
+  EXPECT_EQ(Asked.size(), 1u);  // said once
+}
+
+}  // namespace
+}  // namespace ornivel::test

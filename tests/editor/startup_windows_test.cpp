@@ -1,0 +1,154 @@
+// The splash window, the about box and the docking tool bar.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include "about_box.h"
+#include "banner_form.h"
+#include "docking_toolbar.h"
+#include "main_window.h"
+#include "shell_open.h"
+
+namespace ornivel::test {
+namespace {
+
+TEST(BannerForm, ShowsEachStepWithDotsUntilItIsFreed) {
+  ShowBanner();
+  ASSERT_TRUE(BannerForm);
+  EXPECT_EQ(BannerForm->MessageLabel->text(), "Initialising ...");
+  EXPECT_EQ(BannerForm->appname->text(), "Ornivel");
+  EXPECT_EQ(BannerForm->VersionLabel->text(), "Version 1.0");
+  EXPECT_EQ(BannerForm->size(), QSize(343, 113));
+  BannerForm->SetStatus("Searching for plugins");
+  EXPECT_EQ(BannerForm->MessageLabel->text(), "Searching for plugins ...");
+  FreeBanner();
+  EXPECT_FALSE(BannerForm);
+}
+
+TEST(BannerForm, StartUpWritesItsStepsAndFreesIt) {
+  ShowBanner();
+  std::vector<std::string> Steps;
+  {
+    TForm1 Form;
+    const auto Show = Form.SplashStatus;
+    Form.SplashStatus = [&](const std::string& Text) {
+      Steps.push_back(Text);
+      Show(Text);
+    };
+    Form.show();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(BannerForm);
+  EXPECT_NE(std::find(Steps.begin(), Steps.end(), "Searching for plugins"), Steps.end());
+  EXPECT_NE(std::find(Steps.begin(), Steps.end(), "Loading font tables"), Steps.end());
+}
+
+TEST(AboutBox, EnterAndEscCloseItAndTheAddressOpensInTheBrowser) {
+  TAboutBox Box;
+  std::vector<QString> Opened;
+  SetShellOpener([&](const QString& Target) {
+    Opened.push_back(Target);
+    return true;
+  });
+  int Shown = 0;
+  SetDialogAnswerer([&](QDialog& D) {
+    ++Shown;
+    D.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Box.Label5->text(), MakerWebAddress);
+    EXPECT_EQ(Box.Label1->text(), "Ornivel");
+    EXPECT_EQ(Box.Label2->text(), "Version 1.0");
+    // The address is opened with the shell, the box stays.
+    QTest::mouseClick(Box.Label5, Qt::LeftButton);
+    EXPECT_TRUE(D.isVisible());
+    QTest::keyClick(&D, Shown == 1 ? Qt::Key_Return : Qt::Key_Escape);
+    EXPECT_FALSE(D.isVisible());
+    return D.result() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
+  });
+  EXPECT_EQ(Box.ShowCentered(), TModalResult::mrOk);
+  EXPECT_EQ(Box.ShowCentered(), TModalResult::mrOk);
+  const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(Box.pos(), QPoint((Screen.width() - Box.width()) / 2, (Screen.height() - Box.height()) / 2));
+  EXPECT_EQ(Opened, (std::vector<QString>{MakerWebAddress, MakerWebAddress}));
+  // A click on the picture at the bottom closes it as well.
+  SetDialogAnswerer([&](QDialog& D) {
+    D.show();
+    QTest::mouseClick(Box.Image3, Qt::LeftButton);
+    EXPECT_FALSE(D.isVisible());
+    return D.result() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
+  });
+  EXPECT_EQ(Box.ShowCentered(), TModalResult::mrOk);
+  SetDialogAnswerer(nullptr);
+  SetShellOpener(nullptr);
+}
+
+TEST(AboutBox, PluginLines) {
+  const struct {
+    const char* Names;
+    const char* Label;
+    bool Grows;
+  } Cases[] = {
+      {"", "Plugins loaded: none", false},
+      {"A, B", "Plugins loaded: ", true},
+  };
+  for (const auto& C : Cases) {
+    TAboutBox Box;
+    EXPECT_EQ(Box.size(), QSize(336, 211));
+    Box.SetPluginLines(C.Names);
+    EXPECT_EQ(Box.Plugins->text(), C.Label);
+    EXPECT_EQ(Box.PluginsText->text(), C.Names);
+    EXPECT_EQ(Box.height(), 211 + (C.Grows ? Box.PluginsText->height() : 0));
+    // The bottom pictures keep to the bottom.
+    EXPECT_EQ(Box.Image3->geometry().bottom(), Box.height() - 11);
+  }
+}
+
+TEST(DockingToolbar, TheNearestEdgeWinsAndTiesKeepTheEarlierOne) {
+  const QSize Site(600, 400);
+  const struct {
+    QRect Rect;
+    TAlign Edge;
+  } Cases[] = {
+      {QRect(10, 10, 200, 24), TAlign::alLeft},    // left and top tie
+      {QRect(50, 5, 200, 24), TAlign::alTop},
+      {QRect(380, 100, 200, 24), TAlign::alRight},  // 20 from the right
+      {QRect(100, 360, 200, 24), TAlign::alBottom}, // 16 from the bottom, after the right was tested
+      {QRect(390, 366, 200, 24), TAlign::alRight},  // right 10, bottom 10: the earlier wins
+      {QRect(390, 370, 200, 24), TAlign::alBottom}, // bottom 6 beats right 10
+  };
+  for (const auto& C : Cases) EXPECT_EQ(ChooseDockEdge(Site, C.Rect), C.Edge) << C.Rect.x() << "," << C.Rect.y();
+}
+
+TEST(DockingToolbar, DockingSwapsTheDockedAndTheFloatingSize) {
+  TForm1 Form;
+  Form.show();
+  QCoreApplication::processEvents();
+  TDockingToolbar& Bar = *Form.Toolbar;
+  EXPECT_EQ(Bar.DockedWidth, 24);
+  EXPECT_EQ(Bar.UndockedWidth, 200);
+  EXPECT_EQ(Bar.UndockedHeight, 100);
+  // Floating: the bar takes its floating size and keeps its edge.
+  Bar.Dock(nullptr, QRect());
+  EXPECT_EQ(Bar.size(), QSize(200, 100));
+  EXPECT_EQ(Bar.Align, TAlign::alTop);
+  Bar.resize(260, 80);
+  // Dropped near the top edge of the window.
+  Bar.Dock(&Form, QRect(100, 3, 260, 80));
+  EXPECT_EQ(Bar.Align, TAlign::alTop);
+  EXPECT_EQ(Form.toolBarArea(&Bar), Qt::TopToolBarArea);
+  EXPECT_EQ(Bar.UndockedWidth, 260);
+  EXPECT_EQ(Bar.UndockedHeight, 80);
+  // Floating again restores the last floating size.
+  Bar.Dock(nullptr, QRect());
+  EXPECT_EQ(Bar.size(), QSize(260, 80));
+  Bar.Dock(&Form, QRect(2, 100, 260, 80));
+  EXPECT_EQ(Bar.Align, TAlign::alLeft);
+  EXPECT_EQ(Form.toolBarArea(&Bar), Qt::LeftToolBarArea);
+}
+
+}  // namespace
+}  // namespace ornivel::test
