@@ -770,4 +770,35 @@ std::vector<std::string> TRegistry::GetValueNames() const {
 
 bool TRegistry::HasSubKeys() const { return !GetKeyNames().empty(); }
 
+bool TRegistry::MoveKey(const std::string& Source, const std::string& Dest) {
+  const auto From = Resolve(Source);
+  const auto To = Resolve(Dest);
+  if (!From || !To || From->empty() || To->empty()) return false;
+  const auto Within = [](const std::vector<std::string>& Outer, const std::vector<std::string>& Inner) {
+    return Outer.size() <= Inner.size() &&
+           std::equal(Outer.begin(), Outer.end(), Inner.begin(), SameName);
+  };
+  if (Within(*From, *To) || Within(*To, *From)) return false;
+  return ChangeHive(Root_, [&](TKeyNode& Tree) {
+    const auto Detach = [&Tree](const std::vector<std::string>& Path) -> std::unique_ptr<TKeyNode> {
+      TKeyNode* Parent = Find(Tree, std::vector<std::string>(Path.begin(), Path.end() - 1));
+      if (!Parent) return nullptr;
+      auto& Keys = Parent->Keys;
+      const auto It = std::find_if(Keys.begin(), Keys.end(), [&](const auto& K) { return SameName(K->Name, Path.back()); });
+      if (It == Keys.end()) return nullptr;
+      std::unique_ptr<TKeyNode> Node = std::move(*It);
+      Keys.erase(It);
+      return Node;
+    };
+    std::unique_ptr<TKeyNode> Moved = Detach(*From);
+    if (!Moved) return false;
+    Detach(*To);
+    TKeyNode* Parent = &Tree;
+    for (auto It = To->begin(); It != To->end() - 1; ++It) Parent = &Parent->ChildOrNew(*It);
+    Moved->Name = To->back();
+    Parent->Keys.push_back(std::move(Moved));
+    return true;
+  });
+}
+
 }  // namespace ornivel

@@ -108,6 +108,12 @@ class TRegistry {
   std::vector<std::string> GetValueNames() const;
   bool HasSubKeys() const;
 
+  // Moves Source with all its subkeys and values to Dest in one change,
+  // replacing whatever Dest held (Dest takes the name given here). Paths as
+  // for OpenKey. False, changing nothing, when Source is missing, one of the
+  // two lies within the other, or the hive cannot be stored.
+  bool MoveKey(const std::string& Source, const std::string& Dest);
+
  private:
   // The absolute path (list of names) that Key names from here, or empty
   // when it holds an empty name.

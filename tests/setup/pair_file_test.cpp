@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "filestuf.h"
@@ -76,21 +74,14 @@ TEST(WritePrefixedString, TooLongRaisesTheRangeErrorAndWritesNothing) {
 TEST(WritePair, AShortWriteRaisesInsteadOfCuttingTheFileUnnoticed) {
   TTempFolder folder;
   THandle file(CreateNewFile(folder / "Uninst.kiu"));
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 100;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ::setrlimit(RLIMIT_FSIZE, &small);
   bool raised = false;
   try {
+    test::TFullDisk full(100);
     WritePair(file.Fd, {"Files", Bytes(500)});
   } catch (const EInOutError& error) {
     raised = true;
     EXPECT_EQ(std::string(error.what()), "Could not write to handle " + std::to_string(file.Fd));
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
   EXPECT_TRUE(raised);
 }
 

@@ -1,0 +1,28 @@
+// Desktop entry files ("X.desktop"): how a shortcut to a program lands on a
+// Linux desktop, written as the Desktop Entry Specification says.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ornivel {
+
+// Texts are code page 1252 (UTF-8 in the file).
+struct TDesktopEntry {
+  std::string Name;
+  std::vector<std::string> Exec;  // the program, then its arguments
+  std::string Path;               // working folder; empty: none
+  std::string Comment;            // empty: none
+  std::string Icon;               // empty: none
+  std::vector<std::pair<std::string, std::string>> Extra;  // "X-..." keys
+};
+
+// The file's text: a "[Desktop Entry]" group of Type=Application and the
+// entry's keys, values escaped and Exec quoted as the specification says.
+std::string DesktopEntryText(const TDesktopEntry& Entry);
+
+// Writes the file (replacing it whole); false when it cannot be written.
+bool WriteDesktopEntry(const std::string& FileName, const TDesktopEntry& Entry);
+
+}  // namespace ornivel
