@@ -31,8 +31,9 @@ class MainWindowEdit : public MainWindow {
   void SetUp() override {
     MainWindow::SetUp();
     ObjectClipboard = TObjectClipboard();
-    EnvironmentInfo.ConfirmDelete = false;
     Start();
+    // After the settings the first showing reads.
+    EnvironmentInfo.ConfirmDelete = false;
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     WA().SnapToGrid = false;
