@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "cp1252.h"
+#include "message_log.h"
 
 namespace ornivel {
 
@@ -37,7 +38,11 @@ TLog::TLog(QWidget* Parent) : QDialog(Parent) {
   Column->addLayout(Buttons);
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(Clear, &QPushButton::clicked, this, &TLog::ClearClick);
+  // The program's log lines come here from now on.
+  SetLogSink([this](const std::string& Line) { AddMessage(Line); });
 }
+
+TLog::~TLog() { SetLogSink(nullptr); }
 
 void TLog::AddMessage(const std::string& Text) {
   // One paragraph per line, as the memo's lines: the designed empty line

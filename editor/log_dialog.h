@@ -14,7 +14,9 @@ class TLog : public QDialog {
   Q_OBJECT
 
  public:
+  // The log installs itself as the program's log sink while it lives.
   explicit TLog(QWidget* Parent = nullptr);
+  ~TLog() override;
 
   // Appends Text (code page 1252) as a new line and keeps the end in view.
   void AddMessage(const std::string& Text);

@@ -28,9 +28,11 @@
 
 #include "about_box.h"
 #include "banner_form.h"
+#include "busy_cursor.h"
 #include "constants.h"
 #include "edit_hints.h"
 #include "log_dialog.h"
+#include "path_text.h"
 #include "registry_store.h"
 #include "settings.h"
 #include "work_area_widget.h"
@@ -46,14 +48,6 @@ constexpr const char* DocumentFilter = "Ornivel Document (*.ovd);;All files (*)"
 // Marks the commands whose handlers are not part of the program yet.
 constexpr const char* NotBuilt = "ornivelNotBuilt";
 
-// Paths are the system's bytes; document text is code page 1252.
-QString PathText(const std::string& Path) { return QFile::decodeName(QByteArray::fromStdString(Path)); }
-std::string NativePath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
-
-std::string FolderOf(const std::string& Path) {
-  return NativePath(QFileInfo(PathText(Path)).absolutePath());
-}
-
 // A hint is a short text, "|" and a long text: the short one is the tool
 // tip, the whole hint travels as the status tip to HandleHints.
 void SetHint(QAction* A, const QString& Hint) {
@@ -66,21 +60,6 @@ void SetHint(QWidget* W, const QString& Hint) {
 }
 
 QString Format(const char* Text, const std::string& Path) { return QString(Text).replace("%s", PathText(Path)); }
-
-// The hourglass while a long operation runs; restored when it ends.
-class TBusyCursor {
- public:
-  explicit TBusyCursor(bool& Flag) : Flag_(Flag) {}
-  ~TBusyCursor() {
-    if (Flag_) QApplication::restoreOverrideCursor();
-    Flag_ = false;
-  }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-
- private:
-  bool& Flag_;
-};
 
 }  // namespace
 
@@ -117,6 +96,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   WA.OnSelectionChanged = [this](TOrnivelCanvas&) { WorkAreaSelectionChanged(); };
   WA.OnObjectChanged = [this](TOrnivelCanvas&, TPDFObject&) { WorkAreaObjectChanged(); };
   BindEditEvents();
+  SetUpExport();
 
   ChooseOpenFile = [this](const std::string& Dir) -> std::optional<std::string> {
     const QString Chosen = QFileDialog::getOpenFileName(this, "Open Slide Show", PathText(Dir), DocumentFilter);
@@ -196,8 +176,10 @@ void TForm1::BuildMenus() {
   Save1 = Command(File, "&Save", Key("Ctrl+S"), "Save|Save the document to disk", &TForm1::Save1Click);
   Saveas1 = Command(File, "Save &as ...", None, "Save As|Save the document under a new name", &TForm1::Saveas1Click);
   File->addSeparator();
-  GeneratePDF1 = Command(File, "&Generate PDF ...", Key("Ctrl+G"), nullptr, nullptr);
-  GenerateSVG1 = Command(File, "Generate S&VG ...", Key("Ctrl+Shift+G"), nullptr, nullptr);
+  GeneratePDF1 = Command(File, "&Generate PDF ...", Key("Ctrl+G"),
+                         "Generate PDF|Export the slide show as a PDF document", &TForm1::TB_ToPDFClick);
+  GenerateSVG1 = Command(File, "Generate S&VG ...", Key("Ctrl+Shift+G"),
+                         "Generate SVG|Export the slide show as an SVG document", &TForm1::GenerateSVG1Click);
   File->addSeparator();
   DocumentProperties1 = Command(File, "&Document Properties ...", None,
                                 "Document Properties|Change the properties of the document", nullptr);
@@ -310,8 +292,8 @@ void TForm1::BuildToolbar() {
   TB_Next = Button("Next", "Next Page (Page Down)|Go to the next page in the document", nullptr);
   TB_Last = Button("Last", "Last Page (Ctrl+Down)|Go to the last page in the document", nullptr);
   Toolbar->addSeparator();
-  TB_ToPDF = Button("PDF", nullptr, nullptr);
-  TB_ToSVG = Button("SVG", nullptr, nullptr);
+  TB_ToPDF = Button("PDF", "Generate PDF|Export the slide show as a PDF document", &TForm1::TB_ToPDFClick);
+  TB_ToSVG = Button("SVG", "Generate SVG|Export the slide show as an SVG document", &TForm1::GenerateSVG1Click);
   Toolbar->addSeparator();
   TB_NewSlide = Button("Insert Slide",
                        "Insert Slide (Shift+F5)|Insert a new, blank slide to the document before the current slide",
@@ -447,7 +429,10 @@ void TForm1::HandleHints(const QString& Hint) {
 
 QString TForm1::StatusText() const { return sb->text(); }
 
-void TForm1::SetStatusText(const std::string& Text) { sb->setText(PathText(Text)); }
+void TForm1::SetStatusText(const std::string& Text) {
+  sb->setText(PathText(Text));
+  if (StatusShown) StatusShown(Text);
+}
 
 void TForm1::Stage(const std::string& Text) {
   if (!Busy) {
@@ -500,7 +485,8 @@ void TForm1::FormShow() {
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
-  if (FormClose())
+  // An export reads the document in place until it ends.
+  if (!Exporting && FormClose())
     Event->accept();
   else
     Event->ignore();
@@ -582,8 +568,12 @@ std::int32_t TForm1::LoadDocument(const std::string& Path) {
     return -1;
   };
   std::string Image;
+  LoadRefusal.clear();
   try {
     Image = ReadDocumentFile(Path, Progress);
+  } catch (const EDocumentTooLarge& E) {
+    LoadRefusal = E.what();
+    return Failed();
   } catch (const std::exception&) {
     return Failed();
   }
@@ -668,7 +658,9 @@ void TForm1::Open1Click() {
   const std::optional<std::string> Chosen = ChooseOpenFile(DocumentDir);
   if (!Chosen) return;
   DocumentDir = FolderOf(*Chosen);
-  if (LoadDocument(*Chosen) == -1) ShowWarning("Not a valid file, or later version.", ProductName);
+  if (LoadDocument(*Chosen) == -1)
+    ShowWarning(LoadRefusal.empty() ? QString("Not a valid file, or later version.") : QString::fromStdString(LoadRefusal),
+                ProductName);
 }
 
 void TForm1::Save1Click() {

@@ -1,7 +1,8 @@
 // The editor's main window: menus, tool bar, page panel and page list, the
 // stencil list, the work area in the centre and the status bar; its start-up
-// on the first showing, its shut-down, the hint display and the file
-// commands New, Open, Save and Save As.
+// on the first showing, its shut-down, the hint display, the file commands
+// New, Open, Save and Save As, and the export commands Generate PDF and
+// Generate SVG (main_window_export.cpp).
 //
 // Commands that are not part of the program yet exist as disabled menu
 // items and tool buttons. Steps of start-up and shut-down that belong to
@@ -17,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "docking_toolbar.h"
 #include "document_file.h"
@@ -95,6 +97,12 @@ class TForm1 : public QMainWindow {
   std::function<std::optional<std::string>(const std::string& Dir)> ChooseOpenFile;
   std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> ChooseSaveFile;
 
+  // The export dialogs SavePDF and SaveSVG ("Save as PDF", "Save as SVG";
+  // no overwrite question): the chosen path, or nothing on Cancel. Tests
+  // replace them; the defaults are the platform's dialogs.
+  std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SavePDF;
+  std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SaveSVG;
+
   TWorkAreaWidget& WorkAreaControl() { return *WorkAreaWidget; }
   TOrnivelCanvas& WorkArea();
   TDocumentParts Document();
@@ -102,16 +110,32 @@ class TForm1 : public QMainWindow {
   // The document file.
   std::int32_t SaveDocument(const std::string& Path);
   std::int32_t LoadDocument(const std::string& Path);
+  // Why the last LoadDocument refused a document too large to open, for the
+  // box; empty otherwise.
+  std::string LoadRefusal;
   // False when the user cancelled (or the save it asked for failed).
   bool NewDocument();
   bool Save();
   bool SaveAs();
   TModalResult ConfirmSaveChanges();
 
+  // Exports (main_window_export.cpp): bytes written (the SVG text's alone),
+  // or -1 when the file cannot be written; a writer's error is passed on.
+  std::int32_t ExportPDF(const std::string& Path);
+  std::int32_t ExportSVG(const std::string& Path);
+  // The pictures the last SVG export could not write beside it.
+  std::vector<std::string> PicturesNotWritten;
+  // The work area's section reports: the status bar and the message log.
+  void WorkAreaWritingSection(TPDFSection Section, std::int32_t Code);
+  // The text shown for a section report; empty for an unknown section.
+  static std::string SectionText(TPDFSection Section, std::int32_t Code);
+
   // The status bar: the long part of a non-empty hint.
   void HandleHints(const QString& Hint);
   QString StatusText() const;
   void SetStatusText(const std::string& Text);
+  // Hears every text SetStatusText shows (tests follow the stages with it).
+  std::function<void(const std::string& Text)> StatusShown;
 
   // Start-up and shut-down steps of settings, recent files and plug-ins
   // (main_window_startup.cpp).
@@ -128,6 +152,8 @@ class TForm1 : public QMainWindow {
   void Save1Click();
   void Saveas1Click();
   void Exit1Click();
+  void TB_ToPDFClick();
+  void GenerateSVG1Click();
   void WorkAreaSelectionChanged();
   // Objects moved or resized with the mouse: the document is modified.
   void WorkAreaObjectChanged();
@@ -245,11 +271,20 @@ class TForm1 : public QMainWindow {
   // Status text and pending messages without user input, for one stage of a
   // long operation.
   void Stage(const std::string& Text);
+  // The export dialogs and the work area's export events.
+  void SetUpExport();
+  // Runs one export command: the dialog, the extension forced, the folder
+  // remembered, Export, then the warning or the opening. False when the
+  // export did not write the file.
+  bool ExportCommand(const char* Caption, const std::string& Extension, std::string& Dir,
+                     const std::function<std::optional<std::string>(const std::string&, const std::string&)>& Choose,
+                     std::int32_t (TForm1::*Export)(const std::string&));
 
   TWorkAreaWidget* WorkAreaWidget = nullptr;
   bool ControlsCreated = false;
   bool Shown = false;
   bool Busy = false;  // the hourglass is up
+  bool Exporting = false;  // the window stays live meanwhile, but cannot close
 };
 
 // The main window of the running program.

@@ -11,6 +11,7 @@
 #include "edit_hints.h"
 #include "log_dialog.h"
 #include "main_window.h"
+#include "message_log.h"
 #include "object_clipboard.h"
 #include "restore.h"
 #include "shell_open.h"
@@ -328,7 +329,7 @@ void TForm1::TB_HelpClick() {
 void TForm1::MessageLog1Click() { ShowModal(*Log); }
 
 void TForm1::WorkAreaLog(const std::string& Text) {
-  if (Log) Log->AddMessage(Text);
+  AddLogMessage(Text);
 }
 
 }  // namespace ornivel

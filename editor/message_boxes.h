@@ -24,6 +24,7 @@ enum class TMessageKind {
   mkYesNo,        // question icon
   mkWarning,      // OK only, warning icon
   mkOkCancel,     // warning icon
+  mkError,        // OK only, error icon
 };
 
 struct TMessageRequest {
@@ -39,6 +40,8 @@ void SetMessageAnswerer(TMessageAnswerer Answerer);
 TModalResult AskYesNoCancel(const QString& Text, const QString& Caption);
 TModalResult AskYesNo(const QString& Text, const QString& Caption);
 void ShowWarning(const QString& Text, const QString& Caption);
+// The box for an operation that failed with an error.
+void ShowError(const QString& Text, const QString& Caption);
 TModalResult AskOkCancel(const QString& Text, const QString& Caption);
 
 // Receives each dialog that ShowDialogAt would show, instead of the user: it

@@ -16,6 +16,7 @@
 #include "filestuf.h"
 #include "log_dialog.h"
 #include "main_window_fixture.h"
+#include "message_log.h"
 #include "object_clipboard.h"
 #include "rectangle.h"
 #include "shell_open.h"
@@ -606,6 +607,7 @@ TEST_F(MainWindowEdit, TheMessageLogCollectsTheWorkAreasLinesAndShowsWhereItIs) 
   WA().Log("Section one");
   Fresh();  // the log is kept across documents
   WA().Log("Section two");
+  AddLogMessage("Creating page 1 ...");  // the export's lines
   Log->move(123, 45);
   std::vector<QString> Shown;
   SetDialogAnswerer([&](QDialog& D) {
@@ -615,7 +617,7 @@ TEST_F(MainWindowEdit, TheMessageLogCollectsTheWorkAreasLinesAndShowsWhereItIs) 
     return TModalResult::mrOk;
   });
   Form->MessageLog1->trigger();
-  EXPECT_EQ(Shown, std::vector<QString>{"Ornivel Message Log\n\nSection one\nSection two"});
+  EXPECT_EQ(Shown, std::vector<QString>{"Ornivel Message Log\n\nSection one\nSection two\nCreating page 1 ..."});
   EXPECT_FALSE(Form->Modified);
 }
 
