@@ -1,5 +1,5 @@
 # The two commands of the README, and a few developer conveniences.
-.PHONY: deps run test bench build clean
+.PHONY: deps run test bench fuzz build clean
 
 deps:
 	./scripts/install-deps
@@ -20,6 +20,13 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench
 	./scripts/run-benchmarks build/bench
+
+# Runs every fuzzing harness for FUZZ_SECONDS each (default 60).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	./scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 build:
 	cmake --preset debug

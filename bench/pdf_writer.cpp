@@ -4,11 +4,10 @@
 // the compressed export; and 256 pages of 40 wrapped text boxes each.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "gradient.h"
+#include "full_document.h"
 #include "ornivel_canvas.h"
 #include "rectangle.h"
 #include "text_boxes.h"
@@ -18,35 +17,8 @@ namespace {
 
 using namespace ornivel;
 
-std::unique_ptr<TOrnivelCanvas> MakeDocument() {
-  auto W = std::make_unique<TOrnivelCanvas>();
-  W->FullScreen = false;
-  W->SetPageCount(MaxPages);
-  for (std::int32_t p = 0; p < W->PageCount(); ++p) {
-    W->SetPage(p);
-    for (std::int32_t i = 0; i < 20; ++i) {
-      const std::int32_t X = (i % 5) * 80 + 10, Y = (i / 5) * 75 + 10;
-      auto R = std::make_unique<TPDFRectangle>(X, Y, X + 70 - p % 7, Y + 60);
-      R->FillColour = RGB(std::uint8_t(12 * i), std::uint8_t(p), 200);
-      R->Shadow = i % 3 == 0;
-      if (i % 2) {
-        auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
-        G->Kind = i % 4 == 1 ? gkAxial : gkRadial;
-        G->End.X = 1;
-        G->End.Y = 0.5;
-        G->End.Radius = 0.5;
-        G->Start.Colour = RGB(std::uint8_t(p), 0, std::uint8_t(10 * i));
-        R->SetGradient(std::move(G));
-      }
-      W->Add(std::move(R));
-    }
-  }
-  W->SetPage(0);
-  return W;
-}
-
 void GeneratePDF(benchmark::State& State) {
-  auto W = MakeDocument();
+  auto W = bench::MakeDocument();
   W->Compressed = State.range(0) != 0;
   std::size_t Size = 0;
   for (auto _ : State) {
@@ -60,7 +32,7 @@ BENCHMARK(GeneratePDF)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::k
 
 // The page content streams of the plain export.
 std::vector<std::string> ContentStreams() {
-  const std::string PDF = MakeDocument()->GeneratePDF();
+  const std::string PDF = bench::MakeDocument()->GeneratePDF();
   std::vector<std::string> Streams;
   const std::string Key = "/Length ";
   for (std::size_t At = PDF.find(Key); At != std::string::npos; At = PDF.find(Key, At)) {

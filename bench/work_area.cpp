@@ -1,15 +1,18 @@
 // What a user feels of the work area at 1920 x 1080: a full paint of a page
 // of 200 rectangles with gradients and shadows (with the background from
-// the cache, and with the background rebuilt after a resize), and one step
-// of a drag (the selection's outlines erased, the objects moved, the
-// outlines drawn again), and a full paint of a page of 40 wrapped text
-// boxes.
+// the cache, and with the background rebuilt after a resize), one step of a
+// drag (the selection's outlines erased, the objects moved, the outlines
+// drawn again), a full paint of a page of 40 wrapped text boxes, and a full
+// paint of a page of lines and curves.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <memory>
 
-#include "gradient.h"
+#include "bezier.h"
+#include "constants.h"
+#include "gradient_boxes.h"
+#include "line.h"
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
 #include "rectangle.h"
@@ -20,38 +23,51 @@ namespace {
 
 constexpr std::int32_t ScreenWidth = 1920, ScreenHeight = 1080;
 
-// A document as the editor sets it up, its page full of shadowed gradient
-// boxes: a grid of 20 x 10 overlapping boxes, axial and radial in turn.
-struct TScene {
+// The work area as the editor sets it up, on a screen of its own.
+struct TView {
   TQtCanvas Screen{ScreenWidth, ScreenHeight};
   TOrnivelCanvas Area;
 
-  TScene() {
+  TView() {
     BitmapMaker = &NewQtBitmap;
     Area.Width = ScreenWidth;
     Area.Height = ScreenHeight;
     Area.ControlCanvas = &Screen;
     Area.DoubleBuffered = true;
-    for (std::int32_t i = 0; i < 200; ++i) {
-      const std::int32_t X = 8 + (i % 20) * 20, Y = 8 + (i / 20) * 30;
-      auto R = std::make_unique<TPDFRectangle>(X, Y, X + 36, Y + 40);
-      R->Shadow = true;
-      auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
-      if (i % 2) {
-        G->Kind = gkRadial;
-        G->Start.X = G->Start.Y = G->End.X = G->End.Y = 0.5;
-        G->End.Radius = 0.5;
-      } else {
-        G->End.X = 1;
-        G->End.Y = 1;
-      }
-      R->SetGradient(std::move(G));
-      Area.Add(std::move(R));
-    }
+  }
+  // Repaints at once, as the host widget does (not while building).
+  void Shown() {
     Area.Selection.clear();
-    // Repaints at once, as the host widget does (not while building).
     Area.RepaintHook = [this] { Area.Paint(); };
     Area.Paint();
+  }
+};
+
+// A page full of shadowed gradient boxes.
+struct TScene : TView {
+  TScene() {
+    for (std::int32_t i = 0; i < 200; ++i) Area.Add(GradientBox(i));
+    Shown();
+  }
+};
+
+// A page of 200 slanting lines across the page, every other one "Dotted"
+// (some 2 pixels wide, so thousands of dashes), and 100 curves.
+struct TLineScene : TView {
+  TLineScene() {
+    for (std::int32_t i = 0; i < 200; ++i) {
+      auto L = std::make_unique<TPDFLine>(4, 4 + i, 428, 320 - i);
+      L->LineWidth = 1 + i % 3;
+      if (i % 2) L->DashPattern = DashTable[4];
+      Area.Add(std::move(L));
+    }
+    for (std::int32_t i = 0; i < 100; ++i) {
+      auto C = TPDFBezier::CreateWithControls(10 + i, 300, 420 - i, 300, 60 + 2 * i, 10, 370 - 2 * i, 20 + 3 * i);
+      C->Colour = RGB(0, 0, 0xFF);
+      C->LineWidth = 1 + i % 2;
+      Area.Add(std::move(C));
+    }
+    Shown();
   }
 };
 
@@ -89,6 +105,15 @@ void BM_DragStep(benchmark::State& State) {
   A.MouseUp(TMouseButton::mbLeft, 0, Grab.X, Grab.Y);
 }
 BENCHMARK(BM_DragStep)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_FullPaintLinesAndCurves(benchmark::State& State) {
+  TLineScene S;
+  for (auto _ : State) {
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FullPaintLinesAndCurves)->Unit(benchmark::kMillisecond);
 
 // A page of 40 text boxes of 150 words: every paint lays the text out again.
 void BM_FullPaintTextPage(benchmark::State& State) {

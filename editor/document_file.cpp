@@ -98,11 +98,6 @@ bool ExistingFileWritable(const std::string& Path) {
   return true;
 }
 
-std::string FolderOf(const std::string& Path) {
-  const auto slash = Path.rfind('/');
-  return slash == std::string::npos ? std::string("./") : Path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 std::string PackFlags(TPDFFlags& Flags) {
@@ -204,14 +199,20 @@ std::string CompressDocumentImage(const std::string& Image, const TStageEvent& S
   return Stored + Compressed;
 }
 
+// Refuses an image of Size bytes when it exceeds MaxDocumentImage.
+void CheckImageSize(std::uint64_t Size) {
+  if (Size > MaxDocumentImage)
+    throw EDocumentTooLarge("The document is too large to open: it holds " + std::to_string(Size) +
+                            " bytes, and at most " + std::to_string(MaxDocumentImage) + " bytes can be opened.");
+}
+
 std::string ExpandDocumentString(const std::string& Stored, const TStageEvent& Stage) {
   if (Stored.size() <= 8 || Stored.compare(0, CompressedMagic.size(), CompressedMagic) != 0) return Stored;
   Notify(Stage, "Decompressing file ...");
   TImageReader R(Stored, CompressedMagic.size());
   const std::uint32_t Length = R.UInt(4);
-  if (Length > std::uint32_t(std::numeric_limits<std::int32_t>::max()))
-    throw EDocumentError("Document length out of range");
-  return DecompressString(std::string(R.Rest()), std::int32_t(Length));
+  CheckImageSize(Length);
+  return DecompressString(R.Rest(), std::int32_t(Length));
 }
 
 void CheckDocumentImage(std::string_view Image) {
@@ -219,13 +220,20 @@ void CheckDocumentImage(std::string_view Image) {
     throw EDocumentError("Wrong file type");
 }
 
-std::string ForceDocumentExtension(const std::string& Path) {
+std::string ParentFolder(const std::string& Path) {
+  const auto slash = Path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : Path.substr(0, slash + 1);
+}
+
+std::string ForceExtension(const std::string& Path, const std::string& Extension) {
   const std::size_t Slash = Path.rfind('/');
   const std::size_t NameStart = Slash == std::string::npos ? 0 : Slash + 1;
   const std::size_t Dot = Path.rfind('.');
   const std::string Stem = Dot != std::string::npos && Dot >= NameStart ? Path.substr(0, Dot) : Path;
-  return Stem + ".ovd";
+  return Stem + Extension;
 }
+
+std::string ForceDocumentExtension(const std::string& Path) { return ForceExtension(Path, ".ovd"); }
 
 bool CanWriteFile(const std::string& Path) {
   if (Path.empty() || Path.back() == '/') return false;
@@ -234,7 +242,7 @@ bool CanWriteFile(const std::string& Path) {
     if (S_ISDIR(St.st_mode) || !ExistingFileWritable(Path)) return false;
   }
   // The new file is made beside the old one and takes its place.
-  std::string Probe = FolderOf(Path) + ".ornivel-probe-XXXXXX";
+  std::string Probe = ParentFolder(Path) + ".ornivel-probe-XXXXXX";
   const int fd = ::mkstemp(Probe.data());
   if (fd < 0) return false;
   ::close(fd);
@@ -271,6 +279,10 @@ TSaveOutcome SaveDocumentFile(const TDocumentParts& Doc, const std::string& Path
 
 std::string ReadDocumentFile(const std::string& Path, const TStageEvent& Stage) {
   Notify(Stage, "Initiating load ...");
+  // A file is never larger than the image it holds (it is compressed only
+  // when that makes it smaller), so its size alone can refuse it unread.
+  struct stat St;
+  if (::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode)) CheckImageSize(std::uint64_t(St.st_size));
   std::string Image = ExpandDocumentString(ReadScrambledFile(Path), Stage);
   Notify(Stage, "Parsing file ...");
   CheckDocumentImage(Image);
@@ -341,12 +353,16 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   R.Skip(InfoReserved);
 
   Notify(Stage, "Loading object information ...");
-  TStringReps Reps;
+  // The records stay where they are in the image until their objects are
+  // built: a copy of each would hold several times the record's bytes.
+  struct TRecordView {
+    std::uint8_t Code;
+    std::string_view Data;
+  };
+  std::vector<TRecordView> Reps;
   while (!R.AtEnd() && R.Rest().substr(0, ResourcesMarker.size()) != ResourcesMarker) {
-    TStringRep Rep;
-    Rep.Code = R.Byte();
-    Rep.Data = std::string(R.Block24());
-    Reps.push_back(std::move(Rep));
+    const std::uint8_t Code = R.Byte();
+    Reps.push_back({Code, R.Block24()});
   }
 
   if (!R.AtEnd()) R.Skip(ResourcesMarker.size());
@@ -359,7 +375,11 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   }
 
   Notify(Stage, "Building objects ...");
-  for (const TStringRep& Rep : Reps) {
+  // The history is cleared once the document is read: no step is kept for
+  // each object added.
+  TRestore NoUndo(WA.Undoable);
+  WA.Undoable = false;
+  for (const TRecordView& Rep : Reps) {
     std::unique_ptr<TPDFObject> Obj = Doc.Registry.CreateObject(Rep.Code, Rep.Data);
     if (!Obj) throw EDocumentError("Unknown object type " + std::to_string(Rep.Code));
     if (Obj->Page < 0 || Obj->Page >= WA.PageCount()) throw EDocumentError("Object on a page that does not exist");

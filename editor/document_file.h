@@ -27,6 +27,18 @@ class EDocumentError : public Exception {
   explicit EDocumentError(const std::string& what) : Exception(what) {}
 };
 
+// A document whose image is larger than MaxDocumentImage: refused before
+// anything is read or expanded for it.
+class EDocumentTooLarge : public EDocumentError {
+ public:
+  using EDocumentError::EDocumentError;
+};
+
+// The largest document image that opens: 1 GiB, room for 256 pages that each
+// show a picture of their own of 4 MiB; what a loaded document then holds
+// stays within a few times this.
+inline constexpr std::uint64_t MaxDocumentImage = std::uint64_t(1) << 30;
+
 // Everything one document file holds, and the registry that reads objects.
 struct TDocumentParts {
   TOrnivelCanvas& WorkArea;
@@ -78,10 +90,15 @@ std::string ExpandDocumentString(const std::string& Stored, const TStageEvent& S
 // format byte.
 void CheckDocumentImage(std::string_view Image);
 
-// Path with the extension of its last part replaced by ".ovd" (or ".ovd"
-// appended when it has none): "report" and "report.txt" both give
-// "report.ovd".
+// Path with the extension of its last part replaced by Extension (or
+// Extension appended when it has none): "report" and "report.txt" both give
+// "report.pdf" for ".pdf".
+std::string ForceExtension(const std::string& Path, const std::string& Extension);
+// ForceExtension(Path, ".ovd").
 std::string ForceDocumentExtension(const std::string& Path);
+
+// The folder part of Path with its trailing "/", or "./" for a bare name.
+std::string ParentFolder(const std::string& Path);
 
 // True when Path can be replaced by a new file: it is no folder, an existing
 // file there opens for writing, and a new file can be made beside it. Leaves

@@ -1,7 +1,8 @@
 // The editor's main window: menus, tool bar, page panel and page list, the
 // stencil list, the work area in the centre and the status bar; its start-up
-// on the first showing, its shut-down, the hint display and the file
-// commands New, Open, Save and Save As.
+// on the first showing, its shut-down, the hint display, the file commands
+// New, Open, Save and Save As, and the export commands Generate PDF and
+// Generate SVG (main_window_export.cpp).
 //
 // Commands that are not part of the program yet exist as disabled menu
 // items and tool buttons. Steps of start-up and shut-down that belong to
@@ -17,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "docking_toolbar.h"
 #include "document_file.h"
@@ -99,6 +101,12 @@ class TForm1 : public QMainWindow {
   std::function<std::optional<std::string>(const std::string& Dir)> ChooseOpenFile;
   std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> ChooseSaveFile;
 
+  // The export dialogs SavePDF and SaveSVG ("Save as PDF", "Save as SVG";
+  // no overwrite question): the chosen path, or nothing on Cancel. Tests
+  // replace them; the defaults are the platform's dialogs.
+  std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SavePDF;
+  std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SaveSVG;
+
   TWorkAreaWidget& WorkAreaControl() { return *WorkAreaWidget; }
   TOrnivelCanvas& WorkArea();
   TDocumentParts Document();
@@ -106,16 +114,32 @@ class TForm1 : public QMainWindow {
   // The document file.
   std::int32_t SaveDocument(const std::string& Path);
   std::int32_t LoadDocument(const std::string& Path);
+  // Why the last LoadDocument refused a document too large to open, for the
+  // box; empty otherwise.
+  std::string LoadRefusal;
   // False when the user cancelled (or the save it asked for failed).
   bool NewDocument();
   bool Save();
   bool SaveAs();
   TModalResult ConfirmSaveChanges();
 
+  // Exports (main_window_export.cpp): bytes written (the SVG text's alone),
+  // or -1 when the file cannot be written; a writer's error is passed on.
+  std::int32_t ExportPDF(const std::string& Path);
+  std::int32_t ExportSVG(const std::string& Path);
+  // The pictures the last SVG export could not write beside it.
+  std::vector<std::string> PicturesNotWritten;
+  // The work area's section reports: the status bar and the message log.
+  void WorkAreaWritingSection(TPDFSection Section, std::int32_t Code);
+  // The text shown for a section report; empty for an unknown section.
+  static std::string SectionText(TPDFSection Section, std::int32_t Code);
+
   // The status bar: the long part of a non-empty hint.
   void HandleHints(const QString& Hint);
   QString StatusText() const;
   void SetStatusText(const std::string& Text);
+  // Hears every text SetStatusText shows (tests follow the stages with it).
+  std::function<void(const std::string& Text)> StatusShown;
 
   // Start-up and shut-down steps of settings, recent files and plug-ins
   // (main_window_startup.cpp).
@@ -132,6 +156,8 @@ class TForm1 : public QMainWindow {
   void Save1Click();
   void Saveas1Click();
   void Exit1Click();
+  void TB_ToPDFClick();
+  void GenerateSVG1Click();
   void WorkAreaSelectionChanged();
   // Objects moved or resized with the mouse: the document is modified.
   void WorkAreaObjectChanged();
@@ -160,6 +186,43 @@ class TForm1 : public QMainWindow {
   TForm6* Form6 = nullptr;
   TPageProps* PageProps = nullptr;
   TSO* SO = nullptr;
+  // Editing commands and the work-area events they answer
+  // (main_window_edit.cpp).
+  void TB_DeleteClick();
+  void BringtoFront1Click();
+  void BringForward1Click();
+  void MoveBack1Click();
+  void SendtoBack1Click();
+  void Duplicate1Click();
+  void NudgeUp1Click();
+  void NudgeDown1Click();
+  void NudgeLeft1Click();
+  void NudgeRight1Click();
+  void TB_SelectClick();
+  void TB_DropperClick();
+  void N20Click();
+  void SelectAll1Click();
+  void SelectNone1Click();
+  void Copy1Click();
+  void Cut1Click();
+  void Paste1Click();
+  void Undo1Click();
+  void Redo1Click();
+  void TB_HelpClick();
+  void MessageLog1Click();
+  void WorkAreaDblClick();
+  void WorkAreaDeleteObject(std::unique_ptr<TPDFObject> Obj);
+  void WorkAreaUndoChanged();
+  void WorkAreaLog(const std::string& Text);
+  // Right click: the pop-up menus; a press on the page disarms a stencil.
+  void WorkAreaMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+
+  // Stencil arming (main_window_stencil.cpp).
+  void SetStencilLatched(bool B);
+  void ClearStencilSelection();
+  // A press on the page while a stencil is armed places it; unset, the
+  // press only disarms.
+  std::function<void(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)> PlaceArmedStencil;
 
   // Controls.
   TDockingToolbar* Toolbar = nullptr;
@@ -188,6 +251,23 @@ class TForm1 : public QMainWindow {
   QAction *Add1 = nullptr, *Appendbehind1 = nullptr, *Delete2 = nullptr, *Duplicate2 = nullptr;
   QAction *First1 = nullptr, *Previous1 = nullptr, *Next1 = nullptr, *Last1 = nullptr, *Goto2 = nullptr;
   QAction* SlideOrganiser1 = nullptr;
+  // The Object and Tools menus.
+  QAction *BringtoFront1 = nullptr, *MoveForward1 = nullptr, *MoveBack1 = nullptr, *SendtoBack1 = nullptr;
+  QAction *Duplicate1 = nullptr, *NudgeUp1 = nullptr, *NudgeDown1 = nullptr, *NudgeLeft1 = nullptr;
+  QAction *NudgeRight1 = nullptr, *AddtoStencil1 = nullptr, *Delete1 = nullptr, *Properties1 = nullptr;
+  QAction *Selection1 = nullptr, *Dropper1 = nullptr, *N20 = nullptr, *SelectAll1 = nullptr, *SelectNone1 = nullptr;
+  QAction *MessageLog1 = nullptr, *Options1 = nullptr;
+  // The work area's pop-up menus: with objects selected, and without.
+  QMenu* WorkAreaObjPopup = nullptr;
+  QAction *BringtoFront2 = nullptr, *MoveForward2 = nullptr, *MoveBack2 = nullptr, *SendtoBack2 = nullptr;
+  QAction *Copy2 = nullptr, *Cut2 = nullptr, *Paste2 = nullptr, *Duplicate3 = nullptr, *NudgeUp2 = nullptr;
+  QAction *NudgeDown2 = nullptr, *NudgeLeft2 = nullptr, *NudgeRight2 = nullptr, *AddtoStencil2 = nullptr;
+  QAction *Delete3 = nullptr, *Properties2 = nullptr;
+  QMenu* WorkAreaPopup = nullptr;
+  QAction *Insertinfront1 = nullptr, *Addbehind1 = nullptr, *Delete4 = nullptr, *Duplicate4 = nullptr;
+  QAction *Paste3 = nullptr, *First2 = nullptr, *Previous2 = nullptr, *Next2 = nullptr, *Last2 = nullptr;
+  QAction *Goto1 = nullptr, *SlideOrganiser2 = nullptr, *DocumentProperties2 = nullptr;
+  QAction *OutlineProperties1 = nullptr;
 
   // Enables a command, unless it is one of those not built yet.
   static void EnableCommand(QAction* Command, bool Enabled);
@@ -203,6 +283,15 @@ class TForm1 : public QMainWindow {
   void BuildMenus();
   void BuildToolbar();
   void BuildPanels();
+  void BuildPopups();  // main_window_edit.cpp
+  void BindEditEvents();
+  // Each stacking-order operation on every selected object, walking the
+  // page's indices downwards or upwards.
+  void Restack(void (TOrnivelCanvas::*Operation)(std::int32_t, std::int32_t), bool Descending);
+  void Nudge(std::int32_t DX, std::int32_t DY);
+  // Runs a command that adds or changes many objects with one repaint at
+  // the end instead of one per object.
+  void WithOneRepaint(const std::function<void()>& Command);
   // A command of a menu or the tool bar; without a handler it is one of the
   // commands not built yet and stays disabled.
   QAction* Command(QWidget* Owner, const char* Caption, const QKeySequence& Key, const char* Hint,
@@ -222,12 +311,21 @@ class TForm1 : public QMainWindow {
   // Status text and pending messages without user input, for one stage of a
   // long operation.
   void Stage(const std::string& Text);
+  // The export dialogs and the work area's export events.
+  void SetUpExport();
+  // Runs one export command: the dialog, the extension forced, the folder
+  // remembered, Export, then the warning or the opening. False when the
+  // export did not write the file.
+  bool ExportCommand(const char* Caption, const std::string& Extension, std::string& Dir,
+                     const std::function<std::optional<std::string>(const std::string&, const std::string&)>& Choose,
+                     std::int32_t (TForm1::*Export)(const std::string&));
 
   TWorkAreaWidget* WorkAreaWidget = nullptr;
   bool ControlsCreated = false;
   bool FillingPageList = false;  // the program, not the user, moves the list
   bool Shown = false;
   bool Busy = false;  // the hourglass is up
+  bool Exporting = false;  // the window stays live meanwhile, but cannot close
 };
 
 // The main window of the running program.

@@ -51,6 +51,9 @@ TModalResult Ask(TMessageKind Kind, const QString& Text, const QString& Caption)
     case TMessageKind::mkOkCancel:
       Buttons = QMessageBox::Ok | QMessageBox::Cancel;
       break;
+    case TMessageKind::mkError:
+      Icon = QMessageBox::Critical;
+      break;
   }
   // Owned by the application: no parent window.
   QMessageBox Box(Icon, Caption, Text, Buttons);
@@ -77,6 +80,8 @@ TModalResult AskYesNo(const QString& Text, const QString& Caption) {
 }
 
 void ShowWarning(const QString& Text, const QString& Caption) { Ask(TMessageKind::mkWarning, Text, Caption); }
+
+void ShowError(const QString& Text, const QString& Caption) { Ask(TMessageKind::mkError, Text, Caption); }
 
 TModalResult AskOkCancel(const QString& Text, const QString& Caption) {
   const TModalResult R = Ask(TMessageKind::mkOkCancel, Text, Caption);

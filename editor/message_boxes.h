@@ -24,6 +24,7 @@ enum class TMessageKind {
   mkYesNo,        // question icon
   mkWarning,      // OK only, warning icon
   mkOkCancel,     // warning icon
+  mkError,        // OK only, error icon
 };
 
 struct TMessageRequest {
@@ -39,6 +40,8 @@ void SetMessageAnswerer(TMessageAnswerer Answerer);
 TModalResult AskYesNoCancel(const QString& Text, const QString& Caption);
 TModalResult AskYesNo(const QString& Text, const QString& Caption);
 void ShowWarning(const QString& Text, const QString& Caption);
+// The box for an operation that failed with an error.
+void ShowError(const QString& Text, const QString& Caption);
 TModalResult AskOkCancel(const QString& Text, const QString& Caption);
 
 // Receives each dialog that ShowDialogAt would show, instead of the user: it
@@ -55,5 +58,8 @@ TModalResult ShowModal(QDialog& Dialog);
 // Places Dialog at Owner's left and top plus Offset pixels each and shows it
 // modally; mrOk when it was accepted, else mrCancel.
 TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset);
+// Shows Dialog modally where it is (its own position); answered like
+// ShowDialogAt when an answerer is installed.
+TModalResult ShowModal(QDialog& Dialog);
 
 }  // namespace ornivel

@@ -2,6 +2,8 @@
 // load and save routines and the editor's commands catch and report them.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -47,5 +49,13 @@ class EExportError : public Exception {
  public:
   explicit EExportError(const std::string& what) : Exception(what) {}
 };
+
+// V as a 32-bit integer; EIntOverflow when it does not fit, as 32-bit
+// arithmetic would overflow.
+inline std::int32_t Checked32(std::int64_t V, const char* What = "Integer overflow") {
+  if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
+    throw EIntOverflow(What);
+  return std::int32_t(V);
+}
 
 }  // namespace ornivel

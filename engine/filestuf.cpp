@@ -174,16 +174,48 @@ std::string ReadFileToString(const std::string& FileName) {
   }
 }
 
+// The file a save to Path replaces: Path itself, or, when Path is a
+// symbolic link, the file at the end of its chain of links (which need not
+// exist yet), so that the link stays and its target gets the new bytes.
+// Empty for a loop of links.
+std::string SaveTarget(const std::string& Path) {
+  std::string target = Path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string link(std::size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n <= 0) return target;
+    link.resize(std::size_t(n));
+    target = link[0] == '/' ? link : FolderOf(target) + link;
+  }
+  return {};
+}
+
+// Gives the new file what the user set on the one it replaces: permission
+// bits, and owner and group where this process may set them.
+void KeepAttributes(int Fd, const std::string& Old) {
+  struct stat st;
+  if (::stat(Old.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::fchown(Fd, st.st_uid, st.st_gid) != 0 && ::fchown(Fd, uid_t(-1), st.st_gid) != 0) {
+    // Neither: the file stays the saving user's.
+  }
+  ::fchmod(Fd, st.st_mode & 07777);
+}
+
 bool WriteStringToFile(const std::string& FileName, const std::string& S) {
+  const std::string target = SaveTarget(FileName);
+  if (target.empty()) return false;
   std::string tempName;
-  TFileDescriptor file(CreateTempBeside(FileName, tempName));
+  TFileDescriptor file(CreateTempBeside(target, tempName));
   if (file.Get() < 0) return false;
+  KeepAttributes(file.Get(), target);
   const bool written = WriteAll(file.Get(), S.data(), S.size()) && ::fsync(file.Get()) == 0;
-  if (!file.Close() || !written || ::rename(tempName.c_str(), FileName.c_str()) != 0) {
+  if (!file.Close() || !written || ::rename(tempName.c_str(), target.c_str()) != 0) {
     ::unlink(tempName.c_str());
     return false;
   }
-  SyncFolder(FolderOf(FileName));
+  SyncFolder(FolderOf(target));
   return true;
 }
 

@@ -31,7 +31,10 @@ std::string ReadFileToString(const std::string& FileName);
 
 // Replaces the file with the bytes of S. The bytes go to a new file beside it
 // that takes the old one's place only when every byte is written and flushed,
-// so a failure leaves an existing file as it was and returns false.
+// so a failure leaves an existing file as it was and returns false. The new
+// file keeps the old one's permission bits (and owner and group where that is
+// allowed); a new file gets the usual mode. Saving to a symbolic link writes
+// its target and keeps the link.
 bool WriteStringToFile(const std::string& FileName, const std::string& S);
 
 // Deletes the file when it exists and creates it anew, empty, for writing;

@@ -24,11 +24,6 @@ std::int32_t CheckedInt(double V) {
     throw ERangeError();
   return std::int32_t(V);
 }
-std::int32_t Checked32(std::int64_t V) {
-  if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
-    throw EIntOverflow();
-  return std::int32_t(V);
-}
 std::int32_t Trunc(double V) { return CheckedInt(std::trunc(V)); }
 std::int32_t Ceil(double V) { return CheckedInt(std::ceil(V)); }
 

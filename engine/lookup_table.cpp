@@ -3,7 +3,11 @@
 #include <stdexcept>
 
 #include "annotation.h"
+#include "bezier.h"
 #include "gradient.h"
+#include "guide.h"
+#include "image.h"
+#include "line.h"
 #include "rectangle.h"
 #include "text.h"
 
@@ -47,7 +51,11 @@ TStringRep TLookupTableManager::SaveObject(TPDFObject& Obj) const {
 void AddBuiltInClasses(TLookupTableManager& Manager) {
   // In the order of the type codes; each class joins as it is built.
   Manager.Add(TPDFRectangle::ClassInfo);
+  Manager.Add(TPDFLine::ClassInfo);
   Manager.Add(TPDFText::ClassInfo);
+  Manager.Add(TPDFBezier::ClassInfo);
+  Manager.Add(TPDFImage::ClassInfo);
+  Manager.Add(TPDFGuide::ClassInfo);
   Manager.Add(TPDFGradient::ClassInfo);
   Manager.Add(TPDFAnnot::ClassInfo);
 }

@@ -145,14 +145,25 @@ TPDFObject& TOrnivelCanvas::Add(std::unique_ptr<TPDFObject> Obj) {
   O.SetID(NextObjectID++);
   O.SetAnnotsCanvas();
   TPDFObjects& Objects = Pages[std::size_t(Page)].Objects;
+  const TPDFSelection Before = Selection;
   Objects.push_back(std::move(Obj));
   Selection = {std::int32_t(Objects.size()) - 1};
   if (Undoable) {
-    // One step whose before-state is the object soft-deleted.
-    O.Deleted = true;
-    StartUndo();
-    O.Deleted = false;
-    EndUndo();
+    try {
+      // One step whose before-state is the object soft-deleted.
+      O.Deleted = true;
+      StartUndo();
+      O.Deleted = false;
+      EndUndo();
+    } catch (...) {
+      // A record that cannot be written: the work area is left as it was,
+      // without the object.
+      CancelUndo();
+      Objects.pop_back();
+      Selection = Before;
+      --NextObjectID;
+      throw;
+    }
   }
   if (Tool != TTool::tSelect) Selection.clear();
   Repaint();
@@ -273,10 +284,13 @@ void TOrnivelCanvas::RemoveFromSelection(std::int32_t Index) {
 }
 
 void TOrnivelCanvas::MoveSelection(std::int32_t DX, std::int32_t DY) {
-  TPDFObjects& Objects = PageAt(Page).Objects;
-  for (std::int32_t Index : Selection) {
-    if (Index < 0 || Index >= std::int32_t(Objects.size())) throw ERangeError("Object index out of range");
-    Objects[std::size_t(Index)]->MoveHandles(hmAll, DX, DY);
+  // A document without pages has nothing selected.
+  if (!Selection.empty()) {
+    TPDFObjects& Objects = PageAt(Page).Objects;
+    for (std::int32_t Index : Selection) {
+      if (Index < 0 || Index >= std::int32_t(Objects.size())) throw ERangeError("Object index out of range");
+      Objects[std::size_t(Index)]->MoveHandles(hmAll, DX, DY);
+    }
   }
   Repaint();
 }
@@ -393,6 +407,9 @@ std::string TOrnivelCanvas::PageNumberText(std::int32_t Index, std::int32_t Orig
 std::string TOrnivelCanvas::IntToRoman(std::int32_t N) {
   std::string S;
   if (N < 1) return S;
+  // Beyond the numerals' usual range one "M" per thousand would let a single
+  // page number fill megabytes: such numbers are written in decimal digits.
+  if (N > MaxRomanNumber) return std::to_string(N);
   S.append(std::size_t(N / 1000), 'M');
   N %= 1000;
   static const struct {
@@ -420,6 +437,9 @@ std::string TOrnivelCanvas::IntToLetters(std::int32_t N) {
 // Page references
 
 void TOrnivelCanvas::ShiftPageReferences(std::int32_t Delta, std::int32_t AtPage) {
+  // The recorded states hold page links in the old numbering, which undo
+  // would bring back: the history goes, as with every page operation.
+  ClearUndo();
   for (std::size_t p = 0; p < Pages.size(); ++p)
     for (auto& Obj : Pages[p].Objects) {
       Obj->Page = std::int32_t(p);

@@ -18,6 +18,7 @@
 #include "pdf_types.h"
 #include "pdf_writer.h"
 #include "resources.h"
+#include "svg_writer.h"
 #include "types.h"
 #include "undo.h"
 
@@ -129,6 +130,10 @@ class TOrnivelCanvas {
   // operand with one trailing blank) and an open text object.
   TResources GraphicsState;
   bool InTextObject = false;
+  // The names the picture files written beside an SVG get (Name: a
+  // picture's file, FileName: the name of its copy), so that two files never
+  // share one; the SVG writer may empty it when an export begins.
+  TResources SVGFileNames;
 
   bool EventsEnabled = true;
   std::int32_t NextObjectID = 0;  // never reset
@@ -206,7 +211,9 @@ class TOrnivelCanvas {
   void RemovePage(std::int32_t Index);
   void Clear();
 
-  // Objects.
+  // Objects. Add puts Obj on the current page and selects it; when its
+  // undo step cannot be recorded (a record its writer refuses), the object
+  // is freed and the error goes on, the work area left as before.
   TPDFObject& Add(std::unique_ptr<TPDFObject> Obj);
   std::int32_t GetObjectIndex(const TPDFObject* Obj, std::int32_t PageIndex) const;
   void Delete(std::int32_t PageIndex, std::int32_t Index);
@@ -240,12 +247,16 @@ class TOrnivelCanvas {
   // Style 0 decimal, 1 Roman, 2 lower-case Roman, 3 letters, 4 lower-case
   // letters; "??" outside the document, "X" on a master page.
   std::string PageNumberText(std::int32_t Index, std::int32_t Origin, std::int32_t Style) const;
+  // Roman numerals up to MaxRomanNumber ("MMMCMXCIX"), decimal digits above
+  // it, empty below 1.
+  static constexpr std::int32_t MaxRomanNumber = 3999;
   static std::string IntToRoman(std::int32_t N);
   // "A" ... "Z", then "AA" ... "AZ", "BA" ... "ZZ", "AAA" and so on, as
   // spreadsheet columns are named; empty below 1.
   static std::string IntToLetters(std::int32_t N);
 
-  // Page references.
+  // Page references. ShiftPageReferences clears the undo history first: its
+  // states hold the links in the old numbering.
   void ShiftPageReferences(std::int32_t Delta, std::int32_t AtPage);
   void RemapPageReferences(const TMultiSwap& Swaps);
 
@@ -271,9 +282,17 @@ class TOrnivelCanvas {
   // exported (every page is a master page); an object's failure ends the
   // export with its exception. Page is restored either way.
   std::string GeneratePDF();
+  // The whole document as one SVG drawing in Out.Text, with the picture
+  // files to write beside it in Out.Resources. An object's failure ends the
+  // export with its exception and leaves Out empty. Page is restored either
+  // way.
+  void GenerateSVG(TSVGOutput& Out);
+  // The outline pane of the SVG drawing, left of the pages.
+  std::string WriteSVGOutlines(const TOutline& Outline) const;
   // PDF mode: "\", "(" and ")" escaped with a backslash. XML mode: the five
-  // XML entities, then every byte above 127 as a numeric reference to its
-  // code page 1252 character.
+  // XML entities, every byte above 127 as a numeric reference to its code
+  // page 1252 character, and the control bytes that XML cannot hold (below
+  // 32 except tab, line feed and carriage return) left out.
   static std::string EscapeText(const std::string& Text, bool XML);
   // The "/Annots" entry of a page dictionary (annotations of the page, then
   // of its master), or empty.
@@ -306,6 +325,19 @@ class TOrnivelCanvas {
   // Fires an export event when it has a handler, then lets the host process
   // its pending messages.
   void ReportSection(const TPDFWriteSectionEvent& Event, TPDFSection Section, std::int32_t Code);
+  // The writers' look-up of an object: the host runs between reports, so
+  // the lists are looked up afresh after each one. Null when the page or the
+  // index is out of range by now.
+  TPDFObject* ObjectAt(std::int32_t PageIndex, std::size_t Index) const;
+  // The writers' walk over the pages with the psPage reports: each page in
+  // turn becomes the current page; for each exported page Write gets its
+  // index, its exported index and the objects it shows (those of the master
+  // page it uses first), back to front, deleted ones left out.
+  using TPageWriter =
+      std::function<void(std::int32_t PageIndex, std::int32_t Exported, const std::vector<TPDFObject*>& Shown)>;
+  void WriteExportedPages(const TPageWriter& Write);
+  // The outline entries of the exported pages, with the psOutline reports.
+  TOutline BuildOutline();
   TPage& PageAt(std::int32_t PageIndex);
   std::unique_ptr<TPDFObject> TakeObject(std::int32_t PageIndex, std::int32_t Index);
   void HandOver(std::unique_ptr<TPDFObject> Obj);

@@ -39,36 +39,20 @@ struct TNested {
   TNested& operator=(const TNested&) = delete;
 };
 
-std::int32_t To32(std::int64_t V) {
-  if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
-    throw EIntOverflow();
-  return std::int32_t(V);
-}
-
 std::int64_t ToScreen(std::int64_t V, std::int32_t Offset, std::int32_t Zoom) {
   return (V - Offset) * Zoom / 1000;  // truncates toward zero
-}
-
-TCanvas& ScreenOf(TOrnivelCanvas& Canvas) {
-  if (!Canvas.SecondCanvas) throw std::logic_error("The work area has no canvas to draw on");
-  return *Canvas.SecondCanvas;
 }
 
 // Moves the coordinates of one axis that Mask selects by D, limited so that
 // none of the stored ones leaves the record's range.
 void MoveAxis(std::int32_t& A, bool MoveA, bool FreeA, std::int32_t& B, bool MoveB, bool FreeB, std::int32_t D) {
-  std::int64_t Low = std::numeric_limits<std::int64_t>::min();
-  std::int64_t High = std::numeric_limits<std::int64_t>::max();
-  auto Limit = [&](std::int32_t C) {
-    // A coordinate already outside the range is never forced to move.
-    Low = std::max(Low, std::min<std::int64_t>(0, std::int64_t(MinRecordCoord) - C));
-    High = std::min(High, std::max<std::int64_t>(0, std::int64_t(MaxRecordCoord) - C));
-  };
-  if (MoveA && !FreeA) Limit(A);
-  if (MoveB && !FreeB) Limit(B);
-  const std::int64_t Delta = std::clamp<std::int64_t>(D, Low, High);
-  if (MoveA) A = To32(std::int64_t(A) + Delta);
-  if (MoveB) B = To32(std::int64_t(B) + Delta);
+  std::int32_t Limited[2];
+  std::size_t N = 0;
+  if (MoveA && !FreeA) Limited[N++] = A;
+  if (MoveB && !FreeB) Limited[N++] = B;
+  const std::int64_t Delta = RecordSafeDelta(D, std::span(Limited, N));
+  if (MoveA) A = Checked32(std::int64_t(A) + Delta);
+  if (MoveB) B = Checked32(std::int64_t(B) + Delta);
 }
 
 }  // namespace
@@ -215,19 +199,35 @@ void TPDFObject::DrawOutline(TOrnivelCanvas& Canvas, std::int32_t AX1, std::int3
   const std::int64_t T = ToScreen(AY1, Canvas.OffsetY, Canvas.ZoomY);
   const std::int64_t R = ToScreen(std::int64_t(AX2) + 1, Canvas.OffsetX, Canvas.ZoomX);
   const std::int64_t B = ToScreen(std::int64_t(AY2) + 1, Canvas.OffsetY, Canvas.ZoomY);
-  C.Rectangle(To32(L), To32(T), To32(R), To32(B));
+  C.Rectangle(Checked32(L), Checked32(T), Checked32(R), Checked32(B));
 }
 
 void TPDFObject::DrawHandles(TOrnivelCanvas& Canvas, std::int32_t AX1, std::int32_t AY1, std::int32_t AX2,
                              std::int32_t AY2) {
+  const TRect R = ObjToScreenRect(Canvas, AX1, AY1, AX2, AY2);
+  const TPoint Corners[] = {{R.Left, R.Top}, {R.Left, R.Bottom}, {R.Right, R.Top}, {R.Right, R.Bottom}};
+  DrawHandleMarks(Canvas, Corners);
+}
+
+TCanvas& TPDFObject::ScreenOf(TOrnivelCanvas& Canvas) {
+  if (!Canvas.SecondCanvas) throw std::logic_error("The work area has no canvas to draw on");
+  return *Canvas.SecondCanvas;
+}
+
+void TPDFObject::DrawHandleMarks(TOrnivelCanvas& Canvas, std::span<const TPoint> Points) {
   TCanvas& C = ScreenOf(Canvas);
   C.Pen = TPen{};
   C.Brush = TBrush{0xFFFF00, TBrushStyle::bsSolid};
-  const TRect R = ObjToScreenRect(Canvas, AX1, AY1, AX2, AY2);
-  const TPoint Corners[] = {{R.Left, R.Top}, {R.Left, R.Bottom}, {R.Right, R.Top}, {R.Right, R.Bottom}};
-  for (const TPoint& P : Corners)
-    C.Rectangle(To32(std::int64_t(P.X) - 4), To32(std::int64_t(P.Y) - 4), To32(std::int64_t(P.X) + 4),
-                To32(std::int64_t(P.Y) + 4));
+  for (const TPoint& P : Points)
+    C.Rectangle(Checked32(std::int64_t(P.X) - 4), Checked32(std::int64_t(P.Y) - 4), Checked32(std::int64_t(P.X) + 4),
+                Checked32(std::int64_t(P.Y) + 4));
+}
+
+std::int32_t TPDFObject::ScreenPenWidth(const TOrnivelCanvas& Canvas) const {
+  const double Width = std::trunc(double(Canvas.ZoomX) * LineWidth);
+  if (!(Width >= std::numeric_limits<std::int32_t>::min() && Width <= std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("Line width out of range");
+  return std::int32_t(Width) / 1000;
 }
 
 void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, const TDashPattern& Pattern) const {
@@ -242,8 +242,8 @@ void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, co
   }
   const double L = std::sqrt(double(DX) * double(DX) + double(DY) * double(DY));
   auto At = [&](double Pos) {
-    return TPoint{To32(XA + std::int64_t(std::trunc(Pos / L * double(DX)))),
-                  To32(YA + std::int64_t(std::trunc(Pos / L * double(DY))))};
+    return TPoint{Checked32(XA + std::int64_t(std::trunc(Pos / L * double(DX)))),
+                  Checked32(YA + std::int64_t(std::trunc(Pos / L * double(DY))))};
   };
   double Pos = 0.0;
   std::size_t i = 0;
@@ -284,7 +284,7 @@ TPDFResources TPDFObject::GetPDFResources(std::int32_t FirstNumber) {
   TPDFResources Res;
   if (Gradient) Res = Gradient->GetPDFResources(FirstNumber);
   for (auto& A : Annots) {
-    TPDFResources More = A->AnnotObject().GetPDFResources(To32(std::int64_t(FirstNumber) + std::int64_t(Res.size())));
+    TPDFResources More = A->AnnotObject().GetPDFResources(Checked32(std::int64_t(FirstNumber) + std::int64_t(Res.size())));
     Res.insert(Res.end(), std::make_move_iterator(More.begin()), std::make_move_iterator(More.end()));
   }
   return Res;
@@ -484,7 +484,7 @@ std::unique_ptr<TPDFGradient> TPDFObject::DetachGradient() { return std::move(Gr
 // Conversions
 
 TPoint TPDFObject::ObjToScreenPos(const TOrnivelCanvas& Canvas, std::int32_t X, std::int32_t Y) {
-  return {To32(ToScreen(X, Canvas.OffsetX, Canvas.ZoomX)), To32(ToScreen(Y, Canvas.OffsetY, Canvas.ZoomY))};
+  return {Checked32(ToScreen(X, Canvas.OffsetX, Canvas.ZoomX)), Checked32(ToScreen(Y, Canvas.OffsetY, Canvas.ZoomY))};
 }
 
 TRect TPDFObject::ObjToScreenRect(const TOrnivelCanvas& Canvas, std::int32_t AX1, std::int32_t AY1, std::int32_t AX2,
@@ -495,12 +495,12 @@ TRect TPDFObject::ObjToScreenRect(const TOrnivelCanvas& Canvas, std::int32_t AX1
 }
 
 TPoint TPDFObject::ObjToPDFPos(const TOrnivelCanvas& Canvas, std::int32_t X, std::int32_t Y) {
-  return {X, To32(std::int64_t(Canvas.PageHeight) - Y)};
+  return {X, Checked32(std::int64_t(Canvas.PageHeight) - Y)};
 }
 
 TRect TPDFObject::ObjToPDFRect(const TOrnivelCanvas& Canvas, std::int32_t AX1, std::int32_t AY1, std::int32_t AX2,
                                std::int32_t AY2) {
-  return {AX1, To32(std::int64_t(Canvas.PageHeight) - AY1), AX2, To32(std::int64_t(Canvas.PageHeight) - AY2)};
+  return {AX1, Checked32(std::int64_t(Canvas.PageHeight) - AY1), AX2, Checked32(std::int64_t(Canvas.PageHeight) - AY2)};
 }
 
 std::string TPDFObject::ColorToPDF(TColor Colour) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 
 namespace ornivel {
 
+class TCanvas;
 class TOrnivelCanvas;
 class TPDFGradient;
 class TPDFObject;
@@ -159,6 +161,10 @@ class TPDFObject {
   // FirstNumber.
   virtual TPDFResources GetPDFResources(std::int32_t FirstNumber);
   virtual TResources GetSVGResources();
+  // The names of the resource-store entries the object's content lives in
+  // (a picture kept in the document); a copy of the object that outlives the
+  // store keeps these entries with it. None here.
+  virtual std::vector<std::string> StoredResources() const { return {}; }
   // The PDF dash and line-width operators through the own work area's
   // graphics-state cache.
   std::string PDFLineStyle() const;
@@ -202,6 +208,15 @@ class TPDFObject {
   static std::string ColorToSVG(TColor Colour);
 
  protected:
+  // The surface objects paint on: Canvas's SecondCanvas (std::logic_error
+  // when it has none).
+  static TCanvas& ScreenOf(TOrnivelCanvas& Canvas);
+  // The pen width in pixels that LineWidth gives at Canvas's zoom:
+  // Trunc(ZoomX x LineWidth) div 1000 (ERangeError beyond 32 bits).
+  std::int32_t ScreenPenWidth(const TOrnivelCanvas& Canvas) const;
+  // One 8-by-8-pixel handle (black border, aqua fill) centred on each screen
+  // point, in order.
+  static void DrawHandleMarks(TOrnivelCanvas& Canvas, std::span<const TPoint> Points);
   // Refits the attached gradient to the box, if any.
   void RefitGradient();
   // Snaps each coordinate with Grid's SnapValue (none without a work area)

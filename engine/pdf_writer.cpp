@@ -112,6 +112,8 @@ std::string TOrnivelCanvas::EscapeText(const std::string& Text, bool XML) {
       S += "&quot;";
     } else if (C == '\'') {
       S += "&#39;";
+    } else if (B < 32 && B != 9 && B != 10 && B != 13) {
+      // Not even a character reference may stand for these in XML.
     } else if (B > 127) {
       S += "&#" + Int(Cp1252ToUnicode(B)) + ";";
     } else {
@@ -125,6 +127,50 @@ void TOrnivelCanvas::ReportSection(const TPDFWriteSectionEvent& Event, TPDFSecti
   if (!Event) return;
   Event(*this, Section, Code);
   if (ProcessMessagesHook) ProcessMessagesHook();
+}
+
+TPDFObject* TOrnivelCanvas::ObjectAt(std::int32_t PageIndex, std::size_t Index) const {
+  if (PageIndex < 0 || PageIndex >= PageCount() || Index >= Pages[std::size_t(PageIndex)].Objects.size()) return nullptr;
+  return Pages[std::size_t(PageIndex)].Objects[Index].get();
+}
+
+void TOrnivelCanvas::WriteExportedPages(const TPageWriter& Write) {
+  std::int32_t LastMaster = -1;
+  std::int32_t Exported = 0;
+  for (std::int32_t p = 0; p < PageCount(); ++p) {
+    ReportSection(OnWritingSection, TPDFSection::psPage, p);
+    if (p >= PageCount()) break;
+    Page = p;
+    if (Pages[std::size_t(p)].IsMaster) {
+      LastMaster = p;
+      continue;
+    }
+    std::vector<TPDFObject*> Shown;
+    auto Add = [&](std::int32_t q) {
+      for (std::size_t i = 0; TPDFObject* Obj = ObjectAt(q, i); ++i)
+        if (!Obj->Deleted) Shown.push_back(Obj);
+    };
+    if (Pages[std::size_t(p)].UseMaster && LastMaster >= 0) Add(LastMaster);
+    Add(p);
+    Write(p, Exported++, Shown);
+    ReportSection(OnWriteSection, TPDFSection::psPage, p);
+  }
+}
+
+TOutline TOrnivelCanvas::BuildOutline() {
+  TOutline Outline;
+  std::int32_t e = 0;  // the exported index
+  for (std::int32_t p = 0; p < PageCount(); ++p) {
+    ReportSection(OnWritingSection, TPDFSection::psOutline, p);
+    if (p >= PageCount()) break;
+    const TPage& P = Pages[std::size_t(p)];
+    if (P.IsMaster) continue;
+    if (!P.MajorOutline.empty()) AddOutlineItem(Outline, 0, e, P.MajorOutline);
+    if (!P.MinorOutline.empty()) AddOutlineItem(Outline, 1, e, P.MinorOutline);
+    ++e;
+    ReportSection(OnWriteSection, TPDFSection::psOutline, p);
+  }
+  return Outline;
 }
 
 void TOrnivelCanvas::AddXref(TXrefTable& Xref, std::int32_t Number, std::int32_t Offset) {
@@ -316,12 +362,6 @@ std::string TOrnivelCanvas::GeneratePDF() {
   }
 
   // The extra objects of every object on every page, master pages included.
-  // The host runs between reports, so the lists are looked up afresh after
-  // each one.
-  auto ObjectAt = [this](std::int32_t p, std::size_t i) -> TPDFObject* {
-    if (p >= PageCount() || i >= Pages[std::size_t(p)].Objects.size()) return nullptr;
-    return Pages[std::size_t(p)].Objects[i].get();
-  };
   for (std::int32_t p = 0; p < PageCount(); ++p) {
     Page = p;
     for (std::size_t i = 0; ObjectAt(p, i); ++i) {
@@ -356,17 +396,8 @@ std::string TOrnivelCanvas::GeneratePDF() {
   S += ">> >> endobj\n\n";
 
   // The pages and their content streams.
-  std::int32_t LastMaster = -1;
-  std::int64_t Exported = 0;
-  for (std::int32_t p = 0; p < PageCount(); ++p) {
-    ReportSection(OnWritingSection, TPDFSection::psPage, p);
-    if (p >= PageCount()) break;
-    Page = p;
-    if (Pages[std::size_t(p)].IsMaster) {
-      LastMaster = p;
-      continue;
-    }
-    const std::int64_t m = 4 + 2 * Exported++;
+  WriteExportedPages([&](std::int32_t p, std::int32_t i, const std::vector<TPDFObject*>& Shown) {
+    const std::int64_t m = 4 + 2 * std::int64_t(i);
     GraphicsState.clear();
     InTextObject = false;
     Object(S, m);
@@ -377,35 +408,18 @@ std::string TOrnivelCanvas::GeneratePDF() {
     if (!Background) C += SetGraphicsState("rg", TPDFObject::ColorToPDF(DocumentInfo.Background));
     C += "0 0 " + Int(PageWidth) + " " + Int(PageHeight) + " re ";
     C += Background ? "q /Shading" + Int(BackgroundNumber) + " sh Q n\n" : std::string("F\n");
-    auto AddContent = [&](std::int32_t q) {
-      for (std::size_t i = 0; TPDFObject* Obj = ObjectAt(q, i); ++i)
-        if (!Obj->Deleted) C += Obj->GetPDF(*this);
-    };
-    if (Pages[std::size_t(p)].UseMaster && LastMaster >= 0) AddContent(LastMaster);
-    AddContent(p);
+    for (TPDFObject* Obj : Shown) C += Obj->GetPDF(*this);
     C += EndText();
     if (Compressed) C = CompressString(C);
     Object(S, m + 1);
     S += Int(m + 1) + " 0 obj <<" + (Compressed ? "/Filter /FlateDecode " : "") + "/Length " +
          Int(std::int64_t(C.size())) + ">> stream\n" + C + "\nendstream endobj\n\n";
-    ReportSection(OnWriteSection, TPDFSection::psPage, p);
-  }
+  });
 
   // The outline.
   std::int64_t OutlineRoot = 0;
   if (ShowOutlines) {
-    TOutline Outline;
-    std::int32_t e = 0;
-    for (std::int32_t p = 0; p < PageCount(); ++p) {
-      ReportSection(OnWritingSection, TPDFSection::psOutline, p);
-      if (p >= PageCount()) break;
-      const TPage& P = Pages[std::size_t(p)];
-      if (P.IsMaster) continue;
-      if (!P.MajorOutline.empty()) AddOutlineItem(Outline, 0, e, P.MajorOutline);
-      if (!P.MinorOutline.empty()) AddOutlineItem(Outline, 1, e, P.MinorOutline);
-      ++e;
-      ReportSection(OnWriteSection, TPDFSection::psOutline, p);
-    }
+    const TOutline Outline = BuildOutline();
     if (!Outline.empty()) {
       if (FirstOutline > std::numeric_limits<std::int32_t>::max() - std::int64_t(Outline.size()) - 1)
         throw ERangeError("Too many PDF objects");

@@ -1,10 +1,21 @@
 #include "record.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "errors.h"
 
 namespace ornivel {
+
+std::int64_t RecordSafeDelta(std::int64_t D, std::span<const std::int32_t> Coords) {
+  std::int64_t Low = std::numeric_limits<std::int64_t>::min();
+  std::int64_t High = std::numeric_limits<std::int64_t>::max();
+  for (const std::int32_t C : Coords) {
+    Low = std::max(Low, std::min<std::int64_t>(0, std::int64_t(MinRecordCoord) - C));
+    High = std::min(High, std::max<std::int64_t>(0, std::int64_t(MaxRecordCoord) - C));
+  }
+  return std::clamp(D, Low, High);
+}
 
 void TRecordReader::Need(std::size_t Count) const {
   if (Data.size() - Pos < Count) throw ERangeError("Object record ends early");

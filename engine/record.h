@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ constexpr std::int32_t MaxRecordCoord = 65023;
 constexpr std::int32_t ClampRecordCoord(std::int64_t V) {
   return V < MinRecordCoord ? MinRecordCoord : V > MaxRecordCoord ? MaxRecordCoord : std::int32_t(V);
 }
+
+// The part of the move D that keeps every one of Coords within the record's
+// range when all of them move by it together (so a figure keeps its shape);
+// a coordinate already outside the range is never forced to move.
+std::int64_t RecordSafeDelta(std::int64_t D, std::span<const std::int32_t> Coords);
 
 class TRecordReader {
  public:

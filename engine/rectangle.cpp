@@ -1,9 +1,6 @@
 #include "rectangle.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <stdexcept>
 
 #include "errors.h"
 #include "flags.h"
@@ -15,12 +12,6 @@
 namespace ornivel {
 
 namespace {
-
-std::int32_t Sum32(std::int64_t V) {
-  if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
-    throw EIntOverflow();
-  return std::int32_t(V);
-}
 
 std::string Int(std::int64_t V) { return std::to_string(V); }
 
@@ -42,24 +33,20 @@ void TPDFRectangle::SetShadowOffset(std::int64_t DX, std::int64_t DY) {
 }
 
 void TPDFRectangle::Draw(TOrnivelCanvas& Canvas) {
-  if (!Canvas.SecondCanvas) throw std::logic_error("The work area has no canvas to draw on");
-  TCanvas& C = *Canvas.SecondCanvas;
+  TCanvas& C = ScreenOf(Canvas);
   const TRect R = ObjToScreenRect(Canvas, X1, Y1, X2, Y2);
   if (Shadow) {
     C.Pen.Style = TPenStyle::psSolid;
     C.Pen.Color = ShadowColour;
     C.Brush = TBrush{ShadowColour, TBrushStyle::bsSolid};
-    const std::int32_t SX1 = Sum32(std::int64_t(X1) + ShadowX), SY1 = Sum32(std::int64_t(Y1) + ShadowY);
-    const std::int32_t SX2 = Sum32(std::int64_t(X2) + ShadowX), SY2 = Sum32(std::int64_t(Y2) + ShadowY);
+    const std::int32_t SX1 = Checked32(std::int64_t(X1) + ShadowX), SY1 = Checked32(std::int64_t(Y1) + ShadowY);
+    const std::int32_t SX2 = Checked32(std::int64_t(X2) + ShadowX), SY2 = Checked32(std::int64_t(Y2) + ShadowY);
     if (Filled)
-      C.FillRect(ObjToScreenRect(Canvas, SX1, SY1, Sum32(std::int64_t(SX2) + 1), Sum32(std::int64_t(SY2) + 1)));
+      C.FillRect(ObjToScreenRect(Canvas, SX1, SY1, Checked32(std::int64_t(SX2) + 1), Checked32(std::int64_t(SY2) + 1)));
     else
       C.FrameRect(ObjToScreenRect(Canvas, SX1, SY1, SX2, SY2));
   }
-  const double Width = std::trunc(double(Canvas.ZoomX) * LineWidth);
-  if (!(Width >= std::numeric_limits<std::int32_t>::min() && Width <= std::numeric_limits<std::int32_t>::max()))
-    throw ERangeError("Line width out of range");
-  C.Pen = TPen{LineColour, std::int32_t(Width) / 1000, TPenStyle::psSolid, TPenMode::pmCopy};
+  C.Pen = TPen{LineColour, ScreenPenWidth(Canvas), TPenStyle::psSolid, TPenMode::pmCopy};
   C.Brush = TBrush{FillColour, TBrushStyle::bsSolid};
   if (Filled) {
     if (!Gradient) {

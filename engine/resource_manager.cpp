@@ -96,17 +96,19 @@ std::string TResourceManager::FreeFileName(const std::string& Name) const {
   };
   std::string candidate = Dir_ + safe;
   if (!taken(candidate)) return candidate;
-  // Names such as a_b and a\b share a safe name: number the later copies,
-  // keeping the extension of the name's last part for the picture loaders.
-  const auto lastPart = Name.find_last_of("\\:/");
-  auto dot = Name.rfind('.');
-  if (dot == std::string::npos || (lastPart != std::string::npos && dot <= lastPart + 1) ||
-      dot == 0)
-    dot = safe.size();
+  // Names such as a_b and a\b share a safe name: number the later copies.
   for (int n = 2;; ++n) {
-    candidate = Dir_ + safe.substr(0, dot) + "~" + std::to_string(n) + safe.substr(dot);
+    candidate = Dir_ + SafeName(NumberedName(Name, n));
     if (!taken(candidate)) return candidate;
   }
+}
+
+std::string TResourceManager::NumberedName(const std::string& Name, std::int32_t N) {
+  const auto lastPart = Name.find_last_of("\\:/");
+  const std::size_t partStart = lastPart == std::string::npos ? 0 : lastPart + 1;
+  auto dot = Name.rfind('.');
+  if (dot == std::string::npos || dot <= partStart) dot = Name.size();
+  return Name.substr(0, dot) + "~" + std::to_string(N) + Name.substr(dot);
 }
 
 void TResourceManager::RemoveFolder() {

@@ -46,6 +46,10 @@ class TResourceManager {
   std::string GetFileName(const std::string& Name);
   // Name with every "\", ":" and "/" replaced by "_".
   static std::string SafeName(const std::string& Name);
+  // Name with "~" and N put before the extension of its last part (after
+  // "\", ":" or "/"), or appended when that part has none: a/logo.png with 2
+  // gives a/logo~2.png, so that a numbered copy keeps its kind.
+  static std::string NumberedName(const std::string& Name, std::int32_t N);
 
   // Clear, then removes the folder; done at exit. Later extractions fail.
   void RemoveFolder();

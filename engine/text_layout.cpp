@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "errors.h"
 
@@ -31,6 +34,7 @@ class TMeasureRun {
 
   // Measures the unit of S at I, seeing S only up to End; returns its end.
   std::size_t Step(const std::string& S, std::size_t I, std::size_t End) {
+    ++Layout_->WrapWork;
     const char c = S[I];
     if (OpenBackslash_) {
       OpenBackslash_ = false;
@@ -61,6 +65,8 @@ class TMeasureRun {
 
   // The position reached; an open backslash counts as the last byte.
   double Pos() const { return OpenBackslash_ ? Pos_ + Advance('\\') : Pos_; }
+  // The position without an open backslash.
+  double RawPos() const { return Pos_; }
   // Nothing measured later can bring the position back to Limit or below.
   bool PastForGood(double Limit) const { return Pos_ > Limit && Limit < TabLimit; }
   std::uint8_t State() const { return State_; }
@@ -89,6 +95,84 @@ bool GrowsOnly(const TPostScriptFontFace& Face, double Size) {
     if (*std::min_element(v->Widths.begin(), v->Widths.end()) < 0) return false;
   return true;
 }
+
+// What a measurement in a box at least as wide as the tab limit needs to skip
+// ahead: once the position is at the limit or beyond, the next tab puts it
+// back at exactly the limit whatever came before, so only the measuring state
+// at that tab matters. What a position leads to depends only on the units
+// that follow it, so each position is worked out once, when first asked.
+class TTabShortcuts {
+ public:
+  static constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
+
+  explicit TTabShortcuts(const std::string& S)
+      : S_(S), NextTab_(S.size()), NextBlank_(S.size()), ToTab_(S.size()), Known_(S.size()) {}
+
+  // Whether the shortcuts can index S.
+  static bool Fit(const std::string& S) { return S.size() < None; }
+
+  // The first tab unit at or after unit I, or None.
+  std::uint32_t NextTab(std::size_t I) {
+    Learn(I);
+    return NextTab_[I];
+  }
+  // The first blank unit at or after unit I (where the word at I ends), or
+  // the length of the string.
+  std::size_t NextBlank(std::size_t I) {
+    Learn(I);
+    return NextBlank_[I];
+  }
+  // The measuring state at NextTab(I) for State at I.
+  std::uint8_t StateAtNextTab(std::size_t I, std::uint8_t State) {
+    Learn(I);
+    return std::uint8_t((ToTab_[I] >> (2 * (State & 3))) & 3);
+  }
+
+ private:
+  // The four results, two bits each, of a map of measuring states.
+  static constexpr std::uint8_t Identity = 0b11100100;
+  // The map of a style code followed by the map Rest.
+  static std::uint8_t Then(std::uint8_t Code, std::uint8_t Rest) {
+    std::uint8_t m = 0;
+    for (std::uint8_t s = 0; s < 4; ++s) m |= std::uint8_t(((Rest >> (2 * NextMeasureStyle(s, Code))) & 3) << (2 * s));
+    return m;
+  }
+
+  // Follows the units from I up to one already known (or the end), then
+  // works them out backwards.
+  void Learn(std::size_t I) {
+    if (Known_[I]) return;
+    Walk_.clear();
+    std::size_t j = I;
+    for (; j < S_.size() && !Known_[j]; j = CodeUnitEnd(S_, j)) Walk_.push_back(std::uint32_t(j));
+    std::uint32_t tab = j < S_.size() ? NextTab_[j] : None;
+    std::uint32_t blank = j < S_.size() ? NextBlank_[j] : std::uint32_t(S_.size());
+    std::uint8_t toTab = j < S_.size() ? ToTab_[j] : Identity;
+    for (auto u = Walk_.rbegin(); u != Walk_.rend(); ++u) {
+      if (S_[*u] == ' ') blank = *u;
+      if (S_[*u] == ControlByte && *u + 1 < S_.size()) {
+        const std::uint8_t code = std::uint8_t(S_[*u + 1]);
+        if (code == std::uint8_t(TControlCode::Tab)) {
+          tab = *u;
+          toTab = Identity;
+        } else {
+          toTab = Then(code, toTab);
+        }
+      }
+      NextTab_[*u] = tab;
+      NextBlank_[*u] = blank;
+      ToTab_[*u] = toTab;
+      Known_[*u] = true;
+    }
+  }
+
+  const std::string& S_;
+  std::vector<std::uint32_t> NextTab_;
+  std::vector<std::uint32_t> NextBlank_;
+  std::vector<std::uint8_t> ToTab_;
+  std::vector<bool> Known_;
+  std::vector<std::uint32_t> Walk_;
+};
 
 }  // namespace
 
@@ -156,6 +240,7 @@ std::string TTextLayout::TrimLine(const std::string& S) {
 }
 
 std::string TTextLayout::WrapText(const std::string& S, int Width, const TPostScriptFontFace& Face) const {
+  WrapWork = 0;
   if (!Wrap) return S;
   std::string rest;
   rest.reserve(S.size());
@@ -164,8 +249,67 @@ std::string TTextLayout::WrapText(const std::string& S, int Width, const TPostSc
 
   const double w = Width;
   const bool growsOnly = GrowsOnly(Face, Size);
+  // In a box narrower than the tab limit a measurement stops once it can no
+  // longer fit. In a wider box a later tab can bring the position back, so
+  // the measurement skips from the limit to the next tab instead, and what
+  // follows a tab is measured once per state: every line stays linear in
+  // its own length however long its paragraph or word.
+  const bool wide = growsOnly && !(w < TabLimit) && TTabShortcuts::Fit(rest);
+  std::unique_ptr<TTabShortcuts> shortcuts;
+  struct TOutcome {
+    bool Fits;
+    TMeasureRun Run;
+  };
+  std::unordered_map<std::uint64_t, TOutcome> outcomes;  // by tab and state, for one range
+  std::size_t outcomesEnd = std::string::npos;
+  bool outcomesByUnit = false;
+  // Measures rest[From, To) onto Run in a wide box; ByUnit: each unit sees
+  // only itself (the word step), else the whole range (the paragraph step).
+  const auto tabs = [&]() -> TTabShortcuts& {
+    if (!shortcuts) shortcuts = std::make_unique<TTabShortcuts>(rest);
+    return *shortcuts;
+  };
+  const auto measureWide = [&](TMeasureRun& Run, std::size_t From, std::size_t To, bool ByUnit) {
+    if (outcomesEnd != To || outcomesByUnit != ByUnit) {
+      outcomes.clear();
+      outcomesEnd = To;
+      outcomesByUnit = ByUnit;
+    }
+    std::vector<std::uint64_t> pending;
+    bool fits;
+    for (;;) {
+      if (From >= To) {
+        fits = Run.Pos() <= w;
+        break;
+      }
+      if (Run.RawPos() >= TabLimit) {
+        const std::uint32_t tab = tabs().NextTab(From);
+        if (tab != TTabShortcuts::None && tab + 2 <= To) {
+          const std::uint8_t state = tabs().StateAtNextTab(From, Run.State());
+          const std::uint64_t key = std::uint64_t(tab) * 4 + state;
+          if (const auto known = outcomes.find(key); known != outcomes.end()) {
+            fits = known->second.Fits;
+            Run = known->second.Run;
+            break;
+          }
+          pending.push_back(key);
+          Run = TMeasureRun(*this, Face, Size, TabLimit, state);
+          From = tab + 2;
+          continue;
+        }
+        if (Run.RawPos() > w) {
+          fits = false;
+          break;
+        }
+      }
+      From = Run.Step(rest, From, ByUnit ? CodeUnitEnd(rest, From) : To);
+    }
+    for (std::uint64_t key : pending) outcomes.insert_or_assign(key, TOutcome{fits, Run});
+    return fits;
+  };
   // Measures rest[From, To) onto Run; false as soon as it cannot fit.
   const auto fits = [&](TMeasureRun& Run, std::size_t From, std::size_t To) {
+    if (wide) return measureWide(Run, From, To, false);
     while (From < To) {
       From = Run.Step(rest, From, To);
       if (growsOnly && Run.PastForGood(w)) return false;
@@ -176,6 +320,10 @@ std::string TTextLayout::WrapText(const std::string& S, int Width, const TPostSc
   // control code, so a code and its payload always stay in one word. Its end
   // while the line still fits, else npos.
   const auto fitWord = [&](TMeasureRun& Run, std::size_t From) {
+    if (wide) {
+      const std::size_t end = tabs().NextBlank(From);
+      return measureWide(Run, From, end, true) ? end : std::string::npos;
+    }
     while (From < rest.size() && rest[From] != ' ') {
       From = Run.Step(rest, From, CodeUnitEnd(rest, From));
       if (growsOnly && Run.PastForGood(w)) return std::string::npos;

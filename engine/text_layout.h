@@ -35,6 +35,9 @@ class TTextLayout : public TTextMarkup {
   TTabRack TabStops = DefaultTabRack;
   std::uint8_t MeasureStyle = msRegular;  // left by the last MeasureText
   bool Wrap = true;
+  // Units measured since the last WrapText began: what wrapping costs, for
+  // tests and profiles.
+  mutable std::uint64_t WrapWork = 0;
 
   // The face of entry FontIndex of FontTable; a range error outside it.
   const TPostScriptFontFace& Face() const;

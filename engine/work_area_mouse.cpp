@@ -8,17 +8,12 @@
 
 #include "errors.h"
 #include "ornivel_canvas.h"
+#include "record.h"
 #include "restore.h"
 
 namespace ornivel {
 
 namespace {
-
-std::int32_t Checked32(std::int64_t V) {
-  if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
-    throw EIntOverflow("Mouse position out of range");
-  return std::int32_t(V);
-}
 
 TPoint Minus(TPoint A, TPoint B) {
   return {Checked32(std::int64_t(A.X) - B.X), Checked32(std::int64_t(A.Y) - B.Y)};
@@ -172,8 +167,10 @@ void MoveBand(TOrnivelCanvas& A, TPoint D) {
   if (TPDFObjects* Objs = PageObjects(A))
     for (std::size_t i = 0; i < Objs->size(); ++i) {
       const TPDFObject& Obj = *(*Objs)[i];
-      if (!A.IsSelected(std::int32_t(i)) && !Obj.Deleted && Left < Obj.X1 && Obj.X2 < Right && Top < Obj.Y1 &&
-          Obj.Y2 < Bottom)
+      // Lines and curves keep their point order: the box is the ordered one.
+      const std::int32_t X1 = std::min(Obj.X1, Obj.X2), X2 = std::max(Obj.X1, Obj.X2);
+      const std::int32_t Y1 = std::min(Obj.Y1, Obj.Y2), Y2 = std::max(Obj.Y1, Obj.Y2);
+      if (!A.IsSelected(std::int32_t(i)) && !Obj.Deleted && Left < X1 && X2 < Right && Top < Y1 && Y2 < Bottom)
         A.AddToSelection(std::int32_t(i));
     }
   if (A.Selection != Before) {
@@ -188,10 +185,38 @@ void DrawDragOutline(TOrnivelCanvas& A, TPDFObject& Obj) {
   Obj.DrawOutline(A, A.SnapValue(Obj.X1), A.SnapValue(Obj.Y1), A.SnapValue(Obj.X2), A.SnapValue(Obj.Y2));
 }
 
+// The drag offset D limited once for the whole selection, so that no
+// coordinate the drag moves leaves the record's range: every object stops
+// together, and a return to the press point puts every box back exactly.
+// LastDelta is the offset applied so far, so each coordinate's place at the
+// press is its place now minus it.
+TPoint LimitDrag(TOrnivelCanvas& A, TPoint D) {
+  std::int64_t LowX = std::numeric_limits<std::int64_t>::min(), HighX = std::numeric_limits<std::int64_t>::max();
+  std::int64_t LowY = LowX, HighY = HighX;
+  auto Limit = [](std::int32_t Now, std::int32_t Applied, std::int64_t& Low, std::int64_t& High) {
+    const std::int64_t AtPress = std::int64_t(Now) - Applied;
+    // A coordinate already outside the range is never forced to move.
+    Low = std::max(Low, std::min<std::int64_t>(0, MinRecordCoord - AtPress));
+    High = std::min(High, std::max<std::int64_t>(0, MaxRecordCoord - AtPress));
+  };
+  const std::uint8_t Mask = A.DragHandles;
+  for (std::size_t k = 0; k < A.Selection.size(); ++k) {
+    const TPDFObject& Obj = SelectedObject(A, k);
+    const std::uint8_t Moved = Mask & ~Obj.FreeCoords();
+    if (Moved & hmX1) Limit(Obj.X1, A.LastDelta.X, LowX, HighX);
+    if (Moved & hmX2) Limit(Obj.X2, A.LastDelta.X, LowX, HighX);
+    if (Moved & hmY1) Limit(Obj.Y1, A.LastDelta.Y, LowY, HighY);
+    if (Moved & hmY2) Limit(Obj.Y2, A.LastDelta.Y, LowY, HighY);
+  }
+  return {std::int32_t(std::clamp<std::int64_t>(D.X, std::min(LowX, HighX), HighX)),
+          std::int32_t(std::clamp<std::int64_t>(D.Y, std::min(LowY, HighY), HighY))};
+}
+
 // Moves or resizes every selected object live by the grabbed object's mask,
 // with its outline erased at the old place and drawn at the new one.
 void MoveOutlines(TOrnivelCanvas& A, TPoint D) {
   if (A.Selection.empty()) return;
+  D = LimitDrag(A, D);
   const TPoint Step = Minus(D, A.LastDelta);
   const bool Erase = A.OutlineShown;
   for (std::size_t k = 0; k < A.Selection.size(); ++k) {
@@ -261,7 +286,8 @@ void TOrnivelCanvas::MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y
   // itself, since a page point need not survive the trip through a pixel.
   const bool Outside = X < 0 || X > Width || Y < 0 || Y > Height;
   TPoint P = Outside ? DownPoint : PagePoint(X, Y);
-  if ((Shift & ssCtrl) && Selection.size() == 1 && DragHandles != 0 && DragHandles != hmAll &&
+  // Off the control the drag is back at its start, whatever the keys.
+  if (!Outside && (Shift & ssCtrl) && Selection.size() == 1 && DragHandles != 0 && DragHandles != hmAll &&
       !(DragHandles & hmBandBit))
     P = Constrain(*this, P);
   const TPoint D = Minus(P, DownPoint);

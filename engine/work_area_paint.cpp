@@ -16,12 +16,6 @@ namespace ornivel {
 
 namespace {
 
-std::int32_t Checked32(std::int64_t V) {
-  if (V < std::numeric_limits<std::int32_t>::min() || V > std::numeric_limits<std::int32_t>::max())
-    throw EIntOverflow("View transform out of range");
-  return std::int32_t(V);
-}
-
 // Pixels per 1000 points that fit the page into 90 % of the tighter control
 // dimension; 0 when there is no room (nothing to divide by afterwards).
 std::int64_t FitZoom(const TOrnivelCanvas& A) {

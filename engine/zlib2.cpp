@@ -16,13 +16,13 @@ namespace {
 // Output grows in steps of at most this many bytes beyond what is produced.
 constexpr std::size_t kGrowStep = 64 * 1024;
 
-Bytef* InputBytes(const std::string& S) {
+Bytef* InputBytes(std::string_view S) {
   // zlib's input pointer is not const-qualified but is never written through.
   return reinterpret_cast<Bytef*>(const_cast<char*>(S.data()));
 }
 
 // Feeds at most UINT_MAX bytes of the remaining input to the stream.
-void FeedInput(z_stream& Stream, const std::string& S, std::size_t& Offset) {
+void FeedInput(z_stream& Stream, std::string_view S, std::size_t& Offset) {
   if (Stream.avail_in != 0 || Offset >= S.size()) return;
   const std::size_t chunk = std::min<std::size_t>(S.size() - Offset, UINT_MAX);
   Stream.next_in = InputBytes(S) + Offset;
@@ -32,7 +32,7 @@ void FeedInput(z_stream& Stream, const std::string& S, std::size_t& Offset) {
 
 }  // namespace
 
-std::string CompressString(const std::string& S) {
+std::string CompressString(std::string_view S) {
   std::string result;
   if (S.empty()) return result;
 
@@ -59,7 +59,7 @@ std::string CompressString(const std::string& S) {
   return result;
 }
 
-std::string DecompressString(const std::string& S, std::int32_t Len) {
+std::string DecompressString(std::string_view S, std::int32_t Len) {
   if (Len < 0) throw ERangeError();
   std::string result;
   if (Len == 0) return result;

@@ -3,18 +3,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ornivel {
 
 // One complete zlib stream (header, deflate data at level 9, checksum) of all
 // bytes of S; an empty S gives an empty result, not an empty stream.
-std::string CompressString(const std::string& S);
+std::string CompressString(std::string_view S);
 
 // The first Len bytes that the zlib stream in S expands to. Len = 0 gives an
 // empty result. Throws EDecompressionError when S is not a complete, intact
 // zlib stream or expands to fewer than Len bytes; ERangeError for a negative
 // Len. Len usually comes from a file, so it only bounds the result: memory
 // grows with what the stream really produces.
-std::string DecompressString(const std::string& S, std::int32_t Len);
+std::string DecompressString(std::string_view S, std::int32_t Len);
 
 }  // namespace ornivel

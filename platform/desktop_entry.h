@@ -1,5 +1,5 @@
 // Desktop entry files ("X.desktop"): how a shortcut to a program lands on a
-// Linux desktop, written as the Desktop Entry Specification says.
+// Linux desktop, in the freedesktop.org desktop entry format.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ struct TDesktopEntry {
 };
 
 // The file's text: a "[Desktop Entry]" group of Type=Application and the
-// entry's keys, values escaped and Exec quoted as the specification says.
+// entry's keys, values escaped and Exec quoted as that format requires.
 std::string DesktopEntryText(const TDesktopEntry& Entry);
 
 // Writes the file (replacing it whole); false when it cannot be written.

@@ -35,6 +35,10 @@ LAST_CODE = 255
 # Codes of faces 0 to 2 without a glyph in the metrics' encoding.
 WIN_ANSI_NO_GLYPH = {128, 142, 158, 160, 173}
 
+# Entries the package's code page 1252 table gets wrong: 159 is the capital
+# Y with diaeresis, not the small one (which is 255).
+WIN_ANSI_CORRECTIONS = {159: "Ydieresis"}
+
 # (screen name, [regular, bold, italic, bold italic], encoding name, encoding
 # whose glyph names the widths are looked up by)
 FACES = [
@@ -71,6 +75,7 @@ def glyph_names_by_code(package, encoding):
     if encoding == "win1252":
         for code in WIN_ANSI_NO_GLYPH:
             names.pop(code, None)
+        names.update(WIN_ANSI_CORRECTIONS)
     return names
 
 

@@ -1,23 +1,29 @@
-// ornivel-export IN.ovd OUT.pdf: reads a document with the editor's own
-// document file code and writes it with the work area's PDF writer, so that
-// tests can hand documents saved by the editor to real PDF readers. On any
-// failure it prints the reason and exits with a non-zero code.
+// ornivel-export IN.ovd OUT.pdf | OUT.svg: reads a document with the
+// editor's own document file code and writes it with the work area's PDF or
+// SVG writer (an SVG with its picture files beside it, as the editor writes
+// them), so that tests can hand documents saved by the editor to real
+// readers. On any failure it prints the reason and exits with a non-zero
+// code.
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "constants.h"
+#include "ascii_case.h"
 #include "document_file.h"
+#include "export_files.h"
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
+#include "pictures.h"
 
 namespace {
 
-constexpr const char* Usage = "usage: ornivel-export IN.ovd OUT.pdf\n";
+constexpr const char* Usage = "usage: ornivel-export IN.ovd OUT.pdf|OUT.svg\n";
 
+// Whether the file name ends in End, in any case.
 bool EndsWith(const std::string& S, const std::string& End) {
-  return S.size() >= End.size() && S.compare(S.size() - End.size(), End.size(), End) == 0;
+  return S.size() >= End.size() && ornivel::LowerAZ(S.substr(S.size() - End.size())) == End;
 }
 
 int Fail(const std::string& Reason) {
@@ -27,9 +33,9 @@ int Fail(const std::string& Reason) {
 
 int Export(const std::string& In, const std::string& Out) {
   using namespace ornivel;
-  // The output's kind follows its extension; SVG joins when its writer is
-  // part of the engine.
-  if (!EndsWith(Out, ".pdf")) return Fail("cannot write " + Out + ": only .pdf output is supported");
+  // The output's kind follows its extension.
+  const bool SVG = EndsWith(Out, ".svg");
+  if (!SVG && !EndsWith(Out, ".pdf")) return Fail("cannot write " + Out + ": the output must be .pdf or .svg");
   BuildFontTable();
   TOrnivelCanvas WorkArea;
   const TDocumentParts Doc{WorkArea, DocumentInfo, *ResourceManager, *LookupTableManager};
@@ -37,6 +43,19 @@ int Export(const std::string& In, const std::string& Out) {
     LoadDocumentFile(Doc, In, nullptr);
   } catch (const std::exception& E) {
     return Fail("cannot load " + In + ": " + E.what());
+  }
+  if (SVG) {
+    TSVGOutput Drawing;
+    try {
+      WorkArea.GenerateSVG(Drawing);
+    } catch (const std::exception& E) {
+      return Fail("cannot make the SVG of " + In + ": " + E.what());
+    }
+    const TSVGFilesOutcome Written = WriteSVGFiles(Out, Drawing, nullptr);
+    if (!Written.TextWritten) return Fail("cannot write " + Out);
+    if (!Written.NotWritten.empty())
+      return Fail("cannot write the picture file \"" + Written.NotWritten.front() + "\" beside " + Out);
+    return 0;
   }
   std::string PDF;
   try {
@@ -56,6 +75,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   ornivel::StartEngine();
+  ornivel::InstallPlatformPictures();
   const int Result = Export(argv[1], argv[2]);
   ornivel::ReleaseBackgroundGradient(ornivel::DocumentInfo);
   ornivel::StopEngine();

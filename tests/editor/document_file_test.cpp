@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -410,7 +412,7 @@ class TStoreReader : public TPDFObject {
     return S;
   }
 };
-const TPDFObjectClass TStoreReader::ClassInfo{"TStoreReader", &TPDFObject::ClassInfo, 5,
+const TPDFObjectClass TStoreReader::ClassInfo{"TStoreReader", &TPDFObject::ClassInfo, 99,
                                               &CreateInstance<TStoreReader>};
 
 TEST_F(DocumentFile, StoredResourcesAreInTheStoreBeforeObjectsAreBuilt) {
@@ -546,6 +548,33 @@ TEST_F(DamagedFile, BadLengthsAndValuesFail) {
       {"three pages announced, two stored", With(4, "\x03")},
   };
   for (const auto& C : Cases) ExpectLoadFails(C.Stored, C.What);
+}
+
+TEST_F(DamagedFile, DocumentsAboveTheCeilingAreRefusedUnread) {
+  const auto ExpectTooLarge = [&](const char* What) {
+    TTestDocument Loaded;
+    EXPECT_THROW(LoadDocumentFile(Loaded.Parts(), Path, nullptr), EDocumentTooLarge) << What;
+    EXPECT_GE(Loaded.WorkArea.PageCount(), 1) << What;
+  };
+  const std::string Compressed = CompressString(Image);
+  ASSERT_TRUE(WriteScrambledFile(Path, "GZIP" + LE(MaxDocumentImage + 1, 4) + Compressed));
+  ExpectTooLarge("compressed, one byte above");
+  // At the ceiling the stored length is taken, and the short stream fails as
+  // any other.
+  ExpectLoadFails("GZIP" + LE(MaxDocumentImage, 4) + Compressed, "compressed, at the ceiling");
+  try {
+    TTestDocument Loaded;
+    LoadDocumentFile(Loaded.Parts(), Path, nullptr);
+  } catch (const EDocumentTooLarge&) {
+    ADD_FAILURE() << "a document at the ceiling is not too large";
+  } catch (...) {
+  }
+  // A plain file (sparse: nothing is written to disk) larger than the ceiling.
+  {
+    std::ofstream(Path, std::ios::binary | std::ios::trunc) << "OVD";
+  }
+  ASSERT_EQ(::truncate(Path.c_str(), off_t(MaxDocumentImage + 1)), 0);
+  ExpectTooLarge("plain, one byte above");
 }
 
 TEST_F(DamagedFile, AnObjectWhosePageIsNotBelowTheCountFails) {

@@ -1,5 +1,5 @@
 // The export tool reads documents saved by the editor's code and writes PDF
-// that real readers take.
+// and SVG that real readers take.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,6 +9,7 @@
 #include "document_fixture.h"
 #include "filestuf.h"
 #include "pdf_check.h"
+#include "svg_check.h"
 #include "temp_folder.h"
 
 namespace ornivel::test {
@@ -61,6 +62,21 @@ TEST_F(ExportTool, WritesAPDFThatReadersTakeFromASavedDocument) {
   EXPECT_NE(test::RunOnPDF(PDF, "pdftotext -f 2 -l 2 {} -").Output.find("Large words"), std::string::npos);
 }
 
+TEST_F(ExportTool, WritesAnSVGFromASavedDocument) {
+  TTestDocument Doc;
+  FillSampleDocument(Doc);
+  Save(Doc);
+  for (const char* Name : {"out.svg", "OUT.SVG"}) {
+    Out = Folder / Name;
+    const TRun Run = Export();
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+    const std::string SVG = ReadFileToString(Out);
+    EXPECT_TRUE(XmllintAccepts(SVG));
+    EXPECT_NE(SVG.find("<title>Sample</title>"), std::string::npos);
+    EXPECT_NE(SVG.find("var _np=2;"), std::string::npos);  // the master page is not exported
+  }
+}
+
 TEST_F(ExportTool, WritesTheEmptyDocument) {
   TTestDocument Doc;
   Save(Doc);
@@ -87,7 +103,8 @@ TEST_F(ExportTool, FailsWithAReason) {
       {"damaged input", Quoted(Damaged) + " " + Quoted(Out), 1, "cannot load"},
       {"nothing to export", Quoted(In) + " " + Quoted(Out), 1, "cannot make the PDF"},
       {"unwritable output", Quoted(In) + " " + Quoted(Folder / "missing/out.pdf"), 1, "cannot"},
-      {"other output kind", Quoted(In) + " " + Quoted(Folder / "out.txt"), 1, "only .pdf"},
+      {"unwritable SVG output", Quoted(In) + " " + Quoted(Folder / "missing/out.svg"), 1, "cannot write"},
+      {"other output kind", Quoted(In) + " " + Quoted(Folder / "out.txt"), 1, "must be .pdf or .svg"},
   };
   for (const auto& C : Cases) {
     const TRun Run = RunExport(C.Arguments);
@@ -95,6 +112,7 @@ TEST_F(ExportTool, FailsWithAReason) {
     EXPECT_NE(Run.Output.find(C.Reason), std::string::npos) << C.What << ": " << Run.Output;
   }
   EXPECT_TRUE(FindFiles(Folder / "*.pdf", faAnyFile, false).empty());
+  EXPECT_TRUE(FindFiles(Folder / "*.svg", faAnyFile, false).empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "document_fixture.h"
 #include "filestuf.h"
 #include "goto_dialog.h"
-#include "main_window.h"
+#include "main_window_fixture.h"
 #include "page_props_dialog.h"
 #include "page_reorder.h"
 #include "pdf_check.h"
@@ -36,25 +36,14 @@ namespace {
 
 using spine_test::TTestAnnot;
 
-class MainWindowPages : public testing::Test {
+// The main window, shown and active, with its dialogs answered by a script
+// as well.
+class MainWindowPages : public MainWindow {
  protected:
-  TTempFolder Folder;
-  std::vector<TMessageRequest> Asked;
-  std::deque<TModalResult> Answers;
   std::deque<std::function<TModalResult(QDialog&)>> Dialogs;
-  std::unique_ptr<TForm1> Form;
 
   void SetUp() override {
-    SetMessageAnswerer([this](const TMessageRequest& R) {
-      Asked.push_back(R);
-      if (Answers.empty()) {
-        ADD_FAILURE() << "unexpected box: " << R.Text.toStdString();
-        return TModalResult::mrCancel;
-      }
-      const TModalResult A = Answers.front();
-      Answers.pop_front();
-      return A;
-    });
+    MainWindow::SetUp();
     SetDialogAnswerer([this](QDialog& D) {
       if (Dialogs.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << D.windowTitle().toStdString();
@@ -64,20 +53,15 @@ class MainWindowPages : public testing::Test {
       Dialogs.pop_front();
       return Answer(D);
     });
-    Form = std::make_unique<TForm1>();
-    Form->show();
-    QCoreApplication::processEvents();
+    Start();
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     WA().SnapToGrid = false;
   }
   void TearDown() override {
-    Form->Modified = false;
-    Form.reset();
-    SetMessageAnswerer(nullptr);
     SetDialogAnswerer(nullptr);
-    EXPECT_TRUE(Answers.empty()) << "answers left over";
     EXPECT_TRUE(Dialogs.empty()) << "dialog answers left over";
+    MainWindow::TearDown();
   }
 
   TOrnivelCanvas& WA() { return Form->WorkArea(); }
@@ -149,13 +133,15 @@ TEST_F(MainWindowPages, EnablingFollowsThePageCountAndTheCurrentPage) {
     WA().SetPageCount(C.Count);
     WA().SetPage(C.Page);
     const std::string What = std::to_string(C.Count) + " pages at " + std::to_string(C.Page);
-    for (QAction* A : {Form->Add1, Form->Appendbehind1, Form->Duplicate2, Form->TB_NewSlide, Form->TB_AppendSlide})
+    for (QAction* A : {Form->Add1, Form->Appendbehind1, Form->Duplicate2, Form->TB_NewSlide, Form->TB_AppendSlide,
+                       Form->Insertinfront1, Form->Addbehind1, Form->Duplicate4})
       EXPECT_EQ(A->isEnabled(), C.Add) << What << " " << A->text().toStdString();
-    for (QAction* A : {Form->Delete2, Form->TB_DelSlide, Form->Goto2, Form->SlideOrganiser1, Form->TB_SlideOrg})
+    for (QAction* A : {Form->Delete2, Form->TB_DelSlide, Form->Goto2, Form->SlideOrganiser1, Form->TB_SlideOrg,
+                       Form->Delete4, Form->Goto1, Form->SlideOrganiser2})
       EXPECT_EQ(A->isEnabled(), C.Several) << What << " " << A->text().toStdString();
-    for (QAction* A : {Form->First1, Form->Previous1, Form->TB_First, Form->TB_Prev})
+    for (QAction* A : {Form->First1, Form->Previous1, Form->TB_First, Form->TB_Prev, Form->First2, Form->Previous2})
       EXPECT_EQ(A->isEnabled(), C.Back) << What << " " << A->text().toStdString();
-    for (QAction* A : {Form->Next1, Form->Last1, Form->TB_Next, Form->TB_Last})
+    for (QAction* A : {Form->Next1, Form->Last1, Form->TB_Next, Form->TB_Last, Form->Next2, Form->Last2})
       EXPECT_EQ(A->isEnabled(), C.Forward) << What << " " << A->text().toStdString();
     EXPECT_EQ(Form->PageList->count(), C.Count) << What;
     EXPECT_EQ(Form->PageList->currentRow(), C.Page) << What;
@@ -163,6 +149,7 @@ TEST_F(MainWindowPages, EnablingFollowsThePageCountAndTheCurrentPage) {
   EXPECT_EQ(Form->TB_Last->toolTip(), "Last Page (Ctrl+End)");
   EXPECT_EQ(Form->Last1->shortcut(), QKeySequence("Ctrl+End"));
   EXPECT_TRUE(Form->ExtendedPageProps->isEnabled());
+  EXPECT_TRUE(Form->OutlineProperties1->isEnabled());
 }
 
 TEST_F(MainWindowPages, AFullDocumentRefusesNewPagesWithAWarningAndDeletingMakesRoom) {
@@ -244,6 +231,22 @@ TEST_F(MainWindowPages, NavigationKeysAndButtonsMoveBetweenPages) {
   Form->TB_Prev->trigger();
   Form->TB_First->trigger();
   EXPECT_EQ(WA().Page, 0);
+  // The page pop-up's entries.
+  Form->Last2->trigger();
+  EXPECT_EQ(WA().Page, 3);
+  Form->Previous2->trigger();
+  EXPECT_EQ(WA().Page, 2);
+  Form->First2->trigger();
+  Form->Next2->trigger();
+  EXPECT_EQ(WA().Page, 1);
+  Form->Addbehind1->trigger();
+  Form->Insertinfront1->trigger();
+  Form->Duplicate4->trigger();
+  EXPECT_EQ(WA().PageCount(), 7);
+  Answers = {TModalResult::mrYes};
+  Form->Delete4->trigger();
+  EXPECT_EQ(WA().PageCount(), 6);
+  Form->First2->trigger();
   // Out of bounds when run anyway: nothing.
   Form->TB_PrevClick();
   EXPECT_EQ(WA().Page, 0);

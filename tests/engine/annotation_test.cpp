@@ -505,6 +505,29 @@ TEST_F(LinkArea, PageShiftsFollowInsertionRemovalAndMasterFlags) {
   }
 }
 
+// Undo after a page became a master page must not bring back a link of
+// the old numbering, past the last exported page.
+TEST_F(LinkArea, UndoAfterAMasterChangeKeepsTheNewNumbering) {
+  spine_test::TAnnotFactoryScope Factory(&NewAttachedAnnot);  // the states carry the attached link
+  Layout("uuuu");
+  W.Undoable = true;
+  TPDFAnnot& Alone = Link(0, akPageJump, 3);
+  AttachedLink(0, akPageJump, 3);
+  W.Selection = {0, 1};
+  W.StartUndo();
+  Alone.LineColour = RGB(1, 2, 3);
+  W.EndUndo();
+  W.ShiftPageReferences(-1, 1);
+  W.Pages[1].IsMaster = true;
+  W.Undo();
+  EXPECT_EQ(Alone.Target.Page, 2);
+  // Read through the owner: an undo would have reloaded its links.
+  const TPDFObject& Owner = *W.Pages[0].Objects[1];
+  ASSERT_EQ(Owner.Annots.size(), 1u);
+  EXPECT_EQ(Owner.Annots[0]->AnnotTargetPage(), 2);
+  EXPECT_EQ(Alone.LineColour, RGB(1, 2, 3));
+}
+
 TEST_F(LinkArea, ReorderingMovesAbsoluteJumps) {
   // The last of three pages moved to the front.
   const TMultiSwap Swaps{{3, 1}, {1, 2}, {2, 3}};

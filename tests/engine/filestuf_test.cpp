@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,6 +96,96 @@ TEST(WriteStringToFile, InAReadOnlyFolderFailsAndKeepsTheOldFile) {
   ::chmod(folder.Path().c_str(), 0700);
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadFileToString(folder / "f"), "old");
+}
+
+mode_t ModeOf(const std::string& Path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(Path.c_str(), &st), 0) << Path;
+  return st.st_mode & 07777;
+}
+
+TEST(WriteStringToFile, KeepsThePermissionBitsOfTheFileItReplaces) {
+  TTempFolder folder;
+  const mode_t oldMask = ::umask(022);
+  for (mode_t mode : {0600, 0644, 0640, 0755, 0400}) {
+    PutFile(folder / "f", "old");
+    ASSERT_EQ(::chmod((folder / "f").c_str(), mode), 0);
+    ASSERT_TRUE(WriteStringToFile(folder / "f", "new")) << std::oct << mode;
+    EXPECT_EQ(ModeOf(folder / "f"), mode) << std::oct << mode;
+    EXPECT_EQ(ReadFileToString(folder / "f"), "new");
+  }
+  // A new file gets the usual mode: what the umask leaves of 0666.
+  for (mode_t mask : {022, 077}) {
+    ::umask(mask);
+    const std::string path = folder / ("new" + std::to_string(mask));
+    ASSERT_TRUE(WriteStringToFile(path, "x"));
+    EXPECT_EQ(ModeOf(path), 0666 & ~mask) << std::oct << mask;
+  }
+  ::umask(oldMask);
+}
+
+TEST(WriteStringToFile, KeepsOwnerAndGroupWhereAllowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  TTempFolder folder;
+  PutFile(folder / "f", "old");
+  ASSERT_EQ(::chown((folder / "f").c_str(), 12345, 23456), 0);
+  ASSERT_TRUE(WriteStringToFile(folder / "f", "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat((folder / "f").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+}
+
+TEST(WriteStringToFile, WritesThroughASymbolicLinkAndKeepsIt) {
+  TTempFolder here, there;
+  PutFile(there / "target", "old");
+  ASSERT_EQ(::chmod((there / "target").c_str(), 0600), 0);
+  std::filesystem::create_symlink(there / "target", here / "link");
+  // A relative link through a second link.
+  std::filesystem::create_symlink("link", here / "link2");
+  ASSERT_TRUE(WriteStringToFile(here / "link2", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(here / "link"));
+  EXPECT_TRUE(std::filesystem::is_symlink(here / "link2"));
+  EXPECT_EQ(ReadFileToString(there / "target"), "new");
+  EXPECT_EQ(ModeOf(there / "target"), 0600u);
+  EXPECT_EQ(FolderNames(here.Path()), (std::vector<std::string>{"link", "link2"}));
+  EXPECT_EQ(FolderNames(there.Path()), std::vector<std::string>{"target"});
+
+  // A dangling link: its target is made, the link stays.
+  std::filesystem::create_symlink(there / "later", here / "dangling");
+  ASSERT_TRUE(WriteStringToFile(here / "dangling", "made"));
+  EXPECT_TRUE(std::filesystem::is_symlink(here / "dangling"));
+  EXPECT_EQ(ReadFileToString(there / "later"), "made");
+
+  // A loop of links is refused and left alone.
+  std::filesystem::create_symlink("b", here / "a");
+  std::filesystem::create_symlink("a", here / "b");
+  EXPECT_FALSE(WriteStringToFile(here / "a", "x"));
+  EXPECT_TRUE(std::filesystem::is_symlink(here / "a"));
+}
+
+// A save killed at any moment leaves the file either as it was or as it
+// was to become, never cut short.
+TEST(WriteStringToFile, AKilledSaveLeavesTheOldFileWhole) {
+  TTempFolder folder;
+  const std::string path = folder / "doc";
+  const std::string old(1 << 20, 'o');
+  const std::string next = Bytes(32 << 20);
+  for (int delayUs : {0, 200, 1000, 3000, 10000, 30000}) {
+    PutFile(path, old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      WriteStringToFile(path, next);
+      ::_exit(0);
+    }
+    ::usleep(useconds_t(delayUs));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string now = ReadFileToString(path);
+    EXPECT_TRUE(now == old || now == next) << "after " << delayUs << " us: " << now.size() << " bytes";
+  }
 }
 
 // Holds the process's file size limit low (writes past it fail with EFBIG

@@ -78,6 +78,8 @@ TEST(BuiltInFonts, HaveTheStandardWidths) {
       {32, 278, 278, 250, 250, 600, 250, 278},    {65, 667, 722, 722, 722, 600, 722, 692},
       {128, 0, 0, 0, 0, 0, 0, 390},               {149, 350, 350, 350, 350, 600, 0, 0},
       {151, 1000, 1000, 1000, 1000, 600, 0, 0},   {160, 0, 0, 0, 0, 0, 750, 0},
+      // The capital Y with diaeresis, then the small one.
+      {159, 667, 667, 722, 722, 600, 0, 0},       {255, 500, 556, 500, 500, 600, 0, 0},
   };
   const auto width = [](int Face, int Variant_, int Code) {
     return Variant(BuiltInFonts[Face], Variant_).Width(static_cast<std::uint8_t>(Code));
@@ -92,6 +94,15 @@ TEST(BuiltInFonts, HaveTheStandardWidths) {
     EXPECT_EQ(width(3, 0, r.Code), r.Symbol);
     EXPECT_EQ(width(4, 0, r.Code), r.ZapfDingbats);
   }
+}
+
+// Code 159 is the capital Y with diaeresis, as wide as Y in every variant.
+TEST(BuiltInFonts, CapitalYWithDiaeresisIsAsWideAsY) {
+  for (int f = 0; f < 3; ++f)
+    for (int v = 0; v < 4; ++v) {
+      const TPostScriptFont& font = Variant(BuiltInFonts[f], v);
+      EXPECT_EQ(font.Width(159), font.Width('Y')) << font.FontName;
+    }
 }
 
 TEST(FontTable, IsTheBuiltInFacesFollowedByTheEmptyExtraFonts) {

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <locale>
 #include <string>
 
+#include "comma_locale.h"
 #include "flags.h"
 
 namespace ornivel {
@@ -76,24 +75,11 @@ TEST(NumberFormat, NotFinite) {
 
 // Qt sets the C locale from the environment; the formats must not follow it.
 TEST(NumberFormat, IgnoresCommaLocale) {
-  const char* Names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"};
-  const std::string Old = std::setlocale(LC_ALL, nullptr);
-  const char* Found = nullptr;
-  for (const char* N : Names)
-    if (std::setlocale(LC_ALL, N) && *std::localeconv()->decimal_point == ',') {
-      Found = N;
-      break;
-    }
-  if (!Found) {
-    std::setlocale(LC_ALL, Old.c_str());
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
-  }
-  std::locale OldGlobal = std::locale::global(std::locale(Found));
+  const test::TCommaLocale Comma;
+  if (Comma.Name().empty()) GTEST_SKIP() << "no locale with a decimal comma is installed";
   for (const auto& C : GeneralCases) EXPECT_EQ(FormatGeneral(C.Value, C.Precision), C.Text) << C.Value;
   for (const auto& C : WholeCases) EXPECT_EQ(FormatWhole(C.Value, C.Precision), C.Text) << C.Value;
   EXPECT_EQ(FormatGeneral(1234567.0, 7), "1234567");  // no grouping
-  std::locale::global(OldGlobal);
-  std::setlocale(LC_ALL, Old.c_str());
 }
 
 TEST(Flags, PackAndUnpack) {

@@ -301,6 +301,37 @@ TEST_F(WorkArea, MoveSelection) {
   EXPECT_THROW(Area.MoveSelection(1, 1), ERangeError);
 }
 
+TEST_F(WorkArea, MoveSelectionWithoutPagesOnlyRepaints) {
+  Area.RemovePage(0);
+  ASSERT_EQ(Area.PageCount(), 0);
+  Take();
+  EXPECT_NO_THROW(Area.MoveSelection(1, 1));
+  EXPECT_EQ(Take(), (TEvents{"repaint"}));
+}
+
+// An object whose undo step cannot be recorded does not stay behind,
+// soft-deleted and selected.
+TEST_F(WorkArea, AFailedAddLeavesTheWorkAreaAsItWas) {
+  Area.Undoable = true;
+  AddBox();
+  AddBox(20, 20, 30, 30);
+  Area.Selection = {0};
+  const std::size_t Steps = Area.UndoStack.Items.size();
+  const std::int32_t NextID = Area.NextObjectID;
+  auto Bad = std::make_unique<TTestBox>(0, 0, 10, 10);
+  Bad->LineWidth = 40000;  // more than the record holds
+  EXPECT_THROW(Area.Add(std::move(Bad)), ERangeError);
+  EXPECT_EQ(IDs(), (std::vector<std::int32_t>{0, 1}));
+  EXPECT_EQ(Area.Selection, TPDFSelection{0});
+  EXPECT_EQ(Area.UndoStack.Items.size(), Steps);
+  EXPECT_EQ(Area.NextObjectID, NextID);
+  // The next step is recorded as usual.
+  AddBox(40, 40, 50, 50);
+  EXPECT_EQ(Area.UndoStack.Items.size(), Steps + 1);
+  Area.Undo();
+  EXPECT_TRUE(Area.Pages[0].Objects.back()->Deleted);
+}
+
 struct TZOrderCase {
   const char* Name;
   void (TOrnivelCanvas::*Op)(std::int32_t, std::int32_t);
@@ -417,6 +448,14 @@ TEST_F(WorkArea, PageNumbers) {
       {0, 1, 0, "X"},   {-1, 1, 0, "??"}, {5, 1, 0, "??"}, {1, 1, 0, "1"},  {1, 0, 0, "0"},
       {4, 2, 1, "IV"},  {4, 2, 2, "iv"},  {2, 2, 4, "c"},  {2, 2, 3, "C"},  {4, 24, 3, "Z"},
       {4, 25, 4, "aa"}, {1, -5, 1, ""},   {1, 1, 9, ""},
+      // Origins at the 32-bit ends stay a few bytes in every style.
+      {1, std::numeric_limits<std::int32_t>::max(), 0, "2147483647"},
+      {1, std::numeric_limits<std::int32_t>::max(), 1, "2147483647"},
+      {1, std::numeric_limits<std::int32_t>::max(), 2, "2147483647"},
+      {1, std::numeric_limits<std::int32_t>::max(), 4, "fxshrxw"},
+      {4, std::numeric_limits<std::int32_t>::max(), 1, "2147483647"},
+      {1, std::numeric_limits<std::int32_t>::min(), 0, "-2147483648"},
+      {1, std::numeric_limits<std::int32_t>::min(), 1, ""},
   };
   for (const auto& T : Texts)
     EXPECT_EQ(Area.PageNumberText(T.Index, T.Origin, T.Style), T.Text) << T.Index << " " << T.Style;
@@ -425,7 +464,10 @@ TEST_F(WorkArea, PageNumbers) {
 TEST(PageNumberStyles, Roman) {
   const std::pair<std::int32_t, const char*> Cases[] = {
       {0, ""},          {-3, ""},    {1, "I"},        {4, "IV"},  {9, "IX"},  {14, "XIV"}, {40, "XL"},
-      {90, "XC"},       {400, "CD"}, {444, "CDXLIV"}, {1999, "MCMXCIX"}, {3000, "MMM"}, {5000, "MMMMM"},
+      {90, "XC"},       {400, "CD"}, {444, "CDXLIV"}, {1999, "MCMXCIX"}, {3000, "MMM"}, {3999, "MMMCMXCIX"},
+      // Past the usual range, digits: one field never grows with the number.
+      {4000, "4000"},   {5000, "5000"}, {std::numeric_limits<std::int32_t>::max(), "2147483647"},
+      {std::numeric_limits<std::int32_t>::min(), ""},
   };
   for (const auto& [N, Text] : Cases) EXPECT_EQ(TOrnivelCanvas::IntToRoman(N), Text) << N;
 }

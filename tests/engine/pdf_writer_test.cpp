@@ -10,6 +10,7 @@
 
 #include "constants.h"
 #include "errors.h"
+#include "export_fixture.h"
 #include "gradient.h"
 #include "number_format.h"
 #include "ornivel_canvas.h"
@@ -61,35 +62,12 @@ TPDFResource Annot(const std::string& Rect) {
   return {"Annot", "<</Type /Annot /Subtype /Link\n/Border [0 0 0] /H /O\n/Rect [" + Rect + "]\n>>", false};
 }
 
-class PDFWriter : public ::testing::Test {
+class PDFWriter : public test::ExportFixture {
  protected:
   void SetUp() override {
-    DocumentInfo = TDocumentInfo();
+    ExportFixture::SetUp();
     W.FullScreen = false;
     W.ShowOutlines = false;
-  }
-  void TearDown() override { DocumentInfo = TDocumentInfo(); }
-
-  // Appends a page and makes it current.
-  void NewPage(bool UseMaster = true, bool IsMaster = false) { W.AddPage(W.PageCount(), UseMaster, IsMaster); }
-
-  TPDFRectangle& Box(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, TColor Fill) {
-    auto R = std::make_unique<TPDFRectangle>(X1, Y1, X2, Y2);
-    R->FillColour = Fill;
-    R->Outline = false;
-    return static_cast<TPDFRectangle&>(W.Add(std::move(R)));
-  }
-
-  static std::unique_ptr<TPDFGradient> Horizontal(TColor From, TColor To, std::int32_t Kind = gkAxial) {
-    auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
-    G->Kind = Kind;
-    G->Start.X = 0;
-    G->Start.Y = 0.5;
-    G->End.X = 1;
-    G->End.Y = 0.5;
-    G->Start.Colour = From;
-    G->End.Colour = To;
-    return G;
   }
 
   TProbe& Probe() { return static_cast<TProbe&>(W.Add(std::make_unique<TProbe>())); }
@@ -108,8 +86,6 @@ class PDFWriter : public ::testing::Test {
     if (Obj.find("/FlateDecode") == std::string::npos) return S;
     return test::Inflate(S);
   }
-
-  TOrnivelCanvas W;
 };
 
 // The smallest document: one white page, nothing on it.
@@ -447,26 +423,11 @@ TEST_F(PDFWriter, EmptyTitleBecomesSlideshowForTheOutlineOnly) {
 
 TEST_F(PDFWriter, SectionEventsComeInTheirOrder) {
   using enum TPDFSection;
-  // Page 0: a box with a gradient and a plain one; page 1 a master; page 2
-  // uses it and holds a deleted box.
-  Box(0, 0, 10, 10, clWhite).SetGradient(Horizontal(clBlack, clWhite));
-  Box(0, 0, 10, 10, clWhite);
-  NewPage(true, true);
-  Box(0, 0, 10, 10, clWhite);
-  NewPage();
-  Box(0, 0, 10, 10, clWhite).Deleted = true;
-  Box(0, 0, 10, 10, clWhite);
+  MakeReportDocument();
   W.ShowOutlines = true;
-  W.Page = 1;
 
-  struct TEvent {
-    bool After;
-    TPDFSection Section;
-    std::int32_t Code;
-    bool operator==(const TEvent&) const = default;
-  };
   // Two exported pages: fonts 8 ... 21, the shading 22.
-  const std::vector<TEvent> Expected = {
+  const std::vector<test::TSectionEvent> Expected = {
       {false, psHeader, 0},   {true, psHeader, 0},    {false, psResource, 0}, {false, psFont, 0},
       {false, psFont, 1},     {false, psFont, 2},     {false, psFont, 3},     {false, psFont, 4},
       {false, psResource, 22}, {false, psResource, 23}, {false, psResource, 23}, {false, psResource, 23},
@@ -475,22 +436,11 @@ TEST_F(PDFWriter, SectionEventsComeInTheirOrder) {
       {false, psOutline, 1},  {false, psOutline, 2},  {true, psOutline, 2},   {false, psXref, 0},
       {true, psXref, 0},      {false, psTrailer, 0},  {true, psTrailer, 0},
   };
-  std::vector<TEvent> Seen;
-  int Processed = 0;
-  std::vector<std::int32_t> PageDuringPage;
-  W.ProcessMessagesHook = [&] { ++Processed; };
-  W.OnWritingSection = [&](TOrnivelCanvas& Sender, TPDFSection S, std::int32_t Code) {
-    EXPECT_EQ(&Sender, &W);
-    Seen.push_back({false, S, Code});
-  };
-  W.OnWriteSection = [&](TOrnivelCanvas&, TPDFSection S, std::int32_t Code) {
-    Seen.push_back({true, S, Code});
-    if (S == psPage) PageDuringPage.push_back(W.Page);
-  };
+  RecordSections();
   W.GeneratePDF();
   EXPECT_EQ(Seen, Expected);
   EXPECT_EQ(Processed, int(Expected.size()));
-  EXPECT_EQ(PageDuringPage, (std::vector<std::int32_t>{0, 2}));
+  EXPECT_EQ(PagesWritten, (std::vector<std::int32_t>{0, 2}));
   EXPECT_EQ(W.Page, 1);  // restored
 
   // Messages are processed only after reports that have a handler.

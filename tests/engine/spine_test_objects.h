@@ -144,10 +144,13 @@ inline std::unique_ptr<TTestAnnot> Annot(std::uint8_t Kind, std::int32_t TargetP
   return A;
 }
 
-// Registers the test annotation class with the seam for one scope.
+// Registers the test annotation class (or another factory) with the seam
+// for one scope.
 class TAnnotFactoryScope {
  public:
-  TAnnotFactoryScope() : Old(GetAnnotFactory()) { SetAnnotFactory(&MakeTestAnnot); }
+  explicit TAnnotFactoryScope(TAnnotFactory Factory = &MakeTestAnnot) : Old(GetAnnotFactory()) {
+    SetAnnotFactory(Factory);
+  }
   ~TAnnotFactoryScope() { SetAnnotFactory(Old); }
   TAnnotFactoryScope(const TAnnotFactoryScope&) = delete;
   TAnnotFactoryScope& operator=(const TAnnotFactoryScope&) = delete;

@@ -174,8 +174,9 @@ TEST_F(TextObject, ShortRecordsAndOverlongTextsAreRangeErrors) {
 TEST_F(TextObject, RegisteredUnderCodeThreeAfterTheRectangle) {
   TLookupTableManager M;
   AddBuiltInClasses(M);
-  ASSERT_GE(M.Table.size(), 2u);
-  EXPECT_EQ(M.Table[1].Class, &TPDFText::ClassInfo);
+  // In the order of the type codes: after the rectangle and the line.
+  ASSERT_GE(M.Table.size(), 3u);
+  EXPECT_EQ(M.Table[2].Class, &TPDFText::ClassInfo);
   EXPECT_EQ(M.FindClass(3), &TPDFText::ClassInfo);
   TPDFText T(5, 6, 200, 100);
   Customise(T);

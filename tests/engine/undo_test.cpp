@@ -321,6 +321,26 @@ TEST_F(UndoTest, NothingIsRecordedWhileNotUndoable) {
   EXPECT_TRUE(Area.PendingUndo.Changes.empty());
 }
 
+// Page links shifted when a page becomes a master page would come back in
+// the old numbering with undo: the history goes instead.
+TEST_F(UndoTest, ShiftingPageLinksEmptiesTheHistory) {
+  TAnnotFactoryScope Factory;  // the recorded states carry the link
+  Area.SetPageCount(4);
+  Area.SetPage(0);
+  TTestBox& B = AddBox();
+  B.AddAnnot(Annot(0, 3));
+  Restyle(RGB(1, 2, 3));
+  ASSERT_TRUE(Area.UndoPossible());
+  Area.ShiftPageReferences(-1, 1);
+  Area.Pages[1].IsMaster = true;
+  EXPECT_FALSE(Area.UndoPossible());
+  EXPECT_FALSE(Area.RedoPossible());
+  Area.Undo();
+  ASSERT_EQ(B.Annots.size(), 1u);
+  EXPECT_EQ(B.Annots[0]->AnnotTargetPage(), 2);
+  EXPECT_EQ(B.Colour, RGB(1, 2, 3));
+}
+
 TEST_F(UndoTest, RenumberUndo) {
   Area.UndoStack.Items = {{0, {{1, "", ""}, {2, "", ""}}}, {1, {{1, "", ""}}}};
   Area.PendingUndo = {0, {{1, "", ""}}};

@@ -297,6 +297,79 @@ TEST_F(WorkAreaMouse, DragOffTheControlSnapsBackAndReleasingThereDropsOutside) {
   EXPECT_TRUE(OnScreen().empty());
 }
 
+// Near the edge of the coordinates a record holds, the drag stops for the
+// whole selection at once, and coming back to the press point or leaving
+// the control puts every box back exactly.
+TEST_F(WorkAreaMouse, DragsNearTheRangeEdgeStopTogetherAndComeBackWhole) {
+  TPDFObject& Edge = Put(-505, 100, 100, 150);
+  Down(50, 120);
+  Move(40, 120);
+  EXPECT_EQ(Box(Edge), (TRect{-512, 100, 93, 150}));
+  Move(50, 120);
+  Take();
+  Up(50, 120);
+  EXPECT_EQ(Box(Edge), (TRect{-505, 100, 100, 150}));
+  EXPECT_EQ(Take(), std::vector<std::string>{});  // nothing changed
+
+  TPDFObject& Other = Put(200, 100, 300, 150);
+  Area.Selection = {0, 1};
+  Down(50, 120);
+  Move(30, 120);
+  EXPECT_EQ(Box(Edge), (TRect{-512, 100, 93, 150}));
+  EXPECT_EQ(Box(Other), (TRect{193, 100, 293, 150}));  // by the same amount
+  Area.MouseMove(ssLeft, -10, 50);                     // off the control
+  Area.MouseUp(TMouseButton::mbLeft, 0, -10, 50);
+  EXPECT_EQ(Box(Edge), (TRect{-505, 100, 100, 150}));
+  EXPECT_EQ(Box(Other), (TRect{200, 100, 300, 150}));
+}
+
+TEST_F(WorkAreaMouse, HandleDragsNearTheRangeEdgeStopTogetherToo) {
+  // A wide control shows page points from -784 on, so the corner can be
+  // grabbed.
+  Area.Width = 2000;
+  Area.Paint();
+  auto At = [this](std::int32_t X, std::int32_t Y) { return Area.ScreenPoint({X, Y}); };
+  TPDFObject& Edge = Put(-505, 100, 100, 150);
+  TPDFObject& Other = Put(200, 100, 300, 150);
+  Area.Selection = {0, 1};
+  Area.MouseDown(TMouseButton::mbLeft, ssLeft, At(-505, 100).X, At(-505, 100).Y);
+  ASSERT_EQ(Area.DragHandles, hmX1 | hmY1);
+  Area.MouseMove(ssLeft, At(-525, 90).X, At(-525, 90).Y);
+  EXPECT_EQ(Box(Edge), (TRect{-512, 90, 100, 150}));
+  EXPECT_EQ(Box(Other), (TRect{193, 90, 300, 150}));
+  Area.MouseMove(ssLeft, At(-505, 100).X, At(-505, 100).Y);
+  Take();
+  Area.MouseUp(TMouseButton::mbLeft, 0, At(-505, 100).X, At(-505, 100).Y);
+  EXPECT_EQ(Box(Edge), (TRect{-505, 100, 100, 150}));
+  EXPECT_EQ(Box(Other), (TRect{200, 100, 300, 150}));
+  EXPECT_EQ(Take(), std::vector<std::string>{});
+}
+
+// Off the control a drag is back at its start, Ctrl held or not.
+TEST_F(WorkAreaMouse, CtrlDoesNotMoveADragTakenOffTheControl) {
+  TTestLine& Line = Put<TTestLine>(100, 100, 200, 200);
+  Down(202, 201);
+  ASSERT_EQ(Area.DragHandles, hmX2 | hmY2);
+  Area.MouseMove(ssLeft | ssCtrl, -10, 50);
+  EXPECT_EQ(Box(Line), (TRect{100, 100, 200, 200}));
+  Take();
+  Area.MouseUp(TMouseButton::mbLeft, 0, -10, 50);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"drop -10 50", "changed 0"}));
+  EXPECT_EQ(Box(Line), (TRect{100, 100, 200, 200}));
+}
+
+// A line keeps its point order; the band takes it only when the ordered box
+// lies inside.
+TEST_F(WorkAreaMouse, TheBandTestsTheOrderedBoxOfAReversedLine) {
+  Put<TTestLine>(200, 100, 100, 150);
+  Down(90, 90);
+  Move(160, 160);  // half the line outside the band
+  EXPECT_TRUE(Area.Selection.empty());
+  Move(210, 160);  // the whole line inside
+  EXPECT_EQ(Area.Selection, TPDFSelection{0});
+  Up(210, 160);
+}
+
 TEST_F(WorkAreaMouse, DropOutsideFiresForEveryTool) {
   Area.SetTool(TTool::tNone);
   Down(30, 30);

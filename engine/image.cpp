@@ -1,0 +1,266 @@
+// The picture object: construction, loading, the store's bookkeeping,
+// geometry, copying and the record.
+#include "image.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+#include "errors.h"
+#include "filestuf.h"
+#include "flags.h"
+#include "lookup_table.h"
+#include "picture_loader.h"
+#include "record.h"
+
+namespace ornivel {
+
+namespace {
+
+// How many live pictures store each file: pictures of one file (on pages,
+// on the clipboard, in stencils, dialog clones) share one store entry, which
+// stays while any of them stores it.
+std::map<std::string, std::int32_t>& StoreShares() {
+  static std::map<std::string, std::int32_t> Shares;
+  return Shares;
+}
+
+TResourceManager* Store() { return ResourceManager.get(); }
+
+// The file that holds the picture: the store's copy, or the name itself.
+std::string PictureFile(const std::string& Name) {
+  TResourceManager* S = Store();
+  return S ? S->GetFileName(Name) : Name;
+}
+
+}  // namespace
+
+const TPDFObjectClass TPDFImage::ClassInfo{"TPDFImage", &TPDFObject::ClassInfo, 5, &CreateInstance<TPDFImage>};
+
+TPDFImage::TPDFImage(std::int32_t AX1, std::int32_t AY1, std::int32_t, std::int32_t) : TPDFImage(AX1, AY1, "") {}
+
+TPDFImage::TPDFImage(std::int32_t X, std::int32_t Y, const std::string& Name) : TPDFObject(X, Y, X, Y) {
+  HelpContext = 1505;
+  SetFileName(Name);
+  X1 = X;
+  Y1 = Y;
+  if (Loaded) {
+    X2 = ClampRecordCoord(std::int64_t(X1) + Bitmap->Width());
+    Y2 = ClampRecordCoord(std::int64_t(Y1) + Bitmap->Height());
+  } else {
+    X2 = ClampRecordCoord(std::int64_t(X) + PlaceholderSize);
+    Y2 = ClampRecordCoord(std::int64_t(Y) + PlaceholderSize);
+  }
+}
+
+std::unique_ptr<TPDFImage> TPDFImage::CreateImage(std::int32_t X, std::int32_t Y, const std::string& Name) {
+  return std::make_unique<TPDFImage>(X, Y, Name);
+}
+
+TPDFImage::~TPDFImage() {
+  if (StoreInFile_) GiveUpShare(true);
+  TransparentBitmap.reset();
+  Bitmap.reset();
+}
+
+// The store's bookkeeping
+
+void TPDFImage::TakeShare() { ++StoreShares()[FileName_]; }
+
+void TPDFImage::GiveUpShare(bool Release) {
+  auto& Shares = StoreShares();
+  const auto It = Shares.find(FileName_);
+  std::int32_t Left = 0;
+  if (It != Shares.end()) {
+    Left = --It->second;
+    if (Left <= 0) Shares.erase(It);
+  }
+  if (!Release && Left <= 0 && Store()) Store()->Remove(FileName_);
+}
+
+void TPDFImage::SetStoreInFile(bool Value) {
+  if (Value == StoreInFile_) return;
+  StoreInFile_ = Value;
+  if (!Value) {
+    GiveUpShare(false);
+    return;
+  }
+  TakeShare();
+  // An entry the store already holds (say, of a picture this platform does
+  // not load) is the document's copy and stays as it is.
+  TResourceManager* S = Store();
+  if (!S || !Loaded || S->IndexOf(FileName_) >= 0) return;
+  const std::string Data = ReadFileToString(FileName_);
+  if (!Data.empty()) S->Add(FileName_, Data);
+}
+
+std::vector<std::string> TPDFImage::StoredResources() const {
+  if (!StoreInFile_) return {};
+  return {FileName_};
+}
+
+void TPDFImage::SetFileName(const std::string& Name) {
+  if (Name == FileName_) return;
+  if (StoreInFile_) {
+    GiveUpShare(false);
+    FileName_ = Name;
+    TakeShare();
+  } else {
+    FileName_ = Name;
+  }
+  LoadImage();
+}
+
+void TPDFImage::SetTransparentColour(TColor Value) {
+  TransparentColour_ = Value;
+  TransparentBitmap.reset();
+}
+
+void TPDFImage::SetTolerance(std::uint8_t Value) {
+  Tolerance_ = Value;
+  TransparentBitmap.reset();
+}
+
+// Loading
+
+void TPDFImage::LoadImage() {
+  TransparentBitmap.reset();
+  try {
+    if (!Bitmap) Bitmap = NewBitmap(0, 0);
+    const std::unique_ptr<TPicture> Picture = LoadPicture(PictureFile(FileName_));
+    if (TResourceManager* S = Store()) {
+      if (StoreInFile_ && S->IndexOf(FileName_) < 0) {
+        const std::string Data = ReadFileToString(FileName_);
+        if (!Data.empty()) S->Add(FileName_, Data);
+      } else if (S->IndexOf(FileName_) >= 0) {
+        // The document's copy stays; the picture only learns that it is stored.
+        SetStoreInFile(true);
+      }
+    }
+    const std::int64_t Scale = Picture->Kind == TPictureKind::pkMetafile ? 10 : 1;
+    const std::int64_t W = std::int64_t(Picture->Width) * Scale, H = std::int64_t(Picture->Height) * Scale;
+    if (W <= 0 || H <= 0 || W > std::numeric_limits<std::int32_t>::max() || H > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Picture size out of range");
+    Bitmap->SetSize(std::int32_t(W), std::int32_t(H));
+    if (Picture->Kind == TPictureKind::pkIcon && Picture->HasTransparency) {
+      TCanvas& C = Bitmap->Canvas();
+      C.Brush = TBrush{IconKeyColour, TBrushStyle::bsSolid};
+      Transparent = true;
+      SetTransparentColour(IconKeyColour);
+      C.FillRect({0, 0, Bitmap->Width(), Bitmap->Height()});
+    }
+    Picture->StretchDrawOn(*Bitmap);
+    IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
+    IsCMYK = IsJPEG && Picture->Components == 4;
+    if (IsJPEG) {
+      IsGreyscale = Picture->Components == 1;
+      IsMonochrome = false;
+    } else {
+      IsMonochrome = true;
+      IsGreyscale = true;
+      // A pixel that is not grey ends the scan: it clears both flags.
+      for (std::int32_t Y = 0; Y < Bitmap->Height() && IsGreyscale; ++Y) {
+        for (std::int32_t X = 0; X < Bitmap->Width(); ++X) {
+          const TColor C = Bitmap->Pixel(X, Y) & 0xFFFFFF;
+          if (RedOf(C) != GreenOf(C) || GreenOf(C) != BlueOf(C)) {
+            IsMonochrome = IsGreyscale = false;
+            break;
+          }
+          if (C != clBlack && C != clWhite) IsMonochrome = false;
+        }
+      }
+    }
+    MoveHandles(0, 0, 0);
+    Loaded = true;
+  } catch (const std::exception&) {
+    IsJPEG = false;
+    IsCMYK = false;
+    if (Bitmap) Bitmap->SetSize(0, 0);
+    Loaded = false;
+  }
+}
+
+// Geometry
+
+void TPDFImage::MoveHandles(std::uint8_t Mask, std::int32_t DX, std::int32_t DY) {
+  TPDFObject::MoveHandles(Mask, DX, DY);
+  if (PreserveAspect && Bitmap && Bitmap->Width() > 0) {
+    // In 64 bits: a large picture's product leaves 32 bits.
+    Y2 = ClampRecordCoord(std::int64_t(Y1) + std::int64_t(Bitmap->Height()) * (std::int64_t(X2) - X1) / Bitmap->Width());
+    RefitGradient();
+  }
+}
+
+void TPDFImage::Normalise() {
+  TPDFObject::Normalise();
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  MoveHandles(0, 0, 0);
+}
+
+// Copying
+
+void TPDFImage::AssignAttributes(TPDFObject& Dest) const {
+  auto* D = dynamic_cast<TPDFImage*>(&Dest);
+  if (!D) return;
+  TPDFObject::AssignAttributes(Dest);
+  D->PreserveAspect = PreserveAspect;
+  D->SetStoreInFile(StoreInFile_);
+  if (D->FileName_ != FileName_)
+    D->SetFileName(FileName_);
+  else
+    D->LoadImage();  // an equal name reloads, its store entry untouched
+  D->SetTransparentColour(TransparentColour_);
+  D->Transparent = Transparent;
+  D->SetTolerance(Tolerance_);
+}
+
+TPDFObject* TPDFImage::AssignGeometry(TPDFObject& Dest) const {
+  if (!dynamic_cast<TPDFImage*>(&Dest)) return &Dest;
+  return TPDFObject::AssignGeometry(Dest);
+}
+
+// The record
+
+std::string TPDFImage::SaveToString() {
+  if (FileName_.size() > 255)
+    throw ERangeError("The picture's file name is longer than 255 bytes: " + FileName_);
+  std::string S = TPDFObject::SaveToString();
+  TRecordWriter W(S);
+  W.Byte(std::int64_t(FileName_.size()));
+  W.Bytes(FileName_);
+  W.Colour(TransparentColour_);
+  W.Byte(Tolerance_);
+  W.Byte(BoolsToByte({PreserveAspect, StoreInFile_, Transparent}));
+  W.Zeros(11);
+  return S;
+}
+
+std::string_view TPDFImage::LoadFromString(std::string_view S) {
+  TRecordReader R(TPDFObject::LoadFromString(S));
+  const std::uint8_t N = R.Byte();
+  const std::string Name(R.Bytes(N));
+  const TColor Key = R.Colour();  // red, green, blue; the fourth byte zero
+  const std::uint8_t Tol = R.Byte();
+  const TFlags Flags = ByteToBools(R.Byte());
+  R.Skip(11);
+  // The aspect flag first: loading applies the aspect rule, which must not
+  // reshape a box whose picture was stored without it.
+  PreserveAspect = Flags[0];
+  SetFileName(Name);
+  SetTransparentColour(Key);
+  SetTolerance(Tol);
+  if (!Flags[1] && StoreInFile_) {
+    // Loading the file found it in the store, but this record's picture does
+    // not store it: the entry is the document's (another picture, read
+    // later, may store it) and stays.
+    GiveUpShare(true);
+    StoreInFile_ = false;
+  } else {
+    SetStoreInFile(Flags[1]);
+  }
+  Transparent = Flags[2];
+  return R.Rest();
+}
+
+}  // namespace ornivel

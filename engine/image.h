@@ -1,0 +1,128 @@
+// The picture object: a picture file rendered once into a bitmap of its own
+// size, drawn stretched into the object's box, optionally with a colour key
+// within a tolerance. Its file can travel inside the document through the
+// program-wide resource store. In PDF it is an image object (a JPEG file
+// unchanged, any other picture as 1-bit, grey or RGB samples); in SVG an
+// image element naming a copy of the file written beside the SVG.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "canvas.h"
+#include "pdf_object.h"
+#include "types.h"
+
+namespace ornivel {
+
+// The key colour that an icon's transparent pixels get.
+constexpr TColor IconKeyColour = 0xFF80FF;
+
+// The size of the box a picture that did not load gets from CreateImage.
+constexpr std::int32_t PlaceholderSize = 32;
+
+class TPDFImage : public TPDFObject {
+ public:
+  static const TPDFObjectClass ClassInfo;  // type code 5
+
+  // The virtual constructor: CreateImage at (X1, Y1) without a file; X2 and
+  // Y2 are not used.
+  TPDFImage(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+  // A picture of FileName with its top-left corner at (X, Y), in its own
+  // size; a picture that does not load gets a 32-by-32 box.
+  TPDFImage(std::int32_t X, std::int32_t Y, const std::string& FileName);
+  static std::unique_ptr<TPDFImage> CreateImage(std::int32_t X, std::int32_t Y, const std::string& FileName);
+  // Gives up its share of a stored file without removing the store's entry.
+  ~TPDFImage() override;
+
+  bool IsJPEG = false;
+  bool PreserveAspect = true;  // the height follows the width
+  bool IsMonochrome = false;   // every pixel is black or white
+  bool IsGreyscale = false;    // every pixel is grey (JPEG: a greyscale file)
+  bool IsCMYK = false;         // a JPEG of four components
+  bool Loaded = false;         // the last load succeeded
+  // PDF object number of the image in the current export; 0: none.
+  std::int32_t XObjectNum = 0;
+  bool Transparent = false;  // drawn and exported with the colour key
+  // The picture at its own size (metafiles at ten times it); absent until
+  // the first load, 0 by 0 after a failed one.
+  std::unique_ptr<TBitmap> Bitmap;
+  // The cached copy of Bitmap for colour-key drawing; absent when stale.
+  std::unique_ptr<TBitmap> TransparentBitmap;
+
+  const std::string& FileName() const { return FileName_; }
+  bool StoreInFile() const { return StoreInFile_; }
+  TColor TransparentColour() const { return TransparentColour_; }
+  std::uint8_t Tolerance() const { return Tolerance_; }
+
+  // A new name reloads the picture (a failure leaves a picture that did not
+  // load under the new name). A stored picture gives up its share of the old
+  // file's store entry; the entry goes only when no other picture stores it.
+  void SetFileName(const std::string& Name);
+  // Setting it stores the file, unless the store already holds it: only a
+  // picture that loaded is read into the store. Clearing it gives up this
+  // picture's share of the entry as SetFileName does.
+  void SetStoreInFile(bool Value);
+  void SetTransparentColour(TColor Value);
+  void SetTolerance(std::uint8_t Value);
+
+  // The samples of the PDF image: the JPEG file's bytes (empty when it
+  // cannot be read), else 1 bit per pixel (1 white; rows start on a byte),
+  // one grey byte (the red value) or red, green and blue per pixel.
+  std::string GetImageData();
+
+  const TPDFObjectClass& GetClass() const override { return ClassInfo; }
+
+  // The base move, then the aspect rule: the height follows the width.
+  void MoveHandles(std::uint8_t Mask, std::int32_t DX, std::int32_t DY) override;
+  // Snap, order the corners, then the aspect rule.
+  void Normalise() override;
+  // The bitmap (or its colour-keyed copy) stretched into the box; without a
+  // loaded picture a frame in the current brush colour with inverted
+  // diagonals.
+  void Draw(TOrnivelCanvas& Canvas) override;
+  // The unit image square scaled to the box, when this export wrote the image.
+  std::string GetPDF(TOrnivelCanvas& Canvas) override;
+  // The image element naming the file's copy beside the SVG.
+  std::string GetSVG(TOrnivelCanvas& Canvas) override;
+  // The image object, numbered FirstNumber; none (and XObjectNum 0) when the
+  // picture did not load or has no samples.
+  TPDFResources GetPDFResources(std::int32_t FirstNumber) override;
+  // The file to write beside the SVG under the name the image element uses.
+  TResources GetSVGResources() override;
+  // The file's store entry while the picture keeps it in the document.
+  std::vector<std::string> StoredResources() const override;
+  // Only onto a picture: the base attributes, the aspect and store flags, the
+  // file (reloaded even when the name is equal) and the colour key.
+  void AssignAttributes(TPDFObject& Dest) const override;
+  // Only onto a picture.
+  TPDFObject* AssignGeometry(TPDFObject& Dest) const override;
+  // The base record, then the file name (ERangeError above 255 bytes), key
+  // colour, tolerance, flags and 11 reserved bytes.
+  std::string SaveToString() override;
+  std::string_view LoadFromString(std::string_view S) override;
+
+  // The name of the file's copy beside an SVG: the name's last part (after
+  // "/", "\" or ":"), "picture" when that is empty, "." or "..", numbered
+  // ("logo~2.png") when another file of the work area already has it.
+  std::string SVGFileName() const;
+
+ private:
+  // Renders FileName_ into Bitmap and keeps the store's entry in step.
+  void LoadImage();
+  void BuildTransparentBitmap();
+  // This picture's share of the store entry of FileName_: taking a share
+  // counts it, giving it up removes the entry when it was the last share
+  // (Release: keep the entry even then).
+  void TakeShare();
+  void GiveUpShare(bool Release);
+
+  std::string FileName_;
+  bool StoreInFile_ = false;
+  std::uint8_t Tolerance_ = 0;
+  TColor TransparentColour_ = 0;
+};
+
+}  // namespace ornivel

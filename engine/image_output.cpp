@@ -1,0 +1,164 @@
+// The picture object in the exports: its samples and image object for PDF,
+// its image element and the file written beside an SVG.
+#include "image.h"
+
+#include <algorithm>
+
+#include "errors.h"
+#include "filestuf.h"
+#include "lookup_table.h"
+#include "ornivel_canvas.h"
+#include "zlib2.h"
+
+namespace ornivel {
+
+namespace {
+
+std::string Int(std::int64_t V) { return std::to_string(V); }
+
+// The file that holds the picture now: the store's copy, or the name itself;
+// empty when the store cannot write its copy.
+std::string CurrentFile(const std::string& Name) {
+  if (!ResourceManager) return Name;
+  try {
+    return ResourceManager->GetFileName(Name);
+  } catch (const EInOutError&) {
+    return std::string();
+  }
+}
+
+// The key ranges of one channel.
+std::string KeyRange(std::uint8_t Channel, std::uint8_t Tolerance) {
+  return Int(std::max(Channel - Tolerance, 0)) + " " + Int(std::min(Channel + Tolerance, 255));
+}
+
+bool WithinTolerance(TColor Key, TColor Colour, std::uint8_t Tolerance) {
+  auto Near = [Tolerance](int A, int B) { return (A > B ? A - B : B - A) <= Tolerance; };
+  return Near(RedOf(Key), RedOf(Colour)) && Near(GreenOf(Key), GreenOf(Colour)) && Near(BlueOf(Key), BlueOf(Colour));
+}
+
+}  // namespace
+
+std::string TPDFImage::GetImageData() {
+  if (IsJPEG) {
+    const std::string File = CurrentFile(FileName_);
+    return File.empty() ? std::string() : ReadFileToString(File);
+  }
+  if (!Bitmap) return std::string();
+  const std::int32_t W = Bitmap->Width(), H = Bitmap->Height();
+  std::string Data;
+  if (IsMonochrome) {
+    const std::size_t RowBytes = (std::size_t(W) + 7) / 8;
+    Data.assign(RowBytes * std::size_t(H), '\0');
+    for (std::int32_t Y = 0; Y < H; ++Y) {
+      char* Row = Data.data() + RowBytes * std::size_t(Y);
+      for (std::int32_t X = 0; X < W; ++X)
+        if ((Bitmap->Pixel(X, Y) & 0xFFFFFF) == clWhite) Row[X / 8] = char(Row[X / 8] | (0x80 >> (X % 8)));
+    }
+    return Data;
+  }
+  const std::size_t Samples = IsGreyscale ? 1 : 3;
+  Data.resize(std::size_t(W) * std::size_t(H) * Samples);
+  char* Out = Data.data();
+  for (std::int32_t Y = 0; Y < H; ++Y) {
+    for (std::int32_t X = 0; X < W; ++X) {
+      const TColor C = Bitmap->Pixel(X, Y);
+      *Out++ = char(RedOf(C));
+      if (!IsGreyscale) {
+        *Out++ = char(GreenOf(C));
+        *Out++ = char(BlueOf(C));
+      }
+    }
+  }
+  return Data;
+}
+
+TPDFResources TPDFImage::GetPDFResources(std::int32_t FirstNumber) {
+  XObjectNum = 0;
+  if (!Loaded || !Bitmap) return {};
+  const std::string Samples = GetImageData();
+  if (Samples.empty()) return {};
+  XObjectNum = FirstNumber;
+  std::string C = "<</Type /XObject /Subtype /Image\n/Width " + Int(Bitmap->Width()) + " /Height " +
+                  Int(Bitmap->Height()) + "\n";
+  std::string Mask;
+  const std::uint8_t T = Tolerance_;
+  const TColor Key = TransparentColour_;
+  if (IsMonochrome) {
+    C += "/BitsPerComponent 1 /ColorSpace /DeviceGray\n";
+    // The samples are 0 (black) and 1 (white): each value whose colour lies
+    // within the tolerance of the key is masked.
+    const bool Black = WithinTolerance(Key, clBlack, T), White = WithinTolerance(Key, clWhite, T);
+    if (Black || White) Mask = Int(Black ? 0 : 1) + " " + Int(White ? 1 : 0);
+  } else if (IsGreyscale) {
+    C += "/BitsPerComponent 8 /ColorSpace /DeviceGray\n";
+    Mask = KeyRange(RedOf(Key), T);
+  } else if (IsCMYK) {
+    // Adobe's CMYK JPEGs hold inverted inks; a colour key does not apply to
+    // inks, so none is written.
+    C += "/BitsPerComponent 8 /ColorSpace /DeviceCMYK /Decode [1 0 1 0 1 0 1 0]\n";
+  } else {
+    C += "/BitsPerComponent 8 /ColorSpace /DeviceRGB\n";
+    Mask = KeyRange(RedOf(Key), T) + " " + KeyRange(GreenOf(Key), T) + " " + KeyRange(BlueOf(Key), T);
+  }
+  if (Transparent && !Mask.empty()) C += "/Mask [" + Mask + "]\n";
+  std::string Stream;
+  if (IsJPEG) {
+    C += "/Filter /DCTDecode ";
+    Stream = Samples;
+  } else {
+    std::string Packed = CompressString(Samples);
+    if (Packed.size() < Samples.size() + 21) {
+      C += "/Filter /FlateDecode ";
+      Stream = std::move(Packed);
+    } else {
+      Stream = Samples;
+    }
+  }
+  C += "/Length " + Int(std::int64_t(Stream.size())) + ">>\n" + "stream\n" + Stream + "\nendstream";
+  return {TPDFResource{"XObject", std::move(C), true}};
+}
+
+std::string TPDFImage::GetPDF(TOrnivelCanvas& Canvas) {
+  std::string S = Canvas.EndText();
+  if (Loaded && !FileName_.empty() && XObjectNum != 0) {
+    S += "q " + Int(std::int64_t(X2) - X1) + " 0 0 " + Int(std::int64_t(Y2) - Y1) + " " + Int(X1) + " " +
+         Int(std::int64_t(Canvas.PageHeight) - Y2) + " cm\n" + "/XObject" + Int(XObjectNum) + " Do Q\n";
+  }
+  return S;
+}
+
+std::string TPDFImage::SVGFileName() const {
+  const auto Part = FileName_.find_last_of("\\:/");
+  std::string Bare = Part == std::string::npos ? FileName_ : FileName_.substr(Part + 1);
+  if (Bare.empty() || Bare == "." || Bare == "..") Bare = "picture";
+  if (!Canvas) return Bare;
+  TResources& Given = Canvas->SVGFileNames;
+  for (const TResource& G : Given)
+    if (G.Name == FileName_) return G.FileName;
+  std::string Name = Bare;
+  auto Taken = [&Given](const std::string& N) {
+    return std::any_of(Given.begin(), Given.end(), [&N](const TResource& G) { return G.FileName == N; });
+  };
+  for (std::int32_t n = 2; Taken(Name); ++n) Name = TResourceManager::NumberedName(Bare, n);
+  Given.push_back({FileName_, "", Name});
+  return Name;
+}
+
+std::string TPDFImage::GetSVG(TOrnivelCanvas&) {
+  if (FileName_.empty() || !Loaded) return std::string();
+  return "<image xlink:href=\"" + TOrnivelCanvas::EscapeText(SVGFileName(), true) + "\" " + "x=\"" + Int(X1) +
+         "\" y=\"" + Int(Y1) + "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" +
+         Int(std::int64_t(Y2) - Y1) + "\"/>\n";
+}
+
+TResources TPDFImage::GetSVGResources() {
+  if (!Loaded) return {};
+  const std::string File = CurrentFile(FileName_);
+  if (File.empty()) return {};
+  std::string Data = ReadFileToString(File);
+  if (Data.empty()) return {};
+  return {TResource{"", std::move(Data), SVGFileName()}};
+}
+
+}  // namespace ornivel

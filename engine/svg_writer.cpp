@@ -1,0 +1,170 @@
+// The SVG writer: the work area's export of the whole document as one SVG
+// drawing whose pages are groups shown one at a time by a small script, with
+// a navigation pane and an outline pane unless the document opens full screen.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "constants.h"
+#include "gradient.h"
+#include "markup_context.h"
+#include "number_format.h"
+#include "ornivel_canvas.h"
+#include "restore.h"
+#include "svg_writer.h"
+
+namespace ornivel {
+
+namespace {
+
+std::string Int(std::int64_t V) { return std::to_string(V); }
+
+std::string XML(const std::string& Text) { return TOrnivelCanvas::EscapeText(Text, true); }
+
+// Shows the page (an exported page index) and hides the one shown; with the
+// navigation pane it also puts the page's number into the number box.
+std::string PageChangeFunction(bool WithNumberBox) {
+  std::string S =
+      "function ChangePage(page){if((page>=0)&&(page<_np)&&(page!=_p)){_p=page;_doc.getElementById(\"Page\"+page)."
+      "setAttribute(\"visibility\",\"visible\");_po.setAttribute(\"visibility\",\"hidden\");_po=_doc."
+      "getElementById(\"Page\"+page);";
+  if (WithNumberBox) S += "_doc.getElementById(\"_pn_\").firstChild.nodeValue=page+1;";
+  return S + "}}\n";
+}
+
+// The pane below the page: first, previous, the page number, next, last.
+std::string NavigationPane(std::int64_t W, std::int64_t H) {
+  return "<g id=\"NavPane\" fill=\"white\" stroke=\"black\" transform=\"translate(0," + Int(H) +
+         ")\" stroke-width=\"2\">\n"
+         " <rect height=\"35\" width=\"" + Int(W) + "\" stroke=\"none\"/>\n"
+         " <rect x=\"5\" y=\"5\" width=\"24\" height=\"24\" onclick=\"ChangePage(0)\"/>\n"
+         " <rect x=\"34\" y=\"5\" width=\"24\" height=\"24\" onclick=\"ChangePage(_p-1)\"/>\n"
+         " <rect x=\"63\" y=\"5\" width=\"24\" height=\"24\" fill=\"yellow\"/>\n"
+         " <rect x=\"92\" y=\"5\" width=\"24\" height=\"24\" onclick=\"ChangePage(_p+1)\"/>\n"
+         " <rect x=\"121\" y=\"5\" width=\"24\" height=\"24\" onclick=\"ChangePage(_np-1)\"/>\n"
+         " <line x2=\"" + Int(W) + "\" stroke-width=\"1\"/>\n"
+         " <g pointer-events=\"none\" stroke=\"none\" fill=\"black\">\n"
+         "  <text id=\"_pn_\" text-anchor=\"middle\" x=\"75\" y=\"23\" font-size=\"12\">1</text>\n"
+         "  <polygon points=\"19 8 19 26 9 17\"/><rect x=\"21\" y=\"8\" width=\"2\" height=\"18\"/>\n"
+         "  <polygon points=\"51 8 51 26 41 17\"/>\n"
+         "  <polygon points=\"99 8 99 26 109 17\"/>\n"
+         "  <polygon points=\"131 8 131 26 141 17\"/><rect x=\"127\" y=\"8\" width=\"2\" height=\"18\"/>\n"
+         " </g>\n"
+         "</g>";
+}
+
+}  // namespace
+
+std::string SVGFileName(const std::string& Name) {
+  const std::size_t Cut = Name.find_last_of("/\\");
+  std::string Bare = Cut == std::string::npos ? Name : Name.substr(Cut + 1);
+  if (Bare == "." || Bare == "..") Bare.clear();
+  return Bare;
+}
+
+std::string TOrnivelCanvas::WriteSVGOutlines(const TOutline& Outline) const {
+  const std::string PaneHeight = Int(std::int64_t(PageHeight) + 35);
+  std::string S =
+      "<g id=\"Outlines\" stroke=\"none\" fill=\"black\" stroke-width=\"2\" font-family=\"sans-serif\" "
+      "font-size=\"12px\">\n"
+      "<rect fill=\"white\" width=\"150\" height=\"" + PaneHeight + "\"/>\n"
+      "<line stroke=\"black\" x1=\"5\" y1=\"24\" x2=\"145\" y2=\"24\"/>\n"
+      "<text x=\"5\" y=\"18\" font-weight=\"bold\">Outlines</text>\n";
+  for (std::size_t i = 0; i < Outline.size(); ++i) {
+    const TOutlineItem& Item = Outline[i];
+    // The handler's false keeps the browser from following the empty
+    // address, which would load the file again at its first page.
+    S += "<text x=\"" + Int(5 + 12 * std::int64_t(Item.Level)) + "\" y=\"" + FormatGeneral(42 + 14.4 * double(i), 15) +
+         "\"><a xlink:href=\"\" onclick=\"ChangePage(" + Int(Item.Page) + ");return false\">" + XML(Item.Title) +
+         "</a></text>\n";
+  }
+  S += "<line stroke-width=\"1\" stroke=\"black\" x1=\"150\" y1=\"0\" x2=\"150\" y2=\"" + PaneHeight + "\"/>\n</g>\n";
+  return S;
+}
+
+void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
+  // Nothing half-written reaches the caller when an object fails.
+  Out.Text.clear();
+  Out.Resources.clear();
+  TRestore KeepPage(Page);  // however the export ends
+  TSVGOutput Doc;
+  std::string& S = Doc.Text;
+
+  const std::int64_t W = PageWidth, H = PageHeight;
+  const bool Panes = !FullScreen;
+  const bool OutlinePane = Panes && ShowOutlines;
+
+  // Start, script, title and description.
+  S = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100%\" "
+      "height=\"100%\" viewBox=\"0 0 " + Int(W + (OutlinePane ? 151 : 0)) + " " + Int(H + (Panes ? 35 : 0)) +
+      "\" xml:space=\"preserve\" onload=\"onInit(evt)\">\n";
+  S += "<script language=\"JavaScript\"><![CDATA[\nvar _doc;var _p=0;var _po;\nvar _np=" +
+       Int(GetAbsolutePage(PageCount() - 1)) +
+       ";\nfunction onInit(e){_doc=e.target.ownerDocument;_po=_doc.getElementById(\"Page0\");}\n" +
+       PageChangeFunction(Panes) + "]]></script>\n";
+  S += "<title>" + XML(DocumentInfo.Title) + "</title>\n<desc>" + XML(DocumentInfo.Description) + "</desc>\n";
+
+  // Information.
+  ReportSection(OnWritingSection, TPDFSection::psHeader, 0);
+  const TWorkAreaMarkupContext Clock(*this);
+  S += "<info subject=\"" + XML(DocumentInfo.Subject) + "\" author=\"" + XML(DocumentInfo.Author) +
+       "\">\n <creator product=\"Ornivel\" version=\"1.0\" date=\"" +
+       XML(Clock.DateText() + " " + Clock.TimeText()) + "\"/>\n <producer name=\"Ornivel\"/>\n</info>\n";
+  ReportSection(OnWriteSection, TPDFSection::psHeader, 0);
+
+  // Definitions: the background gradient, then those of every object on
+  // every page, master pages included (so theirs come once).
+  ReportSection(OnWritingSection, TPDFSection::psResource, 0);
+  S += "<defs>";
+  std::string BackgroundFill = TPDFObject::ColorToSVG(DocumentInfo.Background);
+  if (TPDFGradient* Background = PrepareBackgroundGradient()) {
+    Background->FitTo(TPDFObject(0, 0, PageWidth, PageHeight));
+    const TResources Res = Background->GetSVGResources();
+    if (Res.empty()) throw std::logic_error("The background gradient wrote no definition");
+    S += Res.front().Value + "\n";
+    BackgroundFill = "url(#" + Res.front().Name + ")";
+  }
+  for (std::int32_t p = 0; p < PageCount(); ++p) {
+    Page = p;
+    for (std::size_t i = 0; ObjectAt(p, i); ++i) {
+      if (ObjectAt(p, i)->Deleted) continue;
+      ReportSection(OnWritingSection, TPDFSection::psResource, std::int32_t(i));
+      TPDFObject* Obj = ObjectAt(p, i);
+      if (!Obj) break;
+      for (TResource& R : Obj->GetSVGResources()) {
+        if (!R.FileName.empty())
+          Doc.Resources.push_back(std::move(R));
+        else
+          S += R.Value + "\n";
+      }
+    }
+  }
+  ReportSection(OnWriteSection, TPDFSection::psResource, 0);
+  S += "</defs>\n\n";
+
+  // The pages, shifted right of the outline pane when there is one.
+  if (OutlinePane) S += "<g transform=\"translate(151,0)\">\n";
+  WriteExportedPages([&](std::int32_t, std::int32_t v, const std::vector<TPDFObject*>& Shown) {
+    // Only the first page shows at the start.
+    S += "<g id=\"Page" + Int(v) + "\"" + (v ? " visibility=\"hidden\"" : "") + ">\n" + "<rect width=\"" + Int(W) +
+         "\" height=\"" + Int(H) + "\" fill=\"" + BackgroundFill + "\"/>\n";
+    for (TPDFObject* Obj : Shown) S += Obj->GetSVG(*this);
+    S += "</g>\n";
+  });
+
+  if (Panes) S += NavigationPane(W, H);
+
+  if (OutlinePane) {
+    S += "</g>\n";
+    const TOutline Outline = BuildOutline();
+    if (!Outline.empty()) S += WriteSVGOutlines(Outline);
+  }
+
+  ReportSection(OnWritingSection, TPDFSection::psTrailer, 0);
+  S += "</svg>\n";
+  ReportSection(OnWriteSection, TPDFSection::psTrailer, 0);
+  Out = std::move(Doc);
+}
+
+}  // namespace ornivel

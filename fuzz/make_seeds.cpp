@@ -1,0 +1,107 @@
+// make_seeds FOLDER: writes the first inputs of every fuzzing entry into
+// FOLDER/<entry>/: documents like the tests' sample (pages, masters, titles,
+// rectangles with gradients and shadows, a gradient background, a stored
+// resource), each class's default record, marked-up texts, a settings hive.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document_file.h"
+#include "filestuf.h"
+#include "gradient.h"
+#include "lookup_table.h"
+#include "ornivel_canvas.h"
+#include "rectangle.h"
+#include "text_markup.h"
+
+namespace {
+
+using namespace ornivel;
+
+void Put(const std::string& Folder, const std::string& Entry, const std::string& Name, const std::string& Bytes) {
+  ::mkdir((Folder + "/" + Entry).c_str(), 0755);
+  if (!WriteStringToFile(Folder + "/" + Entry + "/" + Name, Bytes)) std::fprintf(stderr, "cannot write %s\n", Name.c_str());
+}
+
+std::string SampleImage(bool Full) {
+  TOrnivelCanvas WA;
+  TDocumentInfo Info;
+  TResourceManager Store;
+  const TDocumentParts Doc{WA, Info, Store, *LookupTableManager};
+  ResetDocument(Doc);
+  if (Full) {
+    WA.AddPage(0, false, true);
+    WA.AddPage(2, true, false);
+    WA.Pages[0].Title = "Master";
+    WA.Pages[1].Title = "Caf\xE9 \x80";
+    WA.Pages[2].MajorOutline = "Part two";
+    for (std::int32_t p = 0; p < WA.PageCount(); ++p) {
+      WA.SetPage(p);
+      auto R = std::make_unique<TPDFRectangle>(20 + p, 30, 200, 120);
+      R->Shadow = p % 2 == 0;
+      R->DashPattern = {4, 2};
+      if (p == 1) {
+        auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
+        G->Kind = gkRadial;
+        G->End.Radius = 0.75;
+        R->SetGradient(std::move(G));
+      }
+      WA.Add(std::move(R));
+    }
+    auto Back = std::make_unique<TPDFGradient>(0, 0, 0, 0);
+    Info.BackgroundGradient = Back.release();
+    Info.UseGradient = true;
+    Store.Add("logo.png", "picture bytes");
+  }
+  std::string Image = MakeDocumentImage(Doc, nullptr);
+  ReleaseBackgroundGradient(Info);
+  return Image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: make_seeds FOLDER\n", stderr);
+    return 2;
+  }
+  const std::string Folder = argv[1];
+  ::mkdir(Folder.c_str(), 0755);
+  StartEngine();
+  BuildFontTable();
+
+  for (bool Full : {false, true}) {
+    const std::string Image = SampleImage(Full);
+    const std::string Name = Full ? "sample" : "empty";
+    Put(Folder, "document_image", Name, Image);
+    Put(Folder, "document_file", Name + "-plain", Image);
+    Put(Folder, "document_file", Name + "-stored", CompressDocumentImage(Image, nullptr));
+  }
+
+  for (std::size_t i = 0; i < LookupTableManager->Table.size(); ++i) {
+    const TPDFObjectClass& Class = *LookupTableManager->Table[i].Class;
+    if (!Class.Create) continue;
+    auto Obj = Class.Create(10, 20, 110, 90);
+    Put(Folder, "object_record", Class.Name, std::string(1, char(i)) + LookupTableManager->SaveObject(*Obj).Data);
+  }
+
+  const std::string Texts[] = {
+      "Plain words in a box",
+      "<b>bold</b> <i>italic <b>both</b></i> <u>under</u>\ttab",
+      "<a page=2>jump</a> <a page=+1>next</a> <a href=\"http://example.org/a b\">web</a> <a file=\"notes.pdf\">file</a>",
+      "&euro; &lt; &gt; &amp; &quot;quoted&quot; 'single' -- --- #date #time #user",
+      "<#page> <#page origin=3 style=roman> <#page style=letters> <#title> <#pages>",
+      "line one\r\nline two\n\n   indented \\1 \\a",
+  };
+  for (std::size_t i = 0; i < std::size(Texts); ++i)
+    Put(Folder, "markup", "text" + std::to_string(i), std::string("\x90\x01\x00\x0c", 4) + Texts[i]);
+
+  Put(Folder, "registry_hive", "settings",
+      "REGEDIT4\n\n[Software\\Ornivel\\Settings]\n\"Grid size\"=dword:00000008\n\"Show Tooltips\"=\"True\"\n"
+      "\"WindowCoords\"=hex:01,02,03\n@=\"default\"\n\n[Software\\Ornivel\\MRU]\n\"MRU Entry 1\"=\"/home/a \\\"b\\\".ovd\"\n");
+  StopEngine();
+  return 0;
+}

@@ -1,0 +1,149 @@
+#include "pictures.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QPainter>
+#include <limits>
+
+#include "filestuf.h"
+#include "jpeg_reader.h"
+#include "qt_canvas.h"
+
+namespace ornivel {
+
+namespace {
+
+std::uint32_t LE32(const std::string& Data, std::size_t At) {
+  if (Data.size() < At + 4) return 0;
+  std::uint32_t V = 0;
+  for (int i = 3; i >= 0; --i) V = (V << 8) | std::uint8_t(Data[At + std::size_t(i)]);
+  return V;
+}
+
+// A placeable or plain Windows metafile, or an enhanced one.
+bool IsMetafile(const std::string& Data) {
+  if (LE32(Data, 0) == 0x9AC6CDD7u) return true;  // placeable WMF
+  if (Data.size() >= 6 && (Data[0] == 1 || Data[0] == 2) && Data[1] == 0 && Data[2] == 9 && Data[3] == 0 &&
+      (Data[4] == 0 || Data[4] == 1 || Data[4] == 3) && Data[5] == 3)
+    return true;  // WMF header: type, header size 9, version 0x0100 or 0x0300
+  return LE32(Data, 0) == 1 && LE32(Data, 40) == 0x464D4520u;  // EMF: " EMF"
+}
+
+// Qt's bitmap reader takes a file that ends inside its pixels and shows the
+// rest blank; such a file is damaged. The pixels of an uncompressed bitmap
+// fill whole rows of 32-bit words, those of a compressed one the header's
+// image size.
+bool BitmapIsComplete(const std::string& Data) {
+  if (Data.size() < 54) return false;
+  auto LE16 = [&Data](std::size_t At) { return std::uint32_t(std::uint8_t(Data[At]) | (std::uint8_t(Data[At + 1]) << 8)); };
+  const std::uint32_t HeaderSize = LE32(Data, 14);
+  if (HeaderSize < 40) return true;  // the old core header: left to the reader
+  const std::int64_t Width = std::int32_t(LE32(Data, 18)), Height = std::int32_t(LE32(Data, 22));
+  const std::uint32_t Bits = LE16(28), Compression = LE32(Data, 30);
+  std::int64_t Pixels = 0;
+  if (Compression == 0 || Compression == 3) {
+    Pixels = (Width * Bits + 31) / 32 * 4 * (Height < 0 ? -Height : Height);
+  } else {
+    Pixels = LE32(Data, 34);
+  }
+  return std::int64_t(Data.size()) >= std::int64_t(LE32(Data, 10)) + Pixels;
+}
+
+// The pixels the image readers may allocate for one picture.
+std::int64_t AllocationLimit() {
+  const std::int64_t Megabytes = QImageReader::allocationLimit();
+  return Megabytes > 0 ? Megabytes * 1024 * 1024 : std::numeric_limits<std::int64_t>::max();
+}
+
+class TQtPicture : public TPicture {
+ public:
+  QImage Pixels;  // Format_ARGB32
+
+  void StretchDrawOn(TBitmap& Target) const override {
+    if (Target.Width() <= 0 || Target.Height() <= 0) return;
+    const QImage Source = Pixels.size() == QSize(Target.Width(), Target.Height())
+                              ? Pixels
+                              : Pixels.scaled(Target.Width(), Target.Height(), Qt::IgnoreAspectRatio,
+                                              Qt::FastTransformation);
+    if (auto* Qt = dynamic_cast<TQtBitmap*>(&Target); Qt && Qt->Image().format() == QImage::Format_ARGB32) {
+      QPainter Painter(&Qt->Image());
+      Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      Painter.drawImage(0, 0, Source);
+      return;
+    }
+    // Any other bitmap: blended pixel by pixel.
+    for (int Y = 0; Y < Source.height(); ++Y) {
+      const auto* Line = reinterpret_cast<const QRgb*>(Source.constScanLine(Y));
+      for (int X = 0; X < Source.width(); ++X) {
+        const QRgb P = Line[X];
+        const int A = qAlpha(P);
+        if (A == 0) continue;
+        const TColor Below = Target.Pixel(X, Y);
+        auto Mix = [A](int Over, int Under) { return std::uint8_t((Over * A + Under * (255 - A) + 127) / 255); };
+        Target.SetPixel(X, Y, RGB(Mix(qRed(P), RedOf(Below)), Mix(qGreen(P), GreenOf(Below)),
+                                  Mix(qBlue(P), BlueOf(Below))));
+      }
+    }
+  }
+};
+
+std::unique_ptr<TPicture> FromJpeg(const std::string& Data) {
+  TJpegPicture Jpeg;
+  if (!DecodeJpeg(Data, AllocationLimit(), Jpeg)) return nullptr;
+  auto Picture = std::make_unique<TQtPicture>();
+  Picture->Kind = TPictureKind::pkJPEG;
+  Picture->Width = Jpeg.Pixels.width();
+  Picture->Height = Jpeg.Pixels.height();
+  Picture->Components = Jpeg.Components;
+  Picture->Pixels = std::move(Jpeg.Pixels);
+  return Picture;
+}
+
+bool AnyTransparent(const QImage& Image) {
+  if (!Image.hasAlphaChannel()) return false;
+  for (int Y = 0; Y < Image.height(); ++Y) {
+    const auto* Line = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
+    for (int X = 0; X < Image.width(); ++X)
+      if (qAlpha(Line[X]) != 255) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<TPicture> FromImageReader(const std::string& Data) {
+  QByteArray Bytes = QByteArray::fromRawData(Data.data(), qsizetype(Data.size()));
+  QBuffer Buffer(&Bytes);
+  if (!Buffer.open(QIODevice::ReadOnly)) return nullptr;
+  QImageReader Reader(&Buffer);
+  Reader.setDecideFormatFromContent(true);
+  Reader.setAutoTransform(false);
+  const QByteArray Format = Reader.format();
+  QImage Image;
+  if (Format.isEmpty() || Format == "jpeg" || Format == "jpg") return nullptr;
+  if (Format == "bmp" && !BitmapIsComplete(Data)) return nullptr;
+  if (!Reader.read(&Image) || Image.isNull()) return nullptr;
+  auto Picture = std::make_unique<TQtPicture>();
+  Picture->Kind = Format == "ico" || Format == "cur" ? TPictureKind::pkIcon : TPictureKind::pkBitmap;
+  Picture->Pixels = Image.convertToFormat(QImage::Format_ARGB32);
+  if (Picture->Pixels.isNull()) return nullptr;
+  Picture->Width = Picture->Pixels.width();
+  Picture->Height = Picture->Pixels.height();
+  Picture->HasTransparency = AnyTransparent(Picture->Pixels);
+  return Picture;
+}
+
+}  // namespace
+
+std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName) {
+  const std::string Data = ReadFileToString(FileName);
+  if (Data.empty() || IsMetafile(Data)) return nullptr;
+  if (LooksLikeJpeg(Data)) return FromJpeg(Data);
+  return FromImageReader(Data);
+}
+
+void InstallPlatformPictures() {
+  BitmapMaker = &NewQtBitmap;
+  PictureLoader = &LoadPlatformPicture;
+}
+
+}  // namespace ornivel

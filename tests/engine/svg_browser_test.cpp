@@ -1,0 +1,147 @@
+// The written SVG in Chromium, as a user meets it: what the page shows, the
+// navigation buttons, the outline pane and the full-screen drawing.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "browser_check.h"
+#include "svg_fixture.h"
+#include "temp_folder.h"
+
+namespace ornivel {
+namespace {
+
+using test::TBrowser;
+using test::TRenderedPage;
+
+constexpr TColor Background = RGB(0xE0, 0xF0, 0xFF);
+constexpr TColor Blue = RGB(0, 0, 255);
+constexpr TColor Red = RGB(255, 0, 0);
+constexpr TColor Green = RGB(0, 160, 0);
+constexpr TColor Grey = RGB(128, 128, 128);
+constexpr TColor Yellow = RGB(255, 255, 0);
+constexpr TColor White = RGB(255, 255, 255);
+
+// Three exported pages, each with a box of its own colour, and a master with
+// a grey bar between the first and the second; outline entries on the first
+// and the last.
+class SVGWriterInBrowser : public test::SVGWriterFixture {
+ protected:
+  void SetUp() override {
+    SVGWriterFixture::SetUp();
+    DocumentInfo.Background = Background;
+    Box(10, 20, 110, 70, Blue);
+    NewPage(false, true);
+    Box(0, 300, 432, 324, Grey);
+    NewPage();
+    Box(50, 50, 100, 100, Red);
+    NewPage(false);
+    Box(200, 100, 300, 200, Green);
+    for (TPage& P : W.Pages) P.MinorOutline.clear();
+    W.Pages[0].MajorOutline = "Start";
+    W.Pages[3].MajorOutline = "End";
+  }
+
+  // Exports and opens the drawing; false when Chromium cannot show it.
+  bool Show() {
+    const TSVGOutput Out = Generate();
+    const ::testing::AssertionResult Opened = Browser.OpenSVG(Out, Folder);
+    EXPECT_TRUE(Opened);
+    return Opened;
+  }
+
+  // The page number in the yellow box and the ids of the page groups that
+  // are not hidden.
+  std::string Shown() {
+    return Browser.Evaluate(
+        "document.getElementById('_pn_').textContent + ' ' + Array.from(document.querySelectorAll('g[id^=Page]'))"
+        ".filter(g => getComputedStyle(g).visibility != 'hidden').map(g => g.id).join()");
+  }
+
+  // Each (x, y, colour) is what the screenshot shows there.
+  static void Shows(const TRenderedPage& Shot, std::initializer_list<std::tuple<int, int, TColor>> Expected) {
+    for (auto [X, Y, C] : Expected)
+      EXPECT_TRUE(Shot.Near(X, Y, C, 12))
+          << X << "," << Y << " is " << test::ColourText(Shot.Pixel(X, Y)) << " not " << test::ColourText(C);
+  }
+
+  TBrowser& Browser = TBrowser::Shared();
+  test::TTempFolder Folder;
+};
+
+// The page origin in the drawing with the outline pane: 151 to the right.
+constexpr int X0 = 151;
+// The navigation pane's top, and its buttons' centres.
+constexpr int NavY = 324 + 17;
+constexpr int FirstX = X0 + 17, PreviousX = X0 + 46, NextX = X0 + 104, LastX = X0 + 133;
+
+TEST_F(SVGWriterInBrowser, FirstPageShowsWithItsPanes) {
+  ASSERT_TRUE(Show());
+  const TRenderedPage Shot = Browser.Screenshot();
+  EXPECT_EQ(Shot.Width, 432 + 151);
+  EXPECT_EQ(Shot.Height, 324 + 35);
+  Shows(Shot, {
+                  {X0 + 400, 250, Background},
+                  {X0 + 60, 45, Blue},
+                  {X0 + 75, 75, Background},   // the red box is on the second page
+                  {X0 + 200, 310, Background},  // the first page uses no master
+                  {X0 + 66, 324 + 8, Yellow},   // the number box
+                  {X0 + 300, 324 + 20, White},  // the navigation pane
+                  {20, 300, White},             // the outline pane
+              });
+  EXPECT_EQ(Shown(), "1 Page0");
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+// Every button, at the ends too, with the arrow under the pointer.
+TEST_F(SVGWriterInBrowser, ButtonsTurnThePagesAndStopAtTheEnds) {
+  ASSERT_TRUE(Show());
+  const std::tuple<int, std::string> Clicks[] = {
+      {PreviousX, "1 Page0"}, {NextX, "2 Page1"}, {NextX, "3 Page2"}, {NextX, "3 Page2"}, {PreviousX, "2 Page1"},
+      {FirstX, "1 Page0"},    {FirstX, "1 Page0"}, {LastX, "3 Page2"}, {LastX, "3 Page2"},
+  };
+  for (const auto& [X, Expected] : Clicks) {
+    Browser.Click(X, NavY);
+    EXPECT_EQ(Shown(), Expected) << "after a click at " << X;
+  }
+  Browser.Click(PreviousX, NavY);
+  ASSERT_EQ(Shown(), "2 Page1");
+  Shows(Browser.Screenshot(), {{X0 + 75, 75, Red}, {X0 + 200, 310, Grey}, {X0 + 60, 45, Background}});
+  EXPECT_FALSE(Browser.Reloaded());
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+TEST_F(SVGWriterInBrowser, OutlineEntryShowsItsPageWithoutReloading) {
+  ASSERT_TRUE(Show());
+  std::istringstream Centre(Browser.Evaluate(
+      "(r => (r.left + r.width / 2) + ' ' + (r.top + r.height / 2))"
+      "(Array.from(document.querySelectorAll('#Outlines a')).find(a => a.textContent == 'End').getBoundingClientRect())"));
+  double X = 0, Y = 0;
+  ASSERT_TRUE(Centre >> X >> Y);
+  EXPECT_LT(X, 150);
+  Browser.Click(X, Y);
+  EXPECT_FALSE(Browser.Reloaded());
+  EXPECT_EQ(Shown(), "3 Page2");
+  Shows(Browser.Screenshot(), {{X0 + 250, 150, Green}, {X0 + 60, 45, Background}});
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+TEST_F(SVGWriterInBrowser, FullScreenShowsThePageAlone) {
+  W.FullScreen = true;
+  ASSERT_TRUE(Show());
+  const TRenderedPage Shot = Browser.Screenshot();
+  EXPECT_EQ(Shot.Width, 432);
+  EXPECT_EQ(Shot.Height, 324);
+  Shows(Shot, {{60, 45, Blue}, {1, 1, Background}, {430, 322, Background}, {20, 300, Background}});
+  EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('#NavPane, #Outlines').length"), "0");
+  // The script still turns the pages.
+  EXPECT_EQ(Browser.Evaluate("ChangePage(2), _p"), "2");
+  EXPECT_EQ(Browser.Evaluate("ChangePage(3), _p"), "2");
+  Shows(Browser.Screenshot(), {{250, 150, Green}, {60, 45, Background}});
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+}  // namespace
+}  // namespace ornivel

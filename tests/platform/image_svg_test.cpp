@@ -1,0 +1,113 @@
+// Pictures in SVG: the image element that names the file's copy, the file
+// entry that carries the file's bytes unchanged, and the copies' names: the
+// name's last part after any separator, never empty, "." or "..", and never
+// the name of another file of the same work area.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "filestuf.h"
+#include "image.h"
+#include "lookup_table.h"
+#include "ornivel_canvas.h"
+#include "picture_files.h"
+#include "resource_manager.h"
+#include "svg_check.h"
+
+namespace ornivel {
+namespace {
+
+using test::MakeImage;
+using test::SvgDocument;
+using test::XmllintAccepts;
+
+TColor Colours(int X, int Y) { return RGB(std::uint8_t(X * 25), std::uint8_t(Y * 40), 200); }
+
+class PictureSVG : public test::TPictureTest {
+ protected:
+  TOrnivelCanvas Area;
+  std::string Bytes;
+
+  std::string Bmp(const std::string& Name, int W = 8, int H = 4) {
+    test::WriteImage(Folder / Name, MakeImage(W, H, Colours), "BMP");
+    Bytes = ReadFileToString(Folder / Name);
+    return Folder / Name;
+  }
+  TPDFImage& Add(std::int32_t X, std::int32_t Y, const std::string& File) {
+    return static_cast<TPDFImage&>(Area.Add(TPDFImage::CreateImage(X, Y, File)));
+  }
+  // A picture whose file exists only as a store entry of that name.
+  TPDFImage& AddStored(const std::string& Name) {
+    ResourceManager->Add(Name, ReadFileToString(Bmp("source.bmp")));
+    return Add(0, 0, Name);
+  }
+};
+
+TEST_F(PictureSVG, ElementAndFileEntry) {
+  // The name in code page 1252 bytes, as documents hold it.
+  const std::string Odd = test::WriteBytes(Folder / "R&D <1> \xE9t\xE9.bmp", ReadFileToString(Bmp("plain.bmp")));
+  TPDFImage& P = Add(10, 20, Odd);
+  const std::string Element = P.GetSVG(Area);
+  EXPECT_EQ(Element,
+            "<image xlink:href=\"R&amp;D &lt;1&gt; &#233;t&#233;.bmp\" x=\"10\" y=\"20\" width=\"8\" height=\"4\"/>\n");
+  EXPECT_TRUE(XmllintAccepts(SvgDocument(Element)));
+  const TResources Files = P.GetSVGResources();
+  ASSERT_EQ(Files.size(), 1u);
+  EXPECT_EQ(Files[0].Name, "");
+  EXPECT_EQ(Files[0].FileName, "R&D <1> \xE9t\xE9.bmp");
+  EXPECT_EQ(Files[0].Value, Bytes);
+}
+
+TEST_F(PictureSVG, AStoredPictureGivesTheStoredBytes) {
+  TPDFImage& P = Add(0, 0, Bmp("kept.bmp"));
+  P.SetStoreInFile(true);
+  ASSERT_EQ(std::remove((Folder / "kept.bmp").c_str()), 0);
+  const TResources Files = P.GetSVGResources();
+  ASSERT_EQ(Files.size(), 1u);
+  EXPECT_EQ(Files[0].FileName, "kept.bmp");
+  EXPECT_EQ(Files[0].Value, Bytes);
+}
+
+TEST_F(PictureSVG, APictureThatDidNotLoadWritesNothing) {
+  TPDFImage& P = Add(0, 0, Folder / "missing.bmp");
+  EXPECT_EQ(P.GetSVG(Area), "");
+  EXPECT_TRUE(P.GetSVGResources().empty());
+}
+
+TEST_F(PictureSVG, NamesOfTheCopies) {
+  ASSERT_EQ(::mkdir((Folder / "a").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((Folder / "b").c_str(), 0700), 0);
+  struct TCase {
+    TPDFImage* Picture;
+    const char* Name;
+  } const Cases[] = {
+      {&AddStored("C:\\Pics\\logo.bmp"), "logo.bmp"},
+      {&AddStored("D:photo.bmp"), "photo.bmp"},
+      {&Add(0, 0, Bmp("a/logo.bmp")), "logo~2.bmp"},  // another file of that name
+      {&Add(0, 0, Folder / "a/logo.bmp"), "logo~2.bmp"},  // the same file
+      {&Add(0, 0, Bmp("b/logo.bmp")), "logo~3.bmp"},
+      {&AddStored("pictures/"), "picture"},
+      {&AddStored("pictures/.."), "picture~2"},
+      {&AddStored("pictures/."), "picture~3"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Picture->FileName());
+    ASSERT_TRUE(C.Picture->Loaded);
+    const TResources Files = C.Picture->GetSVGResources();
+    ASSERT_EQ(Files.size(), 1u);
+    EXPECT_EQ(Files[0].FileName, C.Name);
+    EXPECT_EQ(C.Picture->GetSVG(Area), std::string("<image xlink:href=\"") + C.Name +
+                                           "\" x=\"0\" y=\"0\" width=\"8\" height=\"4\"/>\n");
+  }
+  // An emptied list starts the names afresh, as at the start of an export.
+  Area.SVGFileNames.clear();
+  EXPECT_EQ(Cases[4].Picture->SVGFileName(), "logo.bmp");
+  // A picture outside a work area has only its bare name.
+  EXPECT_EQ(TPDFImage(0, 0, Folder / "a/logo.bmp").SVGFileName(), "logo.bmp");
+}
+
+}  // namespace
+}  // namespace ornivel

@@ -1,0 +1,228 @@
+#include "browser_check.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "temp_folder.h"
+
+extern char** environ;
+
+namespace ornivel::test {
+
+namespace {
+
+// Longest wait for one answer: starting Chromium on a busy machine is slow.
+constexpr int AnswerTimeoutMs = 120000;
+
+std::string Escape(const std::string& S) {
+  std::string E;
+  for (char C : S) {
+    if (C == '\\') E += "\\\\";
+    else if (C == '\t') E += "\\t";
+    else if (C == '\n') E += "\\n";
+    else E += C;
+  }
+  return E;
+}
+
+std::string Unescape(const std::string& S) {
+  std::string U;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] == '\\' && i + 1 < S.size()) {
+      ++i;
+      U += S[i] == 'n' ? '\n' : S[i] == 't' ? '\t' : S[i];
+    } else {
+      U += S[i];
+    }
+  }
+  return U;
+}
+
+}  // namespace
+
+TBrowser& TBrowser::Shared() {
+  static TBrowser Browser;
+  return Browser;
+}
+
+TBrowser::TBrowser() {
+  int In[2], Out[2];
+  if (::pipe2(In, O_CLOEXEC) != 0 || ::pipe2(Out, O_CLOEXEC) != 0) {
+    StartError = "cannot make pipes for the browser driver";
+    return;
+  }
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_adddup2(&Actions, In[0], 0);
+  posix_spawn_file_actions_adddup2(&Actions, Out[1], 1);
+  const std::string Script = std::string(ORNIVEL_SOURCE_DIR) + "/tests/support/browser_driver.py";
+  // The system's Python, which has Debian's Selenium.
+  char Python[] = "/usr/bin/python3";
+  std::vector<char*> Argv{Python, const_cast<char*>(Script.c_str()), nullptr};
+  pid_t Child = -1;
+  const int Error = ::posix_spawn(&Child, Python, &Actions, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  ::close(In[0]);
+  ::close(Out[1]);
+  ToDriver = In[1];
+  FromDriver = Out[0];
+  if (Error != 0) {
+    StartError = "cannot run /usr/bin/python3 " + Script;
+    return;
+  }
+  Pid = Child;
+  // A driver gone must not kill the test program when it writes.
+  ::signal(SIGPIPE, SIG_IGN);
+  const std::string Hello = ReadLine();
+  if (Hello.rfind("ok\t", 0) == 0) {
+    Version_ = Unescape(Hello.substr(3));
+  } else {
+    StartError = Hello.rfind("error\t", 0) == 0 ? Unescape(Hello.substr(6)) : "the browser driver did not start";
+  }
+}
+
+TBrowser::~TBrowser() {
+  if (ToDriver >= 0) ::close(ToDriver);  // the driver closes the browser at the end of its input
+  if (Pid > 0) {
+    int Status = 0;
+    for (int i = 0; i < 300 && ::waitpid(Pid, &Status, WNOHANG) == 0; ++i) ::usleep(100000);
+    if (::waitpid(Pid, &Status, WNOHANG) == 0) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, &Status, 0);
+    }
+  }
+  if (FromDriver >= 0) ::close(FromDriver);
+}
+
+std::string TBrowser::ReadLine() {
+  for (;;) {
+    const std::size_t End = Buffer.find('\n');
+    if (End != std::string::npos) {
+      std::string Line = Buffer.substr(0, End);
+      Buffer.erase(0, End + 1);
+      return Line;
+    }
+    pollfd P{FromDriver, POLLIN, 0};
+    const int Ready = ::poll(&P, 1, AnswerTimeoutMs);
+    if (Ready < 0 && errno == EINTR) continue;
+    if (Ready <= 0) return "error\tthe browser driver did not answer in time";
+    char Chunk[4096];
+    const ssize_t Got = ::read(FromDriver, Chunk, sizeof Chunk);
+    if (Got < 0 && errno == EINTR) continue;
+    if (Got <= 0) return "error\tthe browser driver ended";
+    Buffer.append(Chunk, std::size_t(Got));
+  }
+}
+
+std::pair<bool, std::string> TBrowser::Command(const std::vector<std::string>& Fields) {
+  if (!StartError.empty()) return {false, "no browser: " + StartError};
+  std::string Line;
+  for (const std::string& F : Fields) Line += (Line.empty() ? "" : "\t") + Escape(F);
+  Line += '\n';
+  for (std::size_t Sent = 0; Sent < Line.size();) {
+    const ssize_t N = ::write(ToDriver, Line.data() + Sent, Line.size() - Sent);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) {
+      StartError = "the browser driver ended";
+      return {false, StartError};
+    }
+    Sent += std::size_t(N);
+  }
+  const std::string Answer = ReadLine();
+  if (Answer.rfind("ok\t", 0) == 0) return {true, Unescape(Answer.substr(3))};
+  if (Answer.rfind("error\t", 0) == 0) return {false, Unescape(Answer.substr(6))};
+  // A driver that no longer answers in step would answer every later
+  // command wrongly.
+  StartError = "the browser driver answered out of turn: " + Answer;
+  return {false, StartError};
+}
+
+::testing::AssertionResult TBrowser::Open(const std::string& Path, int Width, int Height) {
+  auto [Ok, Text] = Command({"open", Path, std::to_string(Width), std::to_string(Height)});
+  if (!Ok) return ::testing::AssertionFailure() << "Chromium cannot open " << Path << ": " << Text;
+  // A mark that lives as long as this load of the page.
+  std::tie(Ok, Text) = Command({"eval", "window.OrnivelOpened = true"});
+  if (!Ok) return ::testing::AssertionFailure() << "Chromium runs no script in " << Path << ": " << Text;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TBrowser::OpenSVG(const TSVGOutput& Out, const TTempFolder& Folder) {
+  std::smatch Box;
+  if (!std::regex_search(Out.Text, Box, std::regex("viewBox=\"0 0 ([0-9]+) ([0-9]+)\"")))
+    return ::testing::AssertionFailure() << "the SVG has no view box from 0 0";
+  const std::string Path = Folder / "slides.svg";
+  auto Write = [](const std::string& File, const std::string& Bytes) {
+    std::ofstream Stream(File, std::ios::binary);
+    Stream << Bytes;
+    return bool(Stream.flush());
+  };
+  if (!Write(Path, Out.Text)) return ::testing::AssertionFailure() << "cannot write " << Path;
+  for (const TResource& R : Out.Resources)
+    if (!Write(Folder / R.FileName, R.Value)) return ::testing::AssertionFailure() << "cannot write " << R.FileName;
+  return Open(Path, std::stoi(Box[1].str()), std::stoi(Box[2].str()));
+}
+
+std::string TBrowser::Evaluate(const std::string& Expression) {
+  auto [Ok, Text] = Command({"eval", Expression});
+  if (!Ok) {
+    ADD_FAILURE() << "Chromium: " << Expression << ": " << Text;
+    return "";
+  }
+  return Text;
+}
+
+void TBrowser::Click(double X, double Y) {
+  auto [Ok, Text] = Command({"click", std::to_string(X), std::to_string(Y)});
+  if (!Ok) ADD_FAILURE() << "Chromium cannot click at (" << X << ", " << Y << "): " << Text;
+}
+
+TRenderedPage TBrowser::Screenshot() {
+  TRenderedPage Shot;
+  TTempFolder Folder;
+  const std::string Path = Folder / "screenshot.rgb";
+  auto [Ok, Text] = Command({"screenshot", Path});
+  if (!Ok) {
+    ADD_FAILURE() << "Chromium takes no screenshot: " << Text;
+    return Shot;
+  }
+  std::istringstream Size(Text);
+  std::int32_t W = 0, H = 0;
+  Size >> W >> H;
+  std::ifstream In(Path, std::ios::binary);
+  std::vector<std::uint8_t> Samples((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  if (W <= 0 || H <= 0 || Samples.size() != std::size_t(W) * std::size_t(H) * 3) {
+    ADD_FAILURE() << "screenshot of " << Text << " pixels holds " << Samples.size() << " bytes";
+    return Shot;
+  }
+  Shot.Width = W;
+  Shot.Height = H;
+  Shot.Samples = std::move(Samples);
+  return Shot;
+}
+
+std::string TBrowser::ConsoleErrors() {
+  auto [Ok, Text] = Command({"errors"});
+  if (!Ok) ADD_FAILURE() << "Chromium gives no console messages: " << Text;
+  return Text;
+}
+
+bool TBrowser::Reloaded() {
+  // A navigation that a click starts begins after the click's handlers.
+  Command({"wait", "0.3"});
+  auto [Ok, Text] = Command({"eval", "typeof window.OrnivelOpened"});
+  if (!Ok) ADD_FAILURE() << "Chromium runs no script: " << Text;
+  return Text != "boolean";
+}
+
+}  // namespace ornivel::test
