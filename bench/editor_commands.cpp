@@ -3,39 +3,19 @@
 // selected ones, each repainting the work area as the window does.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <memory>
-
+#include "editor_window.h"
 #include "gradient_boxes.h"
-#include "lookup_table.h"
-#include "main_window.h"
-#include "qt_canvas.h"
 
 namespace ornivel {
 namespace {
 
-// One offscreen application and main window for the whole run, its page
-// holding the 200 boxes, all of them on the clipboard.
+// The window's page holds the 200 boxes, all of them on the clipboard.
 TForm1& Window() {
-  static int Argc = 1;
-  static char Name[] = "editor_commands_bench";
-  static char* Argv[] = {Name, nullptr};
-  static std::unique_ptr<QApplication> App;
-  static std::unique_ptr<TForm1> Form;
-  if (!Form) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = std::make_unique<QApplication>(Argc, Argv);
-    StartEngine();
-    BitmapMaker = &NewQtBitmap;
-    Form = std::make_unique<TForm1>();
-    Form->resize(1920, 1080);
-    Form->show();
-    QCoreApplication::processEvents();
-    for (std::int32_t i = 0; i < 200; ++i) Form->WorkArea().Add(GradientBox(i));
-    Form->SelectAll1Click();
-    Form->Copy1Click();
-  }
-  return *Form;
+  return BenchWindow([](TForm1& Form) {
+    for (std::int32_t i = 0; i < 200; ++i) Form.WorkArea().Add(GradientBox(i));
+    Form.SelectAll1Click();
+    Form.Copy1Click();
+  });
 }
 
 // A new document with nothing on it; the clipboard stays.

@@ -13,9 +13,7 @@
 
 #include "constants.h"
 #include "document_file.h"
-#include "lookup_table.h"
-#include "main_window.h"
-#include "qt_canvas.h"
+#include "editor_window.h"
 #include "rectangle.h"
 #include "resource_manager.h"
 
@@ -24,24 +22,11 @@ namespace {
 
 std::string DocumentPath() { return QDir::tempPath().toStdString() + "/ornivel_editor_pages_bench.ovd"; }
 
-// One offscreen application and main window for the whole run, holding 256
-// pages of 20 rectangles, saved once for the load benchmarks.
+// The window holds 256 pages of 20 rectangles, saved once for the load
+// benchmarks.
 TForm1& Window() {
-  static int Argc = 1;
-  static char Name[] = "editor_pages_bench";
-  static char* Argv[] = {Name, nullptr};
-  static std::unique_ptr<QApplication> App;
-  static std::unique_ptr<TForm1> Form;
-  if (!Form) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = std::make_unique<QApplication>(Argc, Argv);
-    StartEngine();
-    BitmapMaker = &NewQtBitmap;
-    Form = std::make_unique<TForm1>();
-    Form->resize(1920, 1080);
-    Form->show();
-    QCoreApplication::processEvents();
-    TOrnivelCanvas& WA = Form->WorkArea();
+  return BenchWindow([](TForm1& Form) {
+    TOrnivelCanvas& WA = Form.WorkArea();
     WA.SetPageCount(MaxPages);
     for (std::int32_t p = 0; p < MaxPages; ++p) {
       WA.SetPage(p);
@@ -49,9 +34,8 @@ TForm1& Window() {
         WA.Add(std::make_unique<TPDFRectangle>(10 + 20 * i, 10 + 10 * i, 60 + 20 * i, 50 + 10 * i));
     }
     WA.SetPage(0);
-    Form->SaveDocument(DocumentPath());
-  }
-  return *Form;
+    Form.SaveDocument(DocumentPath());
+  });
 }
 
 void BM_NextPage(benchmark::State& State) {
