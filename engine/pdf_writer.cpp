@@ -421,8 +421,8 @@ std::string TOrnivelCanvas::GeneratePDF() {
 
   // The pages and their content streams. Each stream is gathered in one
   // buffer; plain, the page goes into the file at once. Compressed streams
-  // are deflated all together once the pages are done, spread over the
-  // machine's cores, and the pages then go in in order.
+  // are deflated on a thread of their own while the next pages are made,
+  // and the pages go in, in order, once the last one is deflated.
   auto WritePage = [&](std::int64_t m, const std::string& PageText, const std::string& Stream) {
     Object(S, m);
     S += PageText;
@@ -431,7 +431,8 @@ std::string TOrnivelCanvas::GeneratePDF() {
         ">> stream\n", Stream, "\nendstream endobj\n\n");
   };
   std::string PageText, C;
-  std::vector<std::string> PageTexts, Contents;
+  std::vector<std::string> PageTexts;
+  TStreamCompressor Deflate;
   WriteExportedPages([&](std::int32_t p, std::int32_t i, const std::vector<TPDFObject*>& Shown) {
     const std::int64_t m = 4 + 2 * std::int64_t(i);
     GraphicsState.clear();
@@ -454,11 +455,12 @@ std::string TOrnivelCanvas::GeneratePDF() {
       WritePage(m, PageText, C);
     } else {
       PageTexts.push_back(PageText);
-      Contents.push_back(std::move(C));
+      Deflate.Add(std::move(C));
+      C.clear();
     }
   });
   if (Compressed) {
-    const std::vector<std::string> Streams = CompressEach(Contents);
+    const std::vector<std::string> Streams = Deflate.Finish();
     for (std::size_t k = 0; k < Streams.size(); ++k) WritePage(4 + 2 * std::int64_t(k), PageTexts[k], Streams[k]);
   }
   // Every number is in: the outline's entries follow in order.

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -69,32 +69,78 @@ std::string CompressString(std::string_view S) {
   return result;
 }
 
-std::vector<std::string> CompressEach(const std::vector<std::string>& Inputs) {
-  std::vector<std::string> Outputs(Inputs.size());
-  std::vector<std::exception_ptr> Failures(Inputs.size());
-  std::atomic<std::size_t> Next{0};
-  auto Work = [&] {
-    for (std::size_t i = Next++; i < Inputs.size(); i = Next++) {
-      try {
-        CompressInto(Inputs[i], Outputs[i]);
-      } catch (...) {
-        Failures[i] = std::current_exception();
-      }
-    }
-  };
-  const std::size_t Threads =
-      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, Inputs.size()});
-  std::vector<std::thread> Helpers;
-  try {
-    for (std::size_t t = 1; t < Threads; ++t) Helpers.emplace_back(Work);
-  } catch (const std::system_error&) {
-    // No more threads to be had: the ones there and this one do the rest.
+TStreamCompressor::~TStreamCompressor() { Stop(); }
+
+void TStreamCompressor::Stop() {
+  {
+    std::lock_guard<std::mutex> L(Lock);
+    Closing = true;
   }
-  Work();
-  for (std::thread& T : Helpers) T.join();
-  for (const std::exception_ptr& F : Failures)
-    if (F) std::rethrow_exception(F);
-  return Outputs;
+  Changed.notify_one();
+  if (Worker.joinable()) Worker.join();
+}
+
+void TStreamCompressor::Add(std::string S) {
+  if (!Alone && !Worker.joinable()) {
+    try {
+      Worker = std::thread(&TStreamCompressor::Run, this);
+    } catch (const std::system_error&) {
+      Alone = true;
+    }
+  }
+  if (Alone) {
+    Done.emplace_back();
+    CompressInto(S, Done.back());
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> L(Lock);
+    Done.emplace_back();
+    Waiting.push_back({&Done.back(), std::move(S)});
+  }
+  Changed.notify_one();
+}
+
+bool TStreamCompressor::Next(TJob& Job) {
+  if (Waiting.empty()) return false;
+  Job = std::move(Waiting.front());
+  Waiting.pop_front();
+  return true;
+}
+
+void TStreamCompressor::Compress(TJob& Job) {
+  try {
+    CompressInto(Job.In, *Job.Out);
+  } catch (...) {
+    std::lock_guard<std::mutex> L(Lock);
+    if (!Failure) Failure = std::current_exception();
+  }
+}
+
+void TStreamCompressor::Run() {
+  for (;;) {
+    TJob Job;
+    {
+      std::unique_lock<std::mutex> L(Lock);
+      Changed.wait(L, [&] { return !Waiting.empty() || Closing; });
+      if (!Next(Job)) return;
+    }
+    Compress(Job);
+  }
+}
+
+std::vector<std::string> TStreamCompressor::Finish() {
+  for (;;) {
+    TJob Job;
+    {
+      std::lock_guard<std::mutex> L(Lock);
+      if (!Next(Job)) break;
+    }
+    Compress(Job);
+  }
+  Stop();
+  if (Failure) std::rethrow_exception(Failure);
+  return std::vector<std::string>(std::make_move_iterator(Done.begin()), std::make_move_iterator(Done.end()));
 }
 
 std::string DecompressString(std::string_view S, std::int32_t Len) {

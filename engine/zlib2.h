@@ -1,9 +1,14 @@
 // Compression of a whole byte string into one zlib stream and its expansion.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace ornivel {
@@ -13,10 +18,42 @@ namespace ornivel {
 std::string CompressString(std::string_view S);
 // The same stream appended to Out in place.
 void CompressInto(std::string_view S, std::string& Out);
-// CompressString of each input, in order; the inputs are shared out among
-// threads, one per core (at most 8). The first failure is thrown once every
-// thread is done.
-std::vector<std::string> CompressEach(const std::vector<std::string>& Inputs);
+// Compresses strings on a thread of its own while the caller goes on with
+// its work: Add hands over the next string; Finish compresses whatever the
+// thread has not begun yet itself, waits for the thread and gives each
+// string's CompressString, in order (the first failure is thrown there).
+// Without a thread to be had, Add compresses at once. The destructor stops
+// the thread.
+class TStreamCompressor {
+ public:
+  TStreamCompressor() = default;
+  TStreamCompressor(const TStreamCompressor&) = delete;
+  TStreamCompressor& operator=(const TStreamCompressor&) = delete;
+  ~TStreamCompressor();
+
+  void Add(std::string S);
+  std::vector<std::string> Finish();
+
+ private:
+  struct TJob {
+    std::string* Out;  // its place in Done
+    std::string In;
+  };
+  void Run();
+  // The next job, or false when none waits; with the lock held.
+  bool Next(TJob& Job);
+  void Compress(TJob& Job);
+  void Stop();
+
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::deque<TJob> Waiting;
+  std::deque<std::string> Done;  // grows at the back only: places stay put
+  std::exception_ptr Failure;
+  bool Closing = false;
+  bool Alone = false;  // no thread: Add compresses
+  std::thread Worker;
+};
 
 // The first Len bytes that the zlib stream in S expands to. Len = 0 gives an
 // empty result. Throws EDecompressionError when S is not a complete, intact

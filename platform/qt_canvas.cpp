@@ -131,6 +131,17 @@ void CopyPart(QImage& Image, const TPart& Part) {
 
 // Inverts every pixel that either part covers, each once.
 void InvertParts(QImage& Image, const TPart& Brush, const TPart& Pen) {
+  if (!Brush.HasArea && !Pen.HasArea) {
+    // Single pixels only (outlines): each distinct one, without a grid over
+    // the whole box.
+    std::vector<QPoint> All(Brush.Pixels);
+    All.insert(All.end(), Pen.Pixels.begin(), Pen.Pixels.end());
+    auto Before = [](const QPoint& A, const QPoint& B) { return A.y() != B.y() ? A.y() < B.y() : A.x() < B.x(); };
+    std::sort(All.begin(), All.end(), Before);
+    All.erase(std::unique(All.begin(), All.end()), All.end());
+    for (const QPoint& P : All) WritePixel(Image, P.x(), P.y(), 0, true);
+    return;
+  }
   QRect Box;
   for (const TPart* Part : {&Brush, &Pen}) {
     if (Part->HasArea) Box |= AreaBox(Part->Area, Image.rect());

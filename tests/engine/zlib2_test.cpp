@@ -78,14 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompressString, OfAnEmptyStringIsEmpty) { EXPECT_EQ(CompressString(""), ""); }
 
-// Shared out among threads, each input still gets its own stream, in order.
-TEST(CompressEach, GivesEachInputsStreamInOrder) {
+// Deflated on a thread of its own, each input still gets its own stream, in
+// order.
+TEST(StreamCompressor, GivesEachInputsStreamInOrder) {
   std::vector<std::string> Inputs;
   for (int i = 0; i < 40; ++i) Inputs.push_back(i % 7 == 0 ? std::string() : RandomBytes(std::size_t(97 * i)));
-  const std::vector<std::string> Streams = CompressEach(Inputs);
+  TStreamCompressor Deflate;
+  for (const std::string& In : Inputs) Deflate.Add(In);
+  const std::vector<std::string> Streams = Deflate.Finish();
   ASSERT_EQ(Streams.size(), Inputs.size());
   for (std::size_t i = 0; i < Inputs.size(); ++i) EXPECT_EQ(Streams[i], CompressString(Inputs[i])) << i;
-  EXPECT_TRUE(CompressEach({}).empty());
+  EXPECT_TRUE(TStreamCompressor().Finish().empty());
+}
+
+// Left without Finish (the export failed half-way): the thread stops.
+TEST(StreamCompressor, StopsWhenDroppedUnfinished) {
+  TStreamCompressor Deflate;
+  Deflate.Add(RandomBytes(100000));
+  Deflate.Add("more");
 }
 
 TEST(DecompressString, GivesOnlyTheFirstLenBytes) {
