@@ -87,6 +87,9 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
   // Nothing half-written reaches the caller when an object fails.
   Out.Text.clear();
   Out.Resources.clear();
+  // Picture copies are named afresh for each export: names given to the
+  // files of an earlier document must not number this one's.
+  SVGFileNames.clear();
   TRestore KeepPage(Page);  // however the export ends
   TSVGOutput Doc;
   std::string& S = Doc.Text;

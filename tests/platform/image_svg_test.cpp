@@ -109,5 +109,20 @@ TEST_F(PictureSVG, NamesOfTheCopies) {
   EXPECT_EQ(TPDFImage(0, 0, Folder / "a/logo.bmp").SVGFileName(), "logo.bmp");
 }
 
+TEST_F(PictureSVG, EachExportNamesItsCopiesAfresh) {
+  ASSERT_EQ(::mkdir((Folder / "a").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((Folder / "b").c_str(), 0700), 0);
+  Add(0, 0, Bmp("a/logo.bmp"));
+  TSVGOutput Out;
+  Area.GenerateSVG(Out);
+  // The next document shows another file of the same name.
+  Area.RemoveObject(0, 0);
+  Add(0, 0, Bmp("b/logo.bmp"));
+  Area.GenerateSVG(Out);
+  ASSERT_EQ(Out.Resources.size(), 1u);
+  EXPECT_EQ(Out.Resources[0].FileName, "logo.bmp");
+  EXPECT_NE(Out.Text.find("xlink:href=\"logo.bmp\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ornivel
