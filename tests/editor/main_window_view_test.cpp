@@ -20,6 +20,7 @@
 #include "filestuf.h"
 #include "main_window_fixture.h"
 #include "registry_env.h"
+#include "rectangle.h"
 #include "registry_store.h"
 #include "work_area_widget.h"
 
@@ -177,6 +178,24 @@ TEST_F(MainWindowView, APageSwitchPaintsOnce) {
   ExpectPageShown(1);
   EXPECT_EQ(PaintsDuring([&] { Form->PageList->setCurrentRow(2); }), 1);
   ExpectPageShown(2);
+}
+
+TEST_F(MainWindowView, ADragReleasePaintsOnceForAllTheObjectsMoved) {
+  WA().SnapToGrid = false;
+  for (std::int32_t i = 0; i < 6; ++i) WA().Add(std::make_unique<TPDFRectangle>(20 + 50 * i, 40, 60 + 50 * i, 90));
+  for (std::int32_t i = 0; i < 6; ++i)
+    if (!WA().IsSelected(i)) WA().AddToSelection(i);
+  WA().RepaintSelection();
+  const QPoint From = Middle({20, 40, 60, 90});
+  QTest::mousePress(&Control(), Qt::LeftButton, {}, From);
+  QTest::mouseMove(&Control(), From + QPoint(20, 15));
+  QTest::mouseMove(&Control(), From + QPoint(40, 30));
+  EXPECT_EQ(PaintsDuring([&] { QTest::mouseRelease(&Control(), Qt::LeftButton, {}, From + QPoint(40, 30)); }), 1);
+  EXPECT_GT(WA().Pages[0].Objects[5]->X1, 270);
+  EXPECT_TRUE(Form->Modified);
+  const QImage Front = Control().FrontBuffer().copy();
+  WA().Repaint();
+  EXPECT_TRUE(Control().FrontBuffer() == Front);
 }
 
 // The first start: no stored window place.
