@@ -592,6 +592,9 @@ std::int32_t TForm1::LoadDocument(const std::string& Path) {
         Outcome = TRead::Read;
       } catch (const std::exception&) {
         Outcome = TRead::Failed;
+        // The page list, the panel and the menus show what was read.
+        WorkAreaPageChanged();
+        WorkAreaSelectionChanged();
       }
     }
     WorkAreaWidget->show();

@@ -135,6 +135,19 @@ TEST_F(MainWindowView, LoadingPaintsOnceNotOncePerObject) {
   ASSERT_EQ(SaveDocumentFile(Doc.Parts(), Path, nullptr).Result, TSaveResult::Saved);
   EXPECT_EQ(PaintsDuring([&] { ASSERT_GT(Form->LoadDocument(Path), 0); }), 1);
   EXPECT_EQ(WA().Pages[0].Objects.size(), 40u);
+  // The page list and the panel follow the new document the load starts
+  // with and the page shown at the end, not each object placed.
+  int PageChanges = 0;
+  const TNotifyEvent Handler = WA().OnPageChanged;
+  WA().OnPageChanged = [&](TOrnivelCanvas& Sender) {
+    ++PageChanges;
+    Handler(Sender);
+  };
+  ASSERT_GT(Form->LoadDocument(ThreePages()), 0);
+  EXPECT_EQ(PageChanges, 2);
+  WA().OnPageChanged = Handler;
+  EXPECT_EQ(Form->PageList->count(), 3);
+  EXPECT_EQ(Form->PageList->currentRow(), 0);
   EXPECT_EQ(PaintsDuring([&] { ASSERT_TRUE(Form->NewDocument()); }), 1);
 }
 
