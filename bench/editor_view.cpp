@@ -59,11 +59,20 @@ void BM_OpenPage(benchmark::State& State) {
     benchmark::DoNotOptimize(F.LoadDocument(Path));
     QCoreApplication::processEvents();
   }
-  State.PauseTiming();
-  F.LoadDocument(PagePath(200));
-  State.ResumeTiming();
 }
 BENCHMARK(BM_OpenPage)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The window showing the 200-box page.
+TOrnivelCanvas& BusyPage() {
+  TForm1& F = Window();
+  TOrnivelCanvas& WA = F.WorkArea();
+  if (WA.Pages[std::size_t(WA.Page)].Objects.size() != 200) {
+    F.Modified = false;
+    F.LoadDocument(PagePath(200));
+  }
+  QCoreApplication::processEvents();
+  return WA;
+}
 
 // A click on one box, then on another: each press selects the box alone.
 void ClickInTurn(TOrnivelCanvas& WA, std::int64_t Turn) {
@@ -74,8 +83,7 @@ void ClickInTurn(TOrnivelCanvas& WA, std::int64_t Turn) {
 }
 
 void BM_SelectionChange(benchmark::State& State) {
-  TForm1& F = Window();
-  TOrnivelCanvas& WA = F.WorkArea();
+  TOrnivelCanvas& WA = BusyPage();
   WA.Repaint();
   std::int64_t Turn = 0;
   for (auto _ : State) ClickInTurn(WA, Turn++);
@@ -85,8 +93,7 @@ BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMillisecond);
 // The same clicks shown by a full paint each, as every selection change was
 // shown before.
 void BM_SelectionChangeFullPaint(benchmark::State& State) {
-  TForm1& F = Window();
-  TOrnivelCanvas& WA = F.WorkArea();
+  TOrnivelCanvas& WA = BusyPage();
   auto Partial = std::move(WA.RepaintRectsHook);
   WA.RepaintRectsHook = nullptr;
   std::int64_t Turn = 0;
