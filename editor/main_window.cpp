@@ -592,9 +592,11 @@ std::int32_t TForm1::LoadDocument(const std::string& Path) {
         Outcome = TRead::Read;
       } catch (const std::exception&) {
         Outcome = TRead::Failed;
-        // The page list, the panel and the menus show what was read.
+        // The page list, the panel and the menus show what was read; the
+        // partial document is not modified by being shown.
         WorkAreaPageChanged();
         WorkAreaSelectionChanged();
+        Modified = false;
       }
     }
     WorkAreaWidget->show();
