@@ -1,11 +1,13 @@
-// The editor program: the engine's start-up and the splash window, the
-// application's title and help file, the main window and the about box, the
-// message loop until the window closes, then the plug-ins and the engine.
+// The editor program: the engine's start-up, the splash window and the
+// preset gradients, the application's title and help file, the main window
+// with its dialogs and the about box, the message loop until the window
+// closes, then the plug-ins and the engine.
 #include <QApplication>
 
 #include "about_box.h"
 #include "banner_form.h"
 #include "constants.h"
+#include "gradient_presets.h"
 #include "lookup_table.h"
 #include "main_window.h"
 #include "object_clipboard.h"
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   ornivel::StartEngine();
   ornivel::InstallPlatformPictures();
   ornivel::ShowBanner();
+  ornivel::CreateGradientPresets();
   ornivel::Application.Title = "Ornivel 1.0";
   ornivel::Application.HelpFile = "Ornivel.hlp";
   ornivel::EnvironmentInfo.UserName = ornivel::SystemUserName();
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
     ornivel::AboutBox = nullptr;
   }
   ornivel::FreeBanner();
+  ornivel::FreeGradientPresets();
   // The clipboard may hold objects of a plug-in's class.
   ornivel::ObjectClipboard.List.reset();
   // Last, once no object of a plug-in's class is left.
