@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "filestuf.h"
 #include "flags.h"
@@ -379,6 +380,10 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   // each object added.
   TRestore NoUndo(WA.Undoable);
   WA.Undoable = false;
+  // The page events follow the page shown at the end, not every object
+  // placed: a window's handlers would refresh its page list for each.
+  std::optional<TRestore<bool>> Quiet(std::in_place, WA.EventsEnabled);
+  WA.EventsEnabled = false;
   for (const TRecordView& Rep : Reps) {
     std::unique_ptr<TPDFObject> Obj = Doc.Registry.CreateObject(Rep.Code, Rep.Data);
     if (!Obj) throw EDocumentError("Unknown object type " + std::to_string(Rep.Code));
@@ -399,6 +404,7 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   }
 
   WA.StaticImage.reset();
+  Quiet.reset();
   WA.SetPage(StoredPage < WA.PageCount() ? StoredPage : WA.PageCount() - 1);
 }
 

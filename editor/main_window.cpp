@@ -18,12 +18,14 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 #include "about_box.h"
@@ -77,13 +79,13 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   Form1 = this;
   setObjectName("Form1");
   setMinimumSize(600, 300);
-  resize(598, 360);
   setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
 
   BuildPanels();
   BuildMenus();
   BuildToolbar();
   BuildPopups();
+  resize(FirstStartSize());
 
   TOrnivelCanvas& WA = WorkArea();
   WA.ShowHighlight = true;
@@ -143,6 +145,18 @@ TForm1::~TForm1() {
   if (Log && Log->parent() == this) Log = nullptr;
   if (GradProps && GradProps->parent() == this) GradProps = nullptr;
   if (Form1 == this) Form1 = nullptr;
+}
+
+QSize TForm1::FirstStartSize() const {
+  // Slack for the window's margins around the tool bar.
+  constexpr int Margin = 24;
+  QSize Size(std::max(800, Toolbar->sizeHint().width() + Margin), 600);
+  if (const QScreen* S = screen()) {
+    // Room for the window's frame on the screen.
+    const QSize Free = S->availableGeometry().size() - QSize(16, 48);
+    Size = Size.boundedTo(Free);
+  }
+  return Size.expandedTo(minimumSize());
 }
 
 TOrnivelCanvas& TForm1::WorkArea() { return WorkAreaWidget->WorkArea(); }
@@ -384,7 +398,11 @@ void TForm1::BuildPanels() {
   PageColumn2->addWidget(PagePropsPanel);
   WorkAreaWidget = new TWorkAreaWidget(PagePanel);
   WorkAreaWidget->setObjectName("WorkArea");
-  WorkAreaWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  QSizePolicy Expanding(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // Hidden while a document loads, it keeps its place: the panel above it
+  // does not jump.
+  Expanding.setRetainSizeWhenHidden(true);
+  WorkAreaWidget->setSizePolicy(Expanding);
   SetHint(WorkAreaWidget, "The work area. It shows a preview of the document.| ");
   PageColumn2->addWidget(WorkAreaWidget, 1);
   Row->addWidget(PagePanel, 1);
@@ -562,22 +580,36 @@ std::int32_t TForm1::LoadDocument(const std::string& Path) {
     return Failed();
   }
   const auto Length = std::int32_t(std::min<std::size_t>(Image.size(), 0x7FFFFFFF));
-  WorkAreaWidget->hide();
-  if (!NewDocument()) {
+  enum class TRead { Cancelled, Failed, Read } Outcome = TRead::Failed;
+  {
+    // Every object added asks for a repaint of the hidden control; the page
+    // finally shown is painted once, as the control is shown again.
+    TOrnivelCanvas::TRepaintHold OnePaint(WA);
+    WorkAreaWidget->hide();
+    if (!NewDocument()) {
+      Outcome = TRead::Cancelled;
+    } else {
+      try {
+        ReadDocumentImage(Document(), Image, Progress);
+        Outcome = TRead::Read;
+      } catch (const std::exception&) {
+        Outcome = TRead::Failed;
+        // The page list, the panel and the menus show what was read; the
+        // partial document is not modified by being shown.
+        WorkAreaPageChanged();
+        WorkAreaSelectionChanged();
+        Modified = false;
+      }
+    }
     WorkAreaWidget->show();
-    return LoadCancelled;
+    WA.Repaint();
   }
-  try {
-    ReadDocumentImage(Document(), Image, Progress);
-  } catch (const std::exception&) {
-    WorkAreaWidget->show();
-    return Failed();
-  }
+  if (Outcome == TRead::Cancelled) return LoadCancelled;
+  if (Outcome == TRead::Failed) return Failed();
   FileName = Path;
   ShowFileName();
   Modified = false;
   if (AddRecentFile) AddRecentFile(Path);
-  WorkAreaWidget->show();
   SetStatusText(Path + " opened successfully");
   WA.ClearUndo();
   return Length;

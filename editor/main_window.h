@@ -110,6 +110,11 @@ class TForm1 : public QMainWindow {
   std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SavePDF;
   std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SaveSVG;
 
+  // The window's size while no window place is stored: every tool button
+  // shown and a page of a fair size, within the screen's free area, never
+  // below the minimum size.
+  QSize FirstStartSize() const;
+
   TWorkAreaWidget& WorkAreaControl() { return *WorkAreaWidget; }
   TOrnivelCanvas& WorkArea();
   TDocumentParts Document();

@@ -106,14 +106,8 @@ void TForm1::BindEditEvents() {
 }
 
 void TForm1::WithOneRepaint(const std::function<void()> &Run) {
-  TOrnivelCanvas& WA = WorkArea();
-  bool Wanted = false;
-  {
-    TRestore<std::function<void()>> Hook(WA.RepaintHook);
-    WA.RepaintHook = [&Wanted] { Wanted = true; };
-    Run();
-  }
-  if (Wanted) WA.Repaint();
+  TOrnivelCanvas::TRepaintHold OnePaint(WorkArea());
+  Run();
 }
 
 // Delete and the stacking order
@@ -230,14 +224,14 @@ void TForm1::SelectAll1Click() {
     for (std::int32_t i = 0; i < std::int32_t(Objects.size()); ++i)
       if (!Objects[std::size_t(i)]->Deleted) WA.AddToSelection(i);
   }
-  WA.Repaint();
+  WA.RepaintSelection();
 }
 
 void TForm1::SelectNone1Click() {
   TOrnivelCanvas& WA = WorkArea();
   for (std::size_t j = WA.Selection.size(); j-- > 0;)
     if (j < WA.Selection.size()) WA.RemoveFromSelection(WA.Selection[j]);
-  WA.Repaint();
+  WA.RepaintSelection();
 }
 
 // The object clipboard

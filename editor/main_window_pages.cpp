@@ -92,6 +92,9 @@ void TForm1::WorkAreaPageChanged() {
   TOrnivelCanvas& WA = WorkArea();
   if (!PageList || WA.PageCount() == 0) return;
   const std::int32_t n = WA.PageCount();
+  // The panel's handlers repaint as the panel is filled; one paint shows
+  // the new page.
+  TOrnivelCanvas::TRepaintHold OnePaint(WA);
   {
     FillingPageList = true;
     if (PageList->count() != n) {

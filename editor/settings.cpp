@@ -112,9 +112,14 @@ bool ReadValues(TRegistry& Reg, TForm1& F) {
   if (!R.Optional("WindowCoords", TRegDataType::Binary, Coords)) return false;
   if (Coords && Coords->Data.size() > 16) return false;
   const std::string Bytes = Coords ? Coords->Data : std::string();
-  // Top, left, height, width, each read as it was written.
+  // Top, left, height, width, each read as it was written; without a stored
+  // place the window opens at the top left corner, at a size that shows it
+  // whole rather than at its minimum.
   F.move(IntAt(Bytes, 1), IntAt(Bytes, 0));
-  F.resize(IntAt(Bytes, 3), IntAt(Bytes, 2));
+  if (Coords)
+    F.resize(IntAt(Bytes, 3), IntAt(Bytes, 2));
+  else
+    F.resize(F.FirstStartSize());
 
   std::int32_t Length = 0;
   if (!R.Integer("MRULength", Length) || Length < -128 || Length > 127) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "ascii_case.h"
@@ -27,7 +28,29 @@ TOrnivelCanvas::TOrnivelCanvas() {
 TOrnivelCanvas::~TOrnivelCanvas() = default;
 
 void TOrnivelCanvas::Repaint() {
+  if (RepaintHolds > 0) {
+    RepaintWanted = true;
+    return;
+  }
+  RepaintWanted = false;
   if (RepaintHook) RepaintHook();
+}
+
+void TOrnivelCanvas::ReleaseRepaints() {
+  if (RepaintHolds > 0) --RepaintHolds;
+  if (RepaintHolds == 0 && RepaintWanted) Repaint();
+}
+
+TOrnivelCanvas::TRepaintHold::TRepaintHold(TOrnivelCanvas& A) : Area(A), Unwinding(std::uncaught_exceptions()) {
+  Area.HoldRepaints();
+}
+
+TOrnivelCanvas::TRepaintHold::~TRepaintHold() noexcept(false) {
+  if (std::uncaught_exceptions() > Unwinding) {
+    if (Area.RepaintHolds > 0) --Area.RepaintHolds;
+    return;
+  }
+  Area.ReleaseRepaints();
 }
 
 void TOrnivelCanvas::FireSelectionChanged() {
@@ -66,7 +89,7 @@ void TOrnivelCanvas::SetTool(TTool Value) {
   if (!Selection.empty()) {
     Selection.clear();
     FireSelectionChanged();
-    Repaint();
+    RepaintSelection();
   }
 }
 

@@ -146,6 +146,9 @@ class TOrnivelCanvas {
   TUndoStack UndoStack;
   TUndoItem PendingUndo;
 
+  std::int32_t RepaintHolds = 0;
+  bool RepaintWanted = false;
+
   // Mouse state.
   std::uint8_t DragHandles = 0;
   TPoint DownPoint;
@@ -161,8 +164,28 @@ class TOrnivelCanvas {
   std::int32_t PageWidth = 432;   // points, every page
   std::int32_t PageHeight = 324;
 
-  // Repaints at once through RepaintHook.
+  // Repaints at once through RepaintHook; while repaints are held, only
+  // notes that one is wanted.
   void Repaint();
+  // Holding repaints: loading, New and batches of adds ask for a repaint per
+  // step, and one paint at the end shows the same. Releasing the last hold
+  // repaints once when any repaint was asked for meanwhile.
+  void HoldRepaints() { ++RepaintHolds; }
+  void ReleaseRepaints();
+  bool RepaintsHeld() const { return RepaintHolds > 0; }
+  // Holds repaints for its lifetime. Left by an exception, it drops its hold
+  // without painting (the wanted repaint stays noted for the next release).
+  class TRepaintHold {
+   public:
+    explicit TRepaintHold(TOrnivelCanvas& A);
+    ~TRepaintHold() noexcept(false);
+    TRepaintHold(const TRepaintHold&) = delete;
+    TRepaintHold& operator=(const TRepaintHold&) = delete;
+
+   private:
+    TOrnivelCanvas& Area;
+    int Unwinding;
+  };
 
   // Painting and view (work_area_paint.cpp). The control's own canvas is the
   // host's: painting without one, or with no room (a size, page size or
@@ -180,6 +203,28 @@ class TOrnivelCanvas {
   void DrawStatic();
   void ClearStatic();
   void Resize();  // the control's resize handler
+
+  // Repainting after a change of the selection alone (work_area_marks.cpp).
+  // The host's repaint of those parts of the control (pixel rectangles) whose
+  // pixels changed on ControlCanvas; without it every repaint is a full one.
+  std::function<void(const std::vector<TRect>& Rects)> RepaintRectsHook;
+  // The selection changed and nothing else did: when the page below the
+  // marks is still the one the last paint drew, it comes from its cache and
+  // only the marks are drawn anew; the host repaints where the old and the
+  // new marks lie (the whole control while a drag outline or the band is
+  // shown). Otherwise, or while repaints are held, it is Repaint. The
+  // pixels are those of a full paint either way.
+  void RepaintSelection();
+  // The page below the selection marks as the last paint drew it (a paint
+  // through the buffer keeps it), the state it was drawn from, and where
+  // that paint's marks lie, one rectangle per selection entry.
+  std::unique_ptr<TBitmap> ContentImage;
+  std::uint64_t ContentStamp = 0;
+  bool ContentKept = false;
+  std::vector<TRect> MarkRects;
+  // What the page below the marks is drawn from, as one number: the view,
+  // the background and the objects shown with their boxes.
+  std::uint64_t ContentFingerprint() const;
 
   // Mouse editing and tools (work_area_mouse.cpp), in control pixels. While
   // the view has no room they do nothing, except that a release ends a drag.
@@ -350,6 +395,13 @@ class TOrnivelCanvas {
   void PushUndo(TUndoItem Item);
   void RestoreStep(const TUndoItem& Step, bool UseBefore);
   void ApplyStep(std::int32_t StepIndex, bool UseBefore, std::int32_t PositionDelta);
+  // The selection marks on Target (step 6 of DrawOn); drawn on this work
+  // area's own paint, their rectangles go to MarkRects.
+  void DrawMarks(TOrnivelCanvas& Target);
+  // Keeps what SecondCanvas shows now as the page below the marks.
+  void KeepContent();
+  bool CanRepaintSelectionOnly() const;
+  bool KeepingContent = false;
 };
 
 }  // namespace ornivel

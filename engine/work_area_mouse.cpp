@@ -174,7 +174,7 @@ void MoveBand(TOrnivelCanvas& A, TPoint D) {
         A.AddToSelection(std::int32_t(i));
     }
   if (A.Selection != Before) {
-    A.Repaint();
+    A.RepaintSelection();
     A.SecondCanvas = A.ControlCanvas;
   }
   DrawBand(A, A.DownPoint, A.LastDelta);
@@ -275,7 +275,7 @@ void TOrnivelCanvas::MouseDown(TMouseButton Button, TShiftState Shift, std::int3
   }
   DownPoint = P;
   if (OnMouseDown) OnMouseDown(*this, Button, Shift, X, Y);
-  if (Changed) Repaint();
+  if (Changed) RepaintSelection();
 }
 
 void TOrnivelCanvas::MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
@@ -326,11 +326,11 @@ void TOrnivelCanvas::MouseUp(TMouseButton, TShiftState, std::int32_t X, std::int
   const TPoint D = Placed ? Minus(PagePoint(X, Y), DownPoint) : Band ? Minus(LastDelta, DownPoint) : LastDelta;
 
   if (Tool != TTool::tSelect) {
-    if (OutlineShown) Repaint();
+    if (OutlineShown) RepaintSelection();
     return;
   }
   if (Band) {
-    if (OutlineShown) Repaint();  // which removes the band
+    if (OutlineShown) RepaintSelection();  // which removes the band
     return;
   }
   if (DragHandles == 0) return;
@@ -338,6 +338,8 @@ void TOrnivelCanvas::MouseUp(TMouseButton, TShiftState, std::int32_t X, std::int
   // The handlers may change the selection; the dragged objects are those
   // selected now.
   const TPDFSelection Dragged = Selection;
+  // The handlers repaint for each object; one paint shows them all.
+  TRepaintHold OnePaint(*this);
   for (const std::int32_t Index : Dragged) {
     TPDFObjects* Objs = PageObjects(*this);
     if (!Objs || Index < 0 || std::size_t(Index) >= Objs->size()) continue;

@@ -11,6 +11,7 @@
 #include "gradient.h"
 #include "ornivel_canvas.h"
 #include "rectangle.h"
+#include "restore.h"
 
 namespace ornivel {
 
@@ -104,6 +105,7 @@ void TOrnivelCanvas::Paint() {
   }
   // Whatever drag outline was on the control is painted over.
   OutlineShown = false;
+  ContentKept = false;
 
   SecondCanvas->Brush = TBrush{Color, TBrushStyle::bsSolid};
   SecondCanvas->FillRect({0, 0, Width, Height});
@@ -113,7 +115,11 @@ void TOrnivelCanvas::Paint() {
     PaintBackground(*this);
   if (OnPaint) OnPaint(*this);
   if (!StaticImage) CreateStatic();
-  DrawOn(*this, true, true, true, true);
+  {
+    TRestore Keeping(KeepingContent);
+    KeepingContent = DoubleBuffered;
+    DrawOn(*this, true, true, true, true);
+  }
   if (DoubleBuffered) ControlCanvas->Draw(0, 0, *PaintBuffer);
 }
 
@@ -139,17 +145,9 @@ void TOrnivelCanvas::DrawOn(TOrnivelCanvas& Target, bool DrawSelected, bool Draw
       const bool Selected = IsSelected(std::int32_t(i));
       if (((Selected && DrawSelected) || (!Selected && DrawUnselected)) && !Obj.Deleted) DrawWithAnnots(Obj, Target);
     }
+    if (&Target == this && KeepingContent) KeepContent();
     // The marks come last, so that no object covers them.
-    if (DrawSelected)
-      for (const std::int32_t Index : Selection) {
-        if (Index < 0 || std::size_t(Index) >= Current.Objects.size())
-          throw ERangeError("Selection entry out of range");
-        TPDFObject& Obj = *Current.Objects[std::size_t(Index)];
-        if (ShowHighlight)
-          Obj.DrawSelected(Target);
-        else if (!Obj.Deleted)
-          Obj.DrawHandles(Target, Obj.X1, Obj.Y1, Obj.X2, Obj.Y2);
-      }
+    if (DrawSelected) DrawMarks(Target);
   }
   if (OnRepaint) OnRepaint(*this);
 }

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QResizeEvent>
 #include <cmath>
 #include <map>
@@ -73,6 +74,7 @@ TWorkAreaWidget::TWorkAreaWidget(QWidget* Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   Area.ControlCanvas = &FrontCanvas;
   Area.RepaintHook = [this] { DrawNow(); };
+  Area.RepaintRectsHook = [this](const std::vector<TRect>& Rects) { ShowRects(Rects); };
 }
 
 void TWorkAreaWidget::PaintFront() {
@@ -87,12 +89,30 @@ void TWorkAreaWidget::DrawNow() {
   repaint();
 }
 
+void TWorkAreaWidget::ShowRects(const std::vector<TRect>& Rects) {
+  ShowCursor();
+  // The work area drew the whole buffer: one that was stale is not now.
+  if (FrontStale) {
+    FrontStale = false;
+    repaint();
+    return;
+  }
+  QRegion Changed;
+  for (const TRect& R : Rects) Changed += QRect(R.Left, R.Top, R.Width(), R.Height());
+  if (!Changed.isEmpty()) repaint(Changed);
+}
+
 void TWorkAreaWidget::paintEvent(QPaintEvent* Event) {
   // The buffer already holds what the control shows, drag outlines
   // included; it is painted anew only after a resize.
   if (FrontStale) PaintFront();
   QPainter Painter(this);
   Painter.drawImage(Event->rect(), Front, Event->rect());
+}
+
+void TWorkAreaWidget::hideEvent(QHideEvent* Event) {
+  FrontStale = true;
+  QWidget::hideEvent(Event);
 }
 
 void TWorkAreaWidget::resizeEvent(QResizeEvent* Event) {

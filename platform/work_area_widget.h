@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
@@ -43,15 +44,21 @@ class TWorkAreaWidget : public QWidget {
   // double click is the second press.
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void enterEvent(QEnterEvent* Event) override;
+  // What was painted into the buffer while the control was hidden may not be
+  // what the work area holds once it is shown: it is painted anew then,
+  // unless a repaint came first.
+  void hideEvent(QHideEvent* Event) override;
 
  private:
   void PaintFront();
+  // The work area's repaint of the parts whose pixels changed.
+  void ShowRects(const std::vector<TRect>& Rects);
   void ShowCursor();
 
   TOrnivelCanvas Area;
   QImage Front;
   TQtCanvas FrontCanvas{Front};
-  bool FrontStale = true;  // the buffer has not been painted at this size
+  bool FrontStale = true;  // the buffer may not show the work area as it is
 };
 
 }  // namespace ornivel

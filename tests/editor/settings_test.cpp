@@ -234,12 +234,13 @@ TEST_F(Settings, AFailedMachineWideStepFailsTheWritingButKeepsTheUserValues) {
   EXPECT_EQ(Asked[0].Text, "Could not save settings");
 }
 
-TEST_F(Settings, AKeyWithoutWindowCoordsGivesTheTopLeftCornerAtAReadableMinimumSize) {
+TEST_F(Settings, AKeyWithoutWindowCoordsGivesTheTopLeftCornerAtTheFirstStartSize) {
   ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
   ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
   Start();
   EXPECT_EQ(Form->pos(), QPoint(0, 0));
-  EXPECT_EQ(Form->size(), QSize(600, 300));
+  EXPECT_EQ(Form->size(), Form->FirstStartSize());
+  EXPECT_GT(Form->width(), 600);
   QCoreApplication::processEvents();
   // Every control of the page strip gets at least the room it asks for.
   for (QWidget* W : std::initializer_list<QWidget*>{Form->PageTitle, Form->IncludeOutline, Form->IsMaster,
