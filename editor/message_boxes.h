@@ -25,6 +25,7 @@ enum class TMessageKind {
   mkWarning,      // OK only, warning icon
   mkOkCancel,     // warning icon
   mkError,        // OK only, error icon
+  mkInformation,  // OK only, information icon
 };
 
 struct TMessageRequest {
@@ -43,6 +44,8 @@ void ShowWarning(const QString& Text, const QString& Caption);
 // The box for an operation that failed with an error.
 void ShowError(const QString& Text, const QString& Caption);
 TModalResult AskOkCancel(const QString& Text, const QString& Caption);
+// A message that needs no answer.
+void ShowInformation(const QString& Text, const QString& Caption);
 
 // Receives each dialog that ShowDialogAt would show, instead of the user: it
 // may fill the dialog's controls and click its buttons; what it returns is
