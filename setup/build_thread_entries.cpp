@@ -141,8 +141,11 @@ bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
   }
   const std::string source = copyFrom + kUninstallerName, target = windows + kUninstallerName;
   const auto present = FileDosDateTime(target);
-  if (!present || (Exists(source) && *present < Plan.UninstallDate)) {
-    const std::string program = ReadFileToString(source);
+  const bool copy = !present || (Exists(source) && *present < Plan.UninstallDate);
+  const std::string program = copy ? ReadFileToString(source) : std::string();
+  // The inflated copy is not left behind, whatever follows.
+  if (copyFrom != SourceDir) ::unlink(source.c_str());
+  if (copy) {
     if (program.empty() || !WriteStringToFile(target, program) || ::chmod(target.c_str(), 0755) != 0) {
       Fail("Could not save uninstall information");
       return false;
