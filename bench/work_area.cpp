@@ -106,6 +106,21 @@ void BM_FullPaintAfterResize(benchmark::State& State) {
 }
 BENCHMARK(BM_FullPaintAfterResize)->Unit(benchmark::kMillisecond);
 
+// The first paint after a zoom change: the window grows lower and higher
+// again by turns, so that every gradient is rendered at the new zoom.
+void BM_FirstPaintAfterZoomChange(benchmark::State& State) {
+  TScene S;
+  bool Lower = false;
+  for (auto _ : State) {
+    Lower = !Lower;
+    S.Area.Height = Lower ? ScreenHeight - 120 : ScreenHeight;
+    S.Area.Resize();
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintAfterZoomChange)->Unit(benchmark::kMillisecond);
+
 // One mouse move of a drag of the first Range(0) objects, back and forth.
 void BM_DragStep(benchmark::State& State) {
   TScene S;

@@ -120,6 +120,11 @@ class TBitmap {
   // Reading or setting a pixel outside the bitmap raises ERangeError.
   virtual TColor Pixel(std::int32_t X, std::int32_t Y) const = 0;
   virtual void SetPixel(std::int32_t X, std::int32_t Y, TColor Color) = 0;
+  // Sets the pixels of row Y from the left edge to the colours of Row; a
+  // row outside the bitmap or longer than it raises ERangeError.
+  virtual void SetRow(std::int32_t Y, std::span<const TColor> Row) {
+    for (std::size_t X = 0; X < Row.size(); ++X) SetPixel(std::int32_t(X), Y, Row[X]);
+  }
 };
 
 // Makes the bitmaps of routines that have no canvas at hand, such as the

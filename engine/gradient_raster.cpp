@@ -1,3 +1,7 @@
+// The gradient rasteriser: the step rule of the gradient gives a list of
+// fills (strips or discs), each over the earlier ones; the bitmap is then
+// composed row by row, each pixel taking the colour of the last fill that
+// covers it under the centre rule of the screen canvas.
 #include "gradient_raster.h"
 
 #include <algorithm>
@@ -5,12 +9,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "errors.h"
 #include "gradient.h"
 #include "ornivel_canvas.h"
+#include "pixel_spans.h"
 
 namespace ornivel {
 
@@ -45,10 +52,112 @@ TColor Compose(TColor C0, const std::array<int, 3>& Ch) {
   return FourthByte(C0) | RGB(std::uint8_t(Ch[0]), std::uint8_t(Ch[1]), std::uint8_t(Ch[2]));
 }
 
-void FillPolygon(TCanvas& C, bool Mirrored, std::array<TPoint, 4> Points) {
-  if (Mirrored)
-    for (TPoint& P : Points) std::swap(P.X, P.Y);
-  C.Polygon(Points);
+// The fills of one gradient in the order they are painted.
+class TFills {
+ public:
+  TFills(std::int32_t Width, std::int32_t Height) : W(Width), H(Height) {}
+
+  // A polygon through four corners (their coordinates swapped when
+  // Mirrored). One that lies wholly beside the bitmap changes no pixel and
+  // is left out.
+  void Polygon(TColor Colour, bool Mirrored, std::array<TPoint, 4> Points) {
+    if (Mirrored)
+      for (TPoint& P : Points) std::swap(P.X, P.Y);
+    std::int64_t MinX = Points[0].X, MaxX = MinX, MinY = Points[0].Y, MaxY = MinY;
+    for (const TPoint& P : Points) {
+      MinX = std::min<std::int64_t>(MinX, P.X);
+      MaxX = std::max<std::int64_t>(MaxX, P.X);
+      MinY = std::min<std::int64_t>(MinY, P.Y);
+      MaxY = std::max<std::int64_t>(MaxY, P.Y);
+    }
+    const std::int32_t Top = std::int32_t(std::max<std::int64_t>(MinY, 0));
+    const std::int32_t Bottom = std::int32_t(std::min<std::int64_t>(MaxY + 1, H));
+    if (Top >= Bottom || MaxX <= 0 || MinX >= W) return;
+    List.push_back({Colour, Top, Bottom, TPolygonEdges(Points), std::nullopt});
+  }
+  // The disc inscribed in the box from (X1, Y1) to (X2, Y2).
+  void Disc(TColor Colour, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+    const TRect R{std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
+    if (R.Left == R.Right || R.Top == R.Bottom) return;
+    const std::int32_t Top = std::max(R.Top, 0), Bottom = std::min(R.Bottom, H);
+    if (Top >= Bottom || R.Right <= 0 || R.Left >= W) return;
+    List.push_back({Colour, Top, Bottom, std::nullopt, TEllipseRows(R)});
+  }
+  // The next fill covers the whole bitmap: no earlier one shows.
+  void Covered() { List.clear(); }
+
+  // Row by row into B (W by H), pixels no fill covers in the key colour.
+  void Compose(TBitmap& B) const;
+
+ private:
+  struct TFill {
+    TColor Colour;
+    std::int32_t Top, Bottom;  // the rows it can reach
+    std::optional<TPolygonEdges> Polygon;
+    std::optional<TEllipseRows> Disc;
+  };
+  std::int32_t W, H;
+  std::vector<TFill> List;
+};
+
+// Fills in reverse order each take the pixels of the row no later fill has
+// taken; Next[x] leads to the first free pixel at or after x.
+void TFills::Compose(TBitmap& B) const {
+  std::vector<TColor> Row(static_cast<std::size_t>(W));
+  std::vector<std::int32_t> Next(std::size_t(W) + 1);
+  auto Free = [&](std::int32_t X) {
+    while (Next[std::size_t(X)] != X) {
+      Next[std::size_t(X)] = Next[std::size_t(Next[std::size_t(X)])];
+      X = Next[std::size_t(X)];
+    }
+    return X;
+  };
+  for (std::int32_t Y = 0; Y < H; ++Y) {
+    std::fill(Row.begin(), Row.end(), GradientKeyColour);
+    for (std::int32_t X = 0; X <= W; ++X) Next[std::size_t(X)] = X;
+    std::int32_t Left = W;
+    const double YC = Y + 0.5;
+    struct TSeen {
+      TPolygonEdge Edge{0, 0, 0, 0, 0, 0};  // crosses no row
+      double Crossing = 0;
+    } Seen[4];
+    // Each run of free pixels taken leads on to the pixel after it.
+    auto Take = [&](double XA, double XB, TColor Colour) {
+      const TPixelSpan S = CentreSpan(XA, XB, W);
+      if (S.Empty()) return;
+      for (std::int32_t X = Free(S.First); X < S.End; X = Free(X)) {
+        std::int32_t RunEnd = X + 1;
+        while (RunEnd < S.End && Next[std::size_t(RunEnd)] == RunEnd) ++RunEnd;
+        std::fill(Row.begin() + X, Row.begin() + RunEnd, Colour);
+        std::fill(Next.begin() + X, Next.begin() + RunEnd, RunEnd);
+        Left -= RunEnd - X;
+        X = RunEnd;
+      }
+    };
+    for (std::size_t i = List.size(); i-- > 0 && Left > 0;) {
+      const TFill& F = List[i];
+      if (Y < F.Top || Y >= F.Bottom) continue;
+      if (F.Disc) {
+        double XA, XB;
+        if (F.Disc->Crossings(Y, XA, XB)) Take(XA, XB, F.Colour);
+      } else {
+        // The strips share their end line: its crossing is worked out once
+        // a row.
+        double Crossings[4];  // the strips have four corners
+        std::size_t N = 0;
+        const auto& Edges = F.Polygon->List();
+        for (std::size_t k = 0; k < Edges.size(); ++k) {
+          const TPolygonEdge& E = Edges[k];
+          if (!E.Crosses(YC)) continue;
+          if (!(E == Seen[k].Edge)) Seen[k] = {E, E.CrossingAt(YC)};
+          Crossings[N++] = Seen[k].Crossing;
+        }
+        SortCrossings(Crossings, N);
+        for (std::size_t k = 0; k + 1 < N; k += 2) Take(Crossings[k], Crossings[k + 1], F.Colour);
+      }
+    }
+    B.SetRow(Y, Row);
+  }
 }
 
 struct TAxis {
@@ -60,7 +169,7 @@ struct TAxis {
 // One polygon per pixel column of the main axis, each reaching to the end
 // line, so that strip i keeps colour i once the next one has painted over
 // the rest; the ends are extended by one polygon each.
-void RenderAxial(TCanvas& C, TAxis A) {
+void RenderAxial(TFills& F, TAxis A) {
   std::int64_t dx = std::int64_t(A.X2) - A.X1, dy = std::int64_t(A.Y2) - A.Y1;
   const bool Steep = std::llabs(dy) > std::llabs(dx);
   if (Steep) {
@@ -88,19 +197,18 @@ void RenderAxial(TCanvas& C, TAxis A) {
     std::array<int, 3> Ch;
     for (int k = 0; k < 3; ++k)
       Ch[k] = Trunc(double(i) / double(dx) * C1[k] + double(dx - i) / double(dx) * C0[k]);
-    C.Brush.Color = Compose(A.C0, Ch);
-    FillPolygon(C, Steep, {TPoint{xb, A.H}, {xt, 0}, {xt2, 0}, {xb2, A.H}});
+    // A strip reaching across the whole bitmap hides every earlier one.
+    if (std::max(xt, xb) <= 0 && std::min(xt2, xb2) >= A.W) F.Covered();
+    F.Polygon(Compose(A.C0, Ch), Steep, {TPoint{xb, A.H}, {xt, 0}, {xt2, 0}, {xb2, A.H}});
   }
   if (A.E1) {
     const std::int32_t xr = std::max({A.W, xt2, xb2});
-    C.Brush.Color = A.C1;
-    FillPolygon(C, Steep, {TPoint{xb2, A.H}, {xt2, 0}, {xr, 0}, {xr, A.H}});
+    F.Polygon(A.C1, Steep, {TPoint{xb2, A.H}, {xt2, 0}, {xr, 0}, {xr, A.H}});
   }
   if (A.E0) {
     const std::int32_t xt1 = Ceil(A.X1 + m * A.Y1), xb1 = Ceil(A.X1 + m * (A.Y1 - H));
     const std::int32_t xl = std::min({0, xt1, xb1});
-    C.Brush.Color = A.C0;
-    FillPolygon(C, Steep, {TPoint{xb1, A.H}, {xt1, 0}, {xl, 0}, {xl, A.H}});
+    F.Polygon(A.C0, Steep, {TPoint{xb1, A.H}, {xt1, 0}, {xl, 0}, {xl, A.H}});
   }
 }
 
@@ -146,7 +254,7 @@ TInterval ReachOfDiscs(const TDiscs& D) {
 // cannot reach the bitmap change no pixel: they are passed over without
 // counting through them one by one, so the number of rounds is bounded by
 // the pixels the discs can change, however far off the points lie.
-void RenderRadial(TCanvas& C, const TDiscs& D) {
+void RenderRadial(TFills& F, const TDiscs& D) {
   const double dx = D.dx, dy = D.dy, L = D.L;
   double s0 = 0.0;
   if (D.E0) {
@@ -195,53 +303,54 @@ void RenderRadial(TCanvas& C, const TDiscs& D) {
     const std::int32_t cx = Trunc(dx * s / L + D.X1), cy = Trunc(dy * s / L + D.Y1);
     if (s > L && (cx < 0 || cx > D.W || cy < 0 || cy > D.H)) return;
     if (r <= 0) continue;
-    C.Brush.Color = Colour;
-    C.Ellipse(Trunc(cx - r), Trunc(cy - r), Trunc(cx + r), Trunc(cy + r));
+    F.Disc(Colour, Trunc(cx - r), Trunc(cy - r), Trunc(cx + r), Trunc(cy + r));
   }
 }
 
 }  // namespace
+
+std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, const TGradientPicture& P) {
+  const std::int32_t W = std::max(P.Width, 0), H = std::max(P.Height, 0);
+  const double r0 = Trunc(W * P.StartRadius), r1 = Trunc(W * P.EndRadius);
+  std::unique_ptr<TBitmap> B = Maker.CreateBitmap(W, H);
+  if (W == 0 || H == 0) return B;
+
+  B->TransparentColor = GradientKeyColour;
+  B->Transparent = true;
+  TFills F(W, H);
+  // With no axis the bitmap stays wholly transparent.
+  if (P.X1 != P.X2 || P.Y1 != P.Y2) {
+    switch (P.Kind) {
+      case gkSolid:
+        F.Polygon(P.StartColour, false, {TPoint{0, 0}, {W, 0}, {W, H}, {0, H}});
+        break;
+      case gkAxial:
+        RenderAxial(F, TAxis{P.X1, P.Y1, P.X2, P.Y2, W, H, P.StartColour, P.EndColour, P.StartExtend, P.EndExtend});
+        break;
+      case gkRadial: {
+        const std::int64_t dx = std::int64_t(P.X2) - P.X1, dy = std::int64_t(P.Y2) - P.Y1;
+        RenderRadial(F, TDiscs{P.X1, P.Y1, W, H, double(dx), double(dy), AxisLength(dx, dy), r0, r1, P.StartColour,
+                               P.EndColour, P.StartExtend, P.EndExtend});
+        break;
+      }
+      default:
+        break;  // gkNone and unknown kinds stay wholly transparent
+    }
+  }
+  F.Compose(*B);
+  return B;
+}
 
 std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, std::int32_t Kind, std::int32_t X1,
                                               std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
                                               std::int32_t Width, std::int32_t Height, double StartRadius,
                                               double EndRadius, TColor StartColour, TColor EndColour,
                                               bool StartExtend, bool EndExtend) {
-  const std::int32_t W = std::max(Width, 0), H = std::max(Height, 0);
-  const double r0 = Trunc(W * StartRadius), r1 = Trunc(W * EndRadius);
-  std::unique_ptr<TBitmap> B = Maker.CreateBitmap(W, H);
-  if (W == 0 || H == 0) return B;
-
-  B->TransparentColor = GradientKeyColour;
-  B->Transparent = true;
-  TCanvas& C = B->Canvas();
-  C.Pen.Style = TPenStyle::psClear;
-  C.Brush.Style = TBrushStyle::bsSolid;
-  C.Brush.Color = GradientKeyColour;
-  C.FillRect(TRect{0, 0, W, H});
-  if (X1 == X2 && Y1 == Y2) return B;  // no axis: wholly transparent
-
-  switch (Kind) {
-    case gkSolid:
-      C.Brush.Color = StartColour;
-      C.FillRect(TRect{0, 0, W, H});
-      break;
-    case gkAxial:
-      RenderAxial(C, TAxis{X1, Y1, X2, Y2, W, H, StartColour, EndColour, StartExtend, EndExtend});
-      break;
-    case gkRadial: {
-      const std::int64_t dx = std::int64_t(X2) - X1, dy = std::int64_t(Y2) - Y1;
-      RenderRadial(C, TDiscs{X1, Y1, W, H, double(dx), double(dy), AxisLength(dx, dy), r0, r1, StartColour,
-                             EndColour, StartExtend, EndExtend});
-      break;
-    }
-    default:
-      break;  // gkNone and unknown kinds stay wholly transparent
-  }
-  return B;
+  return RenderGradientBitmap(Maker, TGradientPicture{Kind, X1, Y1, X2, Y2, Width, Height, StartRadius, EndRadius,
+                                                      StartColour, EndColour, StartExtend, EndExtend});
 }
 
-std::unique_ptr<TBitmap> RenderObjectGradient(TOrnivelCanvas& Canvas, const TPDFObject& Obj) {
+TGradientPicture ObjectGradientPicture(TOrnivelCanvas& Canvas, const TPDFObject& Obj) {
   if (!Obj.Gradient) throw std::logic_error("The object has no gradient to render");
   if (!Canvas.SecondCanvas) throw std::logic_error("The work area has no canvas to draw on");
   const TPDFGradient& G = *Obj.Gradient;
@@ -255,9 +364,14 @@ std::unique_ptr<TBitmap> RenderObjectGradient(TOrnivelCanvas& Canvas, const TPDF
   const TPoint Start = Across(std::int64_t(G.X1) - Obj.X1, std::int64_t(G.Y1) - Obj.Y1, 0);
   const TPoint End = Across(std::int64_t(G.X2) - Obj.X1, std::int64_t(G.Y2) - Obj.Y1, 1);
   const TPoint Size = Across(std::int64_t(Obj.X2) - Obj.X1, std::int64_t(Obj.Y2) - Obj.Y1, 1);
-  return RenderGradientBitmap(*Canvas.SecondCanvas, G.Kind, Start.X, Start.Y, End.X, End.Y, Size.X, Size.Y,
-                              G.Start.Radius, G.End.Radius, G.Start.Colour, G.End.Colour, G.Start.Extend,
-                              G.End.Extend);
+  return TGradientPicture{G.Kind,         Start.X,      Start.Y,        End.X,          End.Y,
+                          Size.X,         Size.Y,       G.Start.Radius, G.End.Radius,   G.Start.Colour,
+                          G.End.Colour,   G.Start.Extend, G.End.Extend};
+}
+
+std::unique_ptr<TBitmap> RenderObjectGradient(TOrnivelCanvas& Canvas, const TPDFObject& Obj) {
+  const TGradientPicture P = ObjectGradientPicture(Canvas, Obj);
+  return RenderGradientBitmap(*Canvas.SecondCanvas, P);
 }
 
 }  // namespace ornivel

@@ -1,8 +1,8 @@
 // The gradient rasteriser: paints a two-stop gradient into a new bitmap for
 // the screen (rectangle fills, the page background, the gradient preview).
-// It trades exactness for speed: one polygon per pixel column of the main
-// axis for axial gradients, one disc per step of 0.3 to 1 pixel for radial
-// ones, no colour computed per pixel.
+// It trades exactness for speed: one strip per pixel column of the main axis
+// for axial gradients, one disc per step of 0.3 to 1 pixel for radial ones,
+// each strip or disc of one colour and painted over the earlier ones.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,17 @@ class TPDFObject;
 // stop can take (stop colours have a zero fourth byte).
 constexpr TColor GradientKeyColour = 0xFF000000;
 
+// Everything a rendered gradient bitmap depends on (see RenderGradientBitmap).
+struct TGradientPicture {
+  std::int32_t Kind;
+  std::int32_t X1, Y1, X2, Y2;
+  std::int32_t Width, Height;
+  double StartRadius, EndRadius;
+  TColor StartColour, EndColour;
+  bool StartExtend, EndExtend;
+  friend bool operator==(const TGradientPicture&, const TGradientPicture&) = default;
+};
+
 // A new Width by Height bitmap, made by Maker, holding the gradient of Kind
 // (gkSolid, gkNone, gkAxial or gkRadial; any other paints nothing) from (X1, Y1) to (X2, Y2) (pixel positions inside the bitmap); the radii
 // are fractions of Width. Pixels the gradient does not cover carry
@@ -33,6 +44,11 @@ std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, std::int32_t
                                               std::int32_t Width, std::int32_t Height, double StartRadius,
                                               double EndRadius, TColor StartColour, TColor EndColour,
                                               bool StartExtend, bool EndExtend);
+std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, const TGradientPicture& Picture);
+
+// What RenderObjectGradient draws for Obj at the work area's present zoom
+// and offset.
+TGradientPicture ObjectGradientPicture(TOrnivelCanvas& Canvas, const TPDFObject& Obj);
 
 // A new bitmap of Obj's screen size on the work area (made by its
 // SecondCanvas) holding Obj's attached gradient, as fitted to Obj; the

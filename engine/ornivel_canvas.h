@@ -107,6 +107,11 @@ class TOrnivelCanvas {
   TCanvas* SecondCanvas = nullptr;
   // The cached page background; null until the first paint.
   std::unique_ptr<TBitmap> StaticImage;
+  // The off-screen buffer of double-buffered paints, kept for the next
+  // paint of the same size on the same control (each paint covers it
+  // wholly first).
+  std::unique_ptr<TBitmap> PaintBuffer;
+  const TCanvas* PaintBufferFor = nullptr;
 
   // The current page. Write it through SetPage; the writers set the field
   // directly while they walk the pages.

@@ -5,7 +5,6 @@
 #include "errors.h"
 #include "flags.h"
 #include "gradient.h"
-#include "gradient_raster.h"
 #include "ornivel_canvas.h"
 #include "record.h"
 
@@ -53,8 +52,7 @@ void TPDFRectangle::Draw(TOrnivelCanvas& Canvas) {
       C.FillRect(R);
     } else {
       Gradient->FitTo(*this);
-      const std::unique_ptr<TBitmap> Fill = RenderObjectGradient(Canvas, *this);
-      C.Draw(R.Left, R.Top, *Fill);
+      C.Draw(R.Left, R.Top, Gradient->ScreenBitmap.Bitmap(Canvas, *this));
     }
   }
   if (Outline) {

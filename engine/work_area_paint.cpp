@@ -79,8 +79,7 @@ void TOrnivelCanvas::Paint() {
   OffsetX = Checked32((std::int64_t(PageWidth) - std::int64_t(Width) * 1000 / ZoomX) / 2);
   OffsetY = Checked32((std::int64_t(PageHeight) - std::int64_t(Height) * 1000 / ZoomY) / 2);
 
-  std::unique_ptr<TBitmap> Buffer;
-  // The buffer goes with this paint: objects then paint on the control.
+  // After the paint objects paint on the control.
   class TBackToControl {
    public:
     explicit TBackToControl(TOrnivelCanvas& A) : Area(A) {}
@@ -92,9 +91,15 @@ void TOrnivelCanvas::Paint() {
     TOrnivelCanvas& Area;
   } BackToControl(*this);
   if (DoubleBuffered) {
-    Buffer = ControlCanvas->CreateBitmap(Width, Height);
-    SecondCanvas = &Buffer->Canvas();
+    if (!PaintBuffer || PaintBufferFor != ControlCanvas || PaintBuffer->Width() != Width ||
+        PaintBuffer->Height() != Height) {
+      PaintBuffer.reset();
+      PaintBuffer = ControlCanvas->CreateBitmap(Width, Height);
+      PaintBufferFor = ControlCanvas;
+    }
+    SecondCanvas = &PaintBuffer->Canvas();
   } else {
+    PaintBuffer.reset();
     SecondCanvas = ControlCanvas;
   }
   // Whatever drag outline was on the control is painted over.
@@ -109,7 +114,7 @@ void TOrnivelCanvas::Paint() {
   if (OnPaint) OnPaint(*this);
   if (!StaticImage) CreateStatic();
   DrawOn(*this, true, true, true, true);
-  if (Buffer) ControlCanvas->Draw(0, 0, *Buffer);
+  if (DoubleBuffered) ControlCanvas->Draw(0, 0, *PaintBuffer);
 }
 
 void TOrnivelCanvas::DrawOn(TOrnivelCanvas& Target, bool DrawSelected, bool DrawUnselected, bool DrawPageObjects,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "pixel_spans.h"
 
 namespace ornivel {
 
@@ -171,26 +172,19 @@ void Render(QImage& Image, const TPart& Brush, const TPart& Pen, bool Invert) {
 
 // Fills the pixels of row Y whose centres lie in [XA, XB).
 void FillRowSpan(QImage& Image, int Y, double XA, double XB, QRgb Pixel) {
-  const double First = std::ceil(XA - 0.5), End = std::ceil(XB - 0.5);
-  const int X0 = int(std::clamp(First, 0.0, double(Image.width())));
-  const int X1 = int(std::clamp(End, 0.0, double(Image.width())));
-  if (X0 >= X1) return;
+  const TPixelSpan Span = CentreSpan(XA, XB, Image.width());
+  if (Span.Empty()) return;
   auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-  std::fill(Line + X0, Line + X1, Pixel);
+  std::fill(Line + Span.First, Line + Span.End, Pixel);
 }
 
 // The ellipse inscribed in R (not empty).
 void FillEllipseArea(QImage& Image, const TRect& R, QRgb Pixel) {
-  const double CX = (double(R.Left) + R.Right) / 2, CY = (double(R.Top) + R.Bottom) / 2;
-  const double A = (double(R.Right) - R.Left) / 2, B = (double(R.Bottom) - R.Top) / 2;
+  const TEllipseRows Rows(R);
   const int Top = std::max(R.Top, 0), Bottom = std::min(R.Bottom, Image.height());
-  for (int Y = Top; Y < Bottom; ++Y) {
-    const double DY = (Y + 0.5 - CY) / B;
-    const double T = 1 - DY * DY;
-    if (T <= 0) continue;
-    const double Half = A * std::sqrt(T);
-    FillRowSpan(Image, Y, CX - Half, CX + Half, Pixel);
-  }
+  double XA, XB;
+  for (int Y = Top; Y < Bottom; ++Y)
+    if (Rows.Crossings(Y, XA, XB)) FillRowSpan(Image, Y, XA, XB, Pixel);
 }
 
 // A closed polygon through the points, even-odd rule.
@@ -202,21 +196,11 @@ void FillPolygonArea(QImage& Image, std::span<const TPoint> Points, QRgb Pixel) 
   }
   const int Top = int(std::max<std::int64_t>(MinY, 0));
   const int Bottom = int(std::min<std::int64_t>(MaxY + 1, Image.height()));
-  std::vector<double> Crossings;
+  const TPolygonEdges Edges(Points);
+  std::vector<double> Crossings(Edges.Count());
   for (int Y = Top; Y < Bottom; ++Y) {
-    const double YC = Y + 0.5;
-    Crossings.clear();
-    for (std::size_t i = 0; i < Points.size(); ++i) {
-      const TPoint& P = Points[i];
-      const TPoint& Q = Points[(i + 1) % Points.size()];
-      if (P.Y == Q.Y) continue;
-      const double Y0 = std::min(P.Y, Q.Y), Y1 = std::max(P.Y, Q.Y);
-      if (YC < Y0 || YC >= Y1) continue;
-      Crossings.push_back(P.X + (YC - P.Y) * (double(Q.X) - P.X) / (double(Q.Y) - P.Y));
-    }
-    std::sort(Crossings.begin(), Crossings.end());
-    for (std::size_t k = 0; k + 1 < Crossings.size(); k += 2)
-      FillRowSpan(Image, Y, Crossings[k], Crossings[k + 1], Pixel);
+    const std::size_t N = Edges.Crossings(Y, Crossings.data());
+    for (std::size_t k = 0; k + 1 < N; k += 2) FillRowSpan(Image, Y, Crossings[k], Crossings[k + 1], Pixel);
   }
 }
 
@@ -386,12 +370,18 @@ void TQtCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std
 
 void TQtCanvas::FillRect(const TRect& R) {
   if (Brush.Style == TBrushStyle::bsClear || R.Width() <= 0 || R.Height() <= 0) return;
-  TPart Fill, None;
-  Fill.Pixel = ColorToPixel(Brush.Color);
-  QPainterPath Area;
-  Area.addRect(AreaOf(R));
-  Fill.SetArea(Area);
-  Render(Target(), Fill, None, false);
+  // The pixels Left ... Right - 1 of the rows Top ... Bottom - 1, written
+  // directly (as the centre rule gives them).
+  QImage& Image = Target();
+  const int Left = int(std::clamp<std::int64_t>(R.Left, 0, Image.width()));
+  const int Right = int(std::clamp<std::int64_t>(R.Right, 0, Image.width()));
+  const int Top = int(std::clamp<std::int64_t>(R.Top, 0, Image.height()));
+  const int Bottom = int(std::clamp<std::int64_t>(R.Bottom, 0, Image.height()));
+  const QRgb Pixel = ColorToPixel(Brush.Color);
+  for (int Y = Top; Y < Bottom && Left < Right; ++Y) {
+    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+    std::fill(Line + Left, Line + Right, Pixel);
+  }
 }
 
 void TQtCanvas::FrameRect(const TRect& R) {
@@ -559,6 +549,23 @@ void TQtCanvas::DrawScaled(const TBitmap& Bitmap, const TRect& R) {
   const QRect Clip =
       Image.rect().intersected(QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)));
   const QRgb Key = ColorToPixel(Bitmap.TransparentColor);
+  if (Clip.isEmpty()) return;
+  // Unscaled from an image of the same format, row by row.
+  if (QtSource != nullptr && QtSource->Image().format() == QImage::Format_ARGB32 &&
+      R.Width() == SourceWidth && R.Height() == SourceHeight) {
+    const QImage& From = QtSource->Image();
+    for (int Y = Clip.top(); Y <= Clip.bottom(); ++Y) {
+      const auto* In = reinterpret_cast<const QRgb*>(From.constScanLine(Y - R.Top)) + (Clip.left() - R.Left);
+      auto* Out = reinterpret_cast<QRgb*>(Image.scanLine(Y)) + Clip.left();
+      if (!Bitmap.Transparent) {
+        std::copy(In, In + Clip.width(), Out);
+      } else {
+        for (int X = 0; X < Clip.width(); ++X)
+          if (In[X] != Key) Out[X] = In[X];
+      }
+    }
+    return;
+  }
   for (int Y = Clip.top(); Y <= Clip.bottom(); ++Y) {
     const int SourceY = int((std::int64_t(Y) - R.Top) * SourceHeight / R.Height());
     auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
@@ -581,6 +588,15 @@ void TQtCanvas::CopyTo(TBitmap& Dest, const TRect& Source) const {
                          .intersected(QRect(Source.Left, Source.Top, Dest.Width(), Dest.Height()));
   if (Source.Width() <= 0 || Source.Height() <= 0 || Area.isEmpty()) return;
   auto* QtDest = dynamic_cast<TQtBitmap*>(&Dest);
+  if (QtDest != nullptr && QtDest->Image().format() == QImage::Format_ARGB32 &&
+      Image.format() == QImage::Format_ARGB32) {
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+      const auto* In = reinterpret_cast<const QRgb*>(Image.constScanLine(Y)) + Area.left();
+      auto* Out = reinterpret_cast<QRgb*>(QtDest->Image().scanLine(Y - Source.Top)) + (Area.left() - Source.Left);
+      std::copy(In, In + Area.width(), Out);
+    }
+    return;
+  }
   for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
     for (int X = Area.left(); X <= Area.right(); ++X) {
       const QRgb Pixel = ReadPixel(Image, X, Y);
@@ -613,6 +629,16 @@ void TQtBitmap::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
     Picture = Picture.convertToFormat(QImage::Format_ARGB32);
   }
   reinterpret_cast<QRgb*>(Picture.scanLine(Y))[X] = ColorToPixel(Color);
+}
+
+void TQtBitmap::SetRow(std::int32_t Y, std::span<const TColor> Row) {
+  if (Y < 0 || Y >= Picture.height() || Row.size() > std::size_t(Picture.width()))
+    throw ERangeError("Pixel out of range");
+  if (Picture.format() != QImage::Format_ARGB32) {
+    Picture = Picture.convertToFormat(QImage::Format_ARGB32);
+  }
+  auto* Line = reinterpret_cast<QRgb*>(Picture.scanLine(Y));
+  std::transform(Row.begin(), Row.end(), Line, ColorToPixel);
 }
 
 std::unique_ptr<TBitmap> NewQtBitmap(std::int32_t Width, std::int32_t Height) {

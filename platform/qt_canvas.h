@@ -107,6 +107,7 @@ class TQtBitmap : public TBitmap {
   TCanvas& Canvas() override { return BitmapCanvas; }
   TColor Pixel(std::int32_t X, std::int32_t Y) const override;
   void SetPixel(std::int32_t X, std::int32_t Y, TColor Color) override;
+  void SetRow(std::int32_t Y, std::span<const TColor> Row) override;
 
  private:
   QImage Picture;

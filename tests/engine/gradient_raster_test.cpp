@@ -1,3 +1,6 @@
+// The step rule of the gradient rasteriser, shown by the calls of the
+// reference rasteriser (one canvas fill per step), and the bitmap of an
+// object's gradient.
 #include "gradient_raster.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 
 #include "errors.h"
 #include "gradient.h"
+#include "gradient_reference.h"
 #include "ornivel_canvas.h"
 #include "recording_canvas.h"
 
@@ -26,7 +30,7 @@ TRendered Render(std::int32_t Kind, std::int32_t X1, std::int32_t Y1, std::int32
                  TColor C0 = Red, TColor C1 = Yellow) {
   TRecordingCanvas Maker;
   TRendered R;
-  R.Bitmap = RenderGradientBitmap(Maker, Kind, X1, Y1, X2, Y2, W, H, R0, R1, C0, C1, E0, E1);
+  R.Bitmap = ReferenceGradientBitmap(Maker, Kind, X1, Y1, X2, Y2, W, H, R0, R1, C0, C1, E0, E1);
   R.Lines = static_cast<TRecordingBitmap&>(*R.Bitmap).Recording().Lines();
   return R;
 }
@@ -38,7 +42,7 @@ std::size_t CountOf(const std::vector<std::string>& Lines, const std::string& Pr
 
 const std::string KeyFill100x50 = "FillRect(0,0,100,50) brush=FF000000/solid";
 
-TEST(GradientRaster, TransparentWhenNothingIsPainted) {
+TEST(GradientReference, TransparentWhenNothingIsPainted) {
   struct TCase {
     const char* Name;
     std::int32_t Kind, X2, Y2;
@@ -60,7 +64,7 @@ TEST(GradientRaster, TransparentWhenNothingIsPainted) {
   }
 }
 
-TEST(GradientRaster, EmptySizesPaintNothing) {
+TEST(GradientReference, EmptySizesPaintNothing) {
   for (auto [W, H] : {std::pair{0, 50}, {100, 0}, {-5, 50}, {100, -1}}) {
     TRendered R = Render(gkAxial, 0, 0, 10, 0, W, H);
     EXPECT_EQ(R.Bitmap->Width(), std::max(W, 0));
@@ -69,12 +73,12 @@ TEST(GradientRaster, EmptySizesPaintNothing) {
   }
 }
 
-TEST(GradientRaster, SolidFillsWithTheStartColour) {
+TEST(GradientReference, SolidFillsWithTheStartColour) {
   TRendered R = Render(gkSolid, 0, 0, 10, 0, 100, 50);
   EXPECT_EQ(R.Lines, (std::vector<std::string>{KeyFill100x50, "FillRect(0,0,100,50) brush=0000FF/solid"}));
 }
 
-TEST(GradientRaster, AxialStripsReachToTheEndLine) {
+TEST(GradientReference, AxialStripsReachToTheEndLine) {
   TRendered R = Render(gkAxial, 10, 0, 90, 0, 100, 50);
   ASSERT_EQ(R.Lines.size(), 81u);  // the key fill and one strip per column
   EXPECT_EQ(R.Lines[1], "Polygon((10,50),(10,0),(90,0),(90,50)) pen=000000/1/clear/copy brush=0000FF/solid");
@@ -83,14 +87,14 @@ TEST(GradientRaster, AxialStripsReachToTheEndLine) {
   EXPECT_EQ(R.Lines[80], "Polygon((89,50),(89,0),(90,0),(90,50)) pen=000000/1/clear/copy brush=00FBFF/solid");
 }
 
-TEST(GradientRaster, AxialExtensionsFillBeyondBothEnds) {
+TEST(GradientReference, AxialExtensionsFillBeyondBothEnds) {
   TRendered R = Render(gkAxial, 10, 0, 90, 0, 100, 50, true, true);
   ASSERT_EQ(R.Lines.size(), 83u);
   EXPECT_EQ(R.Lines[81], "Polygon((90,50),(90,0),(100,0),(100,50)) pen=000000/1/clear/copy brush=00FFFF/solid");
   EXPECT_EQ(R.Lines[82], "Polygon((10,50),(10,0),(0,0),(0,50)) pen=000000/1/clear/copy brush=0000FF/solid");
 }
 
-TEST(GradientRaster, AxialBackwardsSwapsEndsColoursAndExtensions) {
+TEST(GradientReference, AxialBackwardsSwapsEndsColoursAndExtensions) {
   // From (90, 0) to (10, 0), start extended only: the same strips as the
   // forward gradient from yellow to red, extended at its end.
   TRendered R = Render(gkAxial, 90, 0, 10, 0, 100, 50, true, false);
@@ -99,14 +103,14 @@ TEST(GradientRaster, AxialBackwardsSwapsEndsColoursAndExtensions) {
   EXPECT_EQ(R.Lines[81], "Polygon((90,50),(90,0),(100,0),(100,50)) pen=000000/1/clear/copy brush=0000FF/solid");
 }
 
-TEST(GradientRaster, VerticalAxialIsDrawnMirroredInHorizontalStrips) {
+TEST(GradientReference, VerticalAxialIsDrawnMirroredInHorizontalStrips) {
   TRendered R = Render(gkAxial, 0, 10, 0, 40, 100, 50, false, true);
   ASSERT_EQ(R.Lines.size(), 32u);
   EXPECT_EQ(R.Lines[1], "Polygon((100,10),(0,10),(0,40),(100,40)) pen=000000/1/clear/copy brush=0000FF/solid");
   EXPECT_EQ(R.Lines[31], "Polygon((100,40),(0,40),(0,50),(100,50)) pen=000000/1/clear/copy brush=00FFFF/solid");
 }
 
-TEST(GradientRaster, SlantedAxialFollowsThePerpendicularLines) {
+TEST(GradientReference, SlantedAxialFollowsThePerpendicularLines) {
   // m = 0.5: the line through (x0, y0) meets the top at x0 + y0 / 2 and the
   // bottom at x0 + (y0 - 20) / 2.
   TRendered R = Render(gkAxial, 0, 0, 20, 10, 40, 20);
@@ -115,12 +119,12 @@ TEST(GradientRaster, SlantedAxialFollowsThePerpendicularLines) {
   EXPECT_EQ(R.Lines[3], "Polygon((-7,20),(2,0),(25,0),(15,20)) pen=000000/1/clear/copy brush=0019FF/solid");
 }
 
-TEST(GradientRaster, AxialCoordinatesBeyond32BitsAreRangeErrors) {
+TEST(GradientReference, AxialCoordinatesBeyond32BitsAreRangeErrors) {
   EXPECT_THROW(Render(gkAxial, 2000000000, 2000000000, 2000000010, 2000000010, 100, 50), ERangeError);
 }
 
 // One disc per step of the axis; the step depends on the axis direction.
-TEST(GradientRaster, RadialStepRule) {
+TEST(GradientReference, RadialStepRule) {
   struct TCase {
     std::int32_t DX, DY;
     std::size_t Discs;  // s = 0, step, 2 step ... below the axis length
@@ -137,7 +141,7 @@ TEST(GradientRaster, RadialStepRule) {
   }
 }
 
-TEST(GradientRaster, RadialDiscsGrowFromStartToEnd) {
+TEST(GradientReference, RadialDiscsGrowFromStartToEnd) {
   // Radius from 0 to 20 (fractions of the width 100), axis of length 10.
   TRendered R = Render(gkRadial, 20, 25, 30, 25, 100, 50, false, false, 0.0, 0.2);
   ASSERT_GE(R.Lines.size(), 2u);
@@ -146,7 +150,7 @@ TEST(GradientRaster, RadialDiscsGrowFromStartToEnd) {
   EXPECT_EQ(R.Lines.back(), "Ellipse(9,5,48,44) pen=000000/1/clear/copy brush=00FCFF/solid");
 }
 
-TEST(GradientRaster, RadialExtensionsRunUntilTheCentreLeavesTheBitmap) {
+TEST(GradientReference, RadialExtensionsRunUntilTheCentreLeavesTheBitmap) {
   TRendered R = Render(gkRadial, 40, 25, 60, 25, 100, 50, true, true, 0.1, 0.1);
   // Start extension: from where the centre leaves through the left edge.
   EXPECT_EQ(R.Lines[1], "Ellipse(-10,15,10,35) pen=000000/1/clear/copy brush=0000FF/solid");
@@ -154,14 +158,14 @@ TEST(GradientRaster, RadialExtensionsRunUntilTheCentreLeavesTheBitmap) {
   EXPECT_EQ(R.Lines.back(), "Ellipse(90,15,110,35) pen=000000/1/clear/copy brush=00FFFF/solid");
 }
 
-TEST(GradientRaster, RadialAxisLongerThan32BitSquares) {
+TEST(GradientReference, RadialAxisLongerThan32BitSquares) {
   // dx * dx leaves 32 bits; the length is formed in 64 bits.
   TRendered R = Render(gkRadial, 0, 25, 50000, 25, 100, 50, false, false, 0.1, 0.1);
   ASSERT_GE(R.Lines.size(), 2u);
   EXPECT_EQ(R.Lines[1], "Ellipse(-10,15,10,35) pen=000000/1/clear/copy brush=0000FF/solid");
 }
 
-TEST(GradientRaster, RadialRoundsAreBoundedByThePixelsTheyCanChange) {
+TEST(GradientReference, RadialRoundsAreBoundedByThePixelsTheyCanChange) {
   // Points two thousand million pixels apart, both ends extended: the discs
   // (radius 10) are painted only while they can reach the 100 by 50 bitmap.
   struct TCase {
@@ -212,9 +216,15 @@ TEST(RenderObjectGradient, BitmapOfTheObjectsScreenSize) {
   // Screen size of 100 by 50 points at zoom 2, plus one pixel.
   EXPECT_EQ(B->Width(), 201);
   EXPECT_EQ(B->Height(), 101);
-  const auto Lines = static_cast<TRecordingBitmap&>(*B).Recording().Lines();
-  ASSERT_EQ(Lines.size(), 202u);  // (0, 50) to (201, 51): 201 strips
-  EXPECT_EQ(Lines[1], "Polygon((0,101),(0,0),(202,0),(201,101)) pen=000000/1/clear/copy brush=FF0000/solid");
+  EXPECT_TRUE(B->Transparent);
+  EXPECT_EQ(B->TransparentColor, GradientKeyColour);
+  // From (0, 50) to (201, 51): 201 strips from blue to red; on the top row
+  // strip i takes column i.
+  EXPECT_EQ(B->Pixel(0, 0), Blue);
+  EXPECT_EQ(B->Pixel(100, 0), RGB(0x7E, 0, 0x80));
+  EXPECT_EQ(B->Pixel(200, 0), RGB(0xFD, 0, 0x01));
+  EXPECT_EQ(ObjectGradientPicture(Area, Box),
+            (TGradientPicture{gkAxial, 0, 50, 201, 51, 201, 101, 0.0, 0.0, Blue, Red, false, false}));
 }
 
 }  // namespace
