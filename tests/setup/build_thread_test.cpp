@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 #include "desktop_check.h"
 #include "dos_date.h"
@@ -229,6 +230,81 @@ const TBadConfig BadConfigs[] = {
 
 INSTANTIATE_TEST_SUITE_P(InstallWorker, BadConfiguration, testing::ValuesIn(BadConfigs),
                          [](const auto& Info) { return ParamName(Info.param.What); });
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+TEST_F(InstallWorker, AnEarlierBackupIsKept) {
+  SeedSystem(Sandbox);
+  TRegistry classes(TRootKey::ClassesRoot);
+  classes.OpenKey("\\Backups\\.xyz", true);
+  classes.WriteString("", "first owner");
+  ASSERT_TRUE(Install()) << Boxes.Texts();
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "first owner");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile", ""), "Other's XYZ");
+}
+
+TEST_F(InstallWorker, StepsThatFailEndTheJobUnfinished) {
+  struct TCase {
+    const char* What;
+    std::function<void(const TInstallSandbox&)> Spoil;
+    std::string Box;
+  };
+  const TCase cases[] = {
+      {"a file where a folder must be",
+       [](const TInstallSandbox& S) {
+         fs::create_directories(S.Install());
+         WriteStringToFile(S.Install() + "doc", "in the way");
+       },
+       "Error: Could not create folder " + Sandbox.Install() + "doc/\n"},
+      {"a file where the group must be",
+       [](const TInstallSandbox& S) { WriteStringToFile(S.Programs() + "Ornivel", "in the way"); },
+       "Error: Could not create shortcut " + Sandbox.Programs() + "Ornivel/Ornivel.lnk\n"},
+  };
+  for (const TCase& c : cases) {
+    TInstallSandbox sandbox;
+    TBoxRecorder boxes;
+    TInstallation installation = StandardInstallation(sandbox);
+    WriteStandardInstallation(sandbox, installation);
+    c.Spoil(sandbox);
+    TBuildThread thread(sandbox.Source(), "");
+    thread.FillInfo();
+    RunToEnd(thread);
+    EXPECT_FALSE(thread.Success) << c.What;
+    const std::string expected = std::regex_replace(c.Box, std::regex(Sandbox.Root.Path()), sandbox.Root.Path());
+    EXPECT_EQ(boxes.Texts().substr(0, expected.size()), expected) << c.What;
+  }
+}
+
+TEST(InstallWorkerBadInput, CutOrLyingConfigurationsGiveABoxNeverACrash) {
+  TInstallSandbox sandbox;
+  TBoxRecorder boxes;
+  TInstallation installation = StandardInstallation(sandbox);
+  WriteStandardInstallation(sandbox, installation);
+  const std::string whole = setup_writer::PairFileBytes(installation.Config);
+  std::vector<std::string> configurations;
+  for (std::size_t cut = 0; cut < whole.size(); cut += 37) configurations.push_back(whole.substr(0, cut));
+  std::string lying = whole;
+  lying[1] = char(0x7F);  // the first name claims 8 MB
+  configurations.push_back(lying);
+  for (const std::string& plain : configurations) {
+    WriteStringToFile(sandbox.Source() + "Main.kc2", setup_writer::Scramble(plain));
+    boxes.Boxes.clear();
+    TBuildThread thread(sandbox.Source(), sandbox.Install());
+    thread.FillInfo();
+    RunToEnd(thread);
+    EXPECT_TRUE(thread.Success || !boxes.Boxes.empty()) << plain.size();
+  }
+  // Whatever it did stayed in the installation's places.
+  for (const auto& [path, content] : sandbox.Files())
+    EXPECT_TRUE(path.starts_with("program/") || path.starts_with("source/") || path.starts_with("windows/") ||
+                path.starts_with("system/") || path.starts_with("data/") || path.starts_with("home/") ||
+                path == "self_register.log")
+        << path;
+}
 
 }  // namespace
 }  // namespace ornivel

@@ -122,3 +122,32 @@ TEST_F(UninstallWorker, ABadListRemovesNothingAndSaysWhy) {
 
 }  // namespace
 }  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+TEST_F(UninstallWorker, RemovesTheListedKeysWhateverFlagsBit1Says) {
+  Install();
+  TPVPList pairs = ReadPairList(ReadFileToString(Sandbox.Install() + "Uninst.kiu"));
+  for (TPVP& pair : pairs)
+    if (pair.Name == "Flags") pair.Value = std::string(1, char(1 | 8));
+  WriteStringToFile(Sandbox.Install() + "Uninst.kiu", setup_writer::PairFileBytes(pairs));
+  ASSERT_TRUE(Uninstall()) << Boxes.Texts();
+  EXPECT_FALSE(TRegistry(TRootKey::CurrentUser).KeyExists("\\Software\\Ornivel"));
+  EXPECT_FALSE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\xyzfile"));
+}
+
+TEST_F(UninstallWorker, CutInformationFilesGiveABoxNeverACrash) {
+  Install();
+  const std::string whole = ReadFileToString(Sandbox.Install() + "Uninst.kiu");
+  for (std::size_t cut = 0; cut < whole.size(); cut += 41) {
+    WriteStringToFile(Sandbox.Install() + "Uninst.kiu", whole.substr(0, cut));
+    Boxes.Boxes.clear();
+    const bool done = Uninstall();
+    EXPECT_TRUE(done || !Boxes.Boxes.empty()) << cut;
+    if (done) break;
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
