@@ -9,7 +9,7 @@ int main(int Argc, char** Argv) {
   QApplication::setApplicationName("Uninstaller");
   QApplication::setApplicationDisplayName("Uninstaller");
   ornivel::kipunin::TForm1 form(Argc > 1 ? Argv[1] : std::string());
-  if (form.QuitFlag) return 1;
+  if (form.QuitFlag) return form.ExitCode;
   form.show();
   return application.exec();
 }
