@@ -260,6 +260,9 @@ TEST_F(InstallWorker, StepsThatFailEndTheJobUnfinished) {
          WriteStringToFile(S.Install() + "doc", "in the way");
        },
        "Error: Could not create folder " + Sandbox.Install() + "doc/\n"},
+      {"a folder where the uninstall information goes",
+       [](const TInstallSandbox& S) { fs::create_directories(S.Install() + "Uninst.kiu"); },
+       "Error: Could not save uninstall information\n"},
       {"a file where the group must be",
        [](const TInstallSandbox& S) { WriteStringToFile(S.Programs() + "Ornivel", "in the way"); },
        "Error: Could not create shortcut " + Sandbox.Programs() + "Ornivel/Ornivel.lnk\n"},
