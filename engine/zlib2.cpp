@@ -43,23 +43,22 @@ void CompressInto(std::string_view S, std::string& Out) {
   if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
     throw EInOutError("Compression failed");
   std::size_t offset = 0;
-  // The output goes straight onto the end of Out, at most this many bytes
-  // a call.
-  constexpr std::size_t Step = 16 * 1024;
+  // Each call's output (a small part of the input, as a rule) is appended
+  // to Out from a buffer here: cheaper than growing Out ahead and clearing
+  // what it does not take.
+  std::array<Bytef, 16 * 1024> buffer;
   int status = Z_OK;
   while (status != Z_STREAM_END) {
     FeedInput(stream, S, offset);
-    const std::size_t Written = Out.size();
-    Out.resize(Written + Step);
-    stream.next_out = reinterpret_cast<Bytef*>(Out.data() + Written);
-    stream.avail_out = static_cast<uInt>(Step);
+    stream.next_out = buffer.data();
+    stream.avail_out = static_cast<uInt>(buffer.size());
     const int flush = offset == S.size() ? Z_FINISH : Z_NO_FLUSH;
     status = deflate(&stream, flush);
-    Out.resize(Written + Step - stream.avail_out);
     if (status == Z_STREAM_ERROR) {
       deflateEnd(&stream);
       throw EInOutError("Compression failed");
     }
+    Out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
   }
   deflateEnd(&stream);
 }
