@@ -11,7 +11,7 @@
 
 #include "bezier.h"
 #include "constants.h"
-#include "gradient.h"
+#include "gradient_boxes.h"
 #include "line.h"
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
@@ -43,26 +43,10 @@ struct TView {
   }
 };
 
-// A page full of shadowed gradient boxes: a grid of 20 x 10 overlapping
-// boxes, axial and radial in turn.
+// A page full of shadowed gradient boxes.
 struct TScene : TView {
   TScene() {
-    for (std::int32_t i = 0; i < 200; ++i) {
-      const std::int32_t X = 8 + (i % 20) * 20, Y = 8 + (i / 20) * 30;
-      auto R = std::make_unique<TPDFRectangle>(X, Y, X + 36, Y + 40);
-      R->Shadow = true;
-      auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
-      if (i % 2) {
-        G->Kind = gkRadial;
-        G->Start.X = G->Start.Y = G->End.X = G->End.Y = 0.5;
-        G->End.Radius = 0.5;
-      } else {
-        G->End.X = 1;
-        G->End.Y = 1;
-      }
-      R->SetGradient(std::move(G));
-      Area.Add(std::move(R));
-    }
+    for (std::int32_t i = 0; i < 200; ++i) Area.Add(GradientBox(i));
     Shown();
   }
 };

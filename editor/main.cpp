@@ -8,6 +8,7 @@
 #include "constants.h"
 #include "lookup_table.h"
 #include "main_window.h"
+#include "object_clipboard.h"
 #include "pictures.h"
 #include "plugin_host.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     ornivel::AboutBox = nullptr;
   }
   ornivel::FreeBanner();
+  // The clipboard may hold objects of a plug-in's class.
+  ornivel::ObjectClipboard.List.reset();
   // Last, once no object of a plug-in's class is left.
   ornivel::FreePlugins();
   ornivel::StopEngine();

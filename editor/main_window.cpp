@@ -30,6 +30,9 @@
 #include "banner_form.h"
 #include "busy_cursor.h"
 #include "constants.h"
+#include "edit_hints.h"
+#include "log_dialog.h"
+#include "outline_check_box.h"
 #include "path_text.h"
 #include "registry_store.h"
 #include "settings.h"
@@ -79,6 +82,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   BuildPanels();
   BuildMenus();
   BuildToolbar();
+  BuildPopups();
 
   TOrnivelCanvas& WA = WorkArea();
   WA.ShowHighlight = true;
@@ -92,6 +96,8 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   WA.SetTool(TTool::tSelect);
   WA.OnSelectionChanged = [this](TOrnivelCanvas&) { WorkAreaSelectionChanged(); };
   WA.OnObjectChanged = [this](TOrnivelCanvas&, TPDFObject&) { WorkAreaObjectChanged(); };
+  BindPageCommands();
+  BindEditEvents();
   SetUpExport();
 
   ChooseOpenFile = [this](const std::string& Dir) -> std::optional<std::string> {
@@ -120,6 +126,8 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   QApplication::setStartDragDistance(8);
   // Stencil placement is disarmed.
   StencilLatched = false;
+  // The message log lives as long as the window.
+  Log = new TLog(this);
   ControlsCreated = true;
 }
 
@@ -132,6 +140,7 @@ TForm1::~TForm1() {
   Plugins.clear();
   if (DocumentInfo.UseGradient) ReleaseBackgroundGradient(DocumentInfo);
   DocumentInfo.UseGradient = false;
+  if (Log && Log->parent() == this) Log = nullptr;
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -183,72 +192,64 @@ void TForm1::BuildMenus() {
   MRU->OnOpen = [this](const std::string& Path) { OpenRecentFile(Path); };
 
   QMenu* Edit = Bar->addMenu("&Edit");
-  Undo1 = Command(Edit, "&Undo", Key("Ctrl+Z"), nullptr, nullptr);
-  Redo1 = Command(Edit, "&Redo", Key("Ctrl+Shift+Z"), nullptr, nullptr);
+  Undo1 = Command(Edit, "&Undo", Key("Ctrl+Z"), HintUndo, &TForm1::Undo1Click);
+  Redo1 = Command(Edit, "&Redo", Key("Ctrl+Shift+Z"), HintRedo, &TForm1::Redo1Click);
   Edit->addSeparator();
-  Copy1 = Command(Edit, "&Copy", Key("Ctrl+C"), nullptr, nullptr);
-  Cut1 = Command(Edit, "Cu&t", Key("Ctrl+X"), nullptr, nullptr);
-  Paste1 = Command(Edit, "&Paste", Key("Ctrl+V"), nullptr, nullptr);
+  Copy1 = Command(Edit, "&Copy", Key("Ctrl+C"), HintCopy, &TForm1::Copy1Click);
+  Cut1 = Command(Edit, "Cu&t", Key("Ctrl+X"), HintCut, &TForm1::Cut1Click);
+  Paste1 = Command(Edit, "&Paste", Key("Ctrl+V"), HintPaste, &TForm1::Paste1Click);
+  for (QAction* A : {Undo1, Redo1, Copy1, Cut1}) A->setEnabled(false);
 
   ObjectMenu = Bar->addMenu("Ob&ject");
-  Command(ObjectMenu, "Bring to &Front", Key("Ctrl+F"), nullptr, nullptr);
-  Command(ObjectMenu, "Move F&orward", Key("Ctrl+Shift+Up"), nullptr, nullptr);
-  Command(ObjectMenu, "Move B&ack", Key("Ctrl+Shift+Down"), nullptr, nullptr);
-  Command(ObjectMenu, "Send to &Back", Key("Ctrl+B"), nullptr, nullptr);
+  BringtoFront1 = Command(ObjectMenu, "Bring to &Front", Key("Ctrl+F"), HintBringToFront, &TForm1::BringtoFront1Click);
+  MoveForward1 = Command(ObjectMenu, "Move F&orward", Key("Ctrl+Shift+Up"), HintMoveForward, &TForm1::BringForward1Click);
+  MoveBack1 = Command(ObjectMenu, "Move B&ack", Key("Ctrl+Shift+Down"), HintMoveBack, &TForm1::MoveBack1Click);
+  SendtoBack1 = Command(ObjectMenu, "Send to &Back", Key("Ctrl+B"), HintSendToBack, &TForm1::SendtoBack1Click);
   ObjectMenu->addSeparator();
-  Command(ObjectMenu, "D&uplicate", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), nullptr, nullptr);
+  Duplicate1 = Command(ObjectMenu, "D&uplicate", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), HintDuplicate,
+                       &TForm1::Duplicate1Click);
   ObjectMenu->addSeparator();
-  Command(ObjectMenu, "&Nudge Up", Key("Ctrl+Up"), nullptr, nullptr);
-  Command(ObjectMenu, "Nud&ge Down", Key("Ctrl+Down"), nullptr, nullptr);
-  Command(ObjectMenu, "Nudge &Left", Key("Ctrl+Left"), nullptr, nullptr);
-  Command(ObjectMenu, "Nudge &Right", Key("Ctrl+Right"), nullptr, nullptr);
+  NudgeUp1 = Command(ObjectMenu, "&Nudge Up", Key("Ctrl+Up"), HintNudgeUp, &TForm1::NudgeUp1Click);
+  NudgeDown1 = Command(ObjectMenu, "Nud&ge Down", Key("Ctrl+Down"), HintNudgeDown, &TForm1::NudgeDown1Click);
+  NudgeLeft1 = Command(ObjectMenu, "Nudge &Left", Key("Ctrl+Left"), HintNudgeLeft, &TForm1::NudgeLeft1Click);
+  NudgeRight1 = Command(ObjectMenu, "Nudge &Right", Key("Ctrl+Right"), HintNudgeRight, &TForm1::NudgeRight1Click);
   ObjectMenu->addSeparator();
-  Command(ObjectMenu, "Add as &Stencil", None, nullptr, nullptr);
-  Command(ObjectMenu, "&Delete", Key("Ctrl+Del"), nullptr, nullptr);
-  Command(ObjectMenu, "&Properties", Key("Alt+Return"), nullptr, nullptr);
+  AddtoStencil1 = Command(ObjectMenu, "Add as &Stencil", None, HintAddAsStencil, nullptr);
+  Delete1 = Command(ObjectMenu, "&Delete", Key("Ctrl+Del"), HintDelete, &TForm1::TB_DeleteClick);
+  Properties1 = Command(ObjectMenu, "&Properties", Key("Alt+Return"), nullptr, nullptr);
+  // A shortcut of a disabled menu may still fire: the items are disabled
+  // themselves while nothing is selected.
   ObjectMenu->menuAction()->setEnabled(false);
+  for (QAction* A : ObjectMenu->actions()) A->setEnabled(false);
 
   InsertMenu = Bar->addMenu("&Insert");  // one entry per stencil
 
-  QMenu* Slide = Bar->addMenu("&Slide");
-  Command(Slide, "&Insert (in front)", Key("Shift+F5"),
-          "Insert Slide|Insert a new, blank slide to the document before the current slide", nullptr);
-  Command(Slide, "&Add (behind)", Key("F5"), "Add Slide|Add a new slide after the current slide", nullptr);
-  Command(Slide, "&Delete", Key("F6"), "Delete Slide|Remove the current slide from the document", nullptr);
-  Command(Slide, "D&uplicate", QKeySequence(Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Plus),
-          "Duplicate Slide|Copy this slide and insert the copy into the document", nullptr);
-  Slide->addSeparator();
-  Command(Slide, "&First", Key("Ctrl+Home"), "First Page|Go to the first page in the document", nullptr);
-  Command(Slide, "&Previous", Key("PgUp"), "Previous Page|Go to the previous page in the document", nullptr);
-  Command(Slide, "&Next", Key("PgDown"), "Next Page|Go to the next page in the document", nullptr);
-  Command(Slide, "&Last", Key("Ctrl+End"), "Last Page|Go to the last page in the document", nullptr);
-  Command(Slide, "Go to ...", Key("F2"), nullptr, nullptr);
-  Slide->addSeparator();
-  Command(Slide, "Slide &Organiser ...", Key("F12"), "Slide Organiser|Change the order of the slides in the document",
-          nullptr);
+  BuildSlideMenu(Bar->addMenu("&Slide"));
 
   StencilMenu = Bar->addMenu("Ste&ncil");  // one sub-menu per stencil
 
   QMenu* Tools = Bar->addMenu("&Tools");
   auto* ToolGroup = new QActionGroup(this);
-  QAction* Selection = Command(Tools, "&Selection", None, nullptr, nullptr);
-  QAction* Dropper = Command(Tools, "&Dropper", None, nullptr, nullptr);
-  for (QAction* A : {Selection, Dropper}) {
+  Selection1 = Command(Tools, "&Selection", None, HintSelectTool, &TForm1::TB_SelectClick);
+  Dropper1 = Command(Tools, "&Dropper", None, HintDropperTool, &TForm1::TB_DropperClick);
+  for (QAction* A : {Selection1, Dropper1}) {
     A->setCheckable(true);
     ToolGroup->addAction(A);
   }
-  Selection->setChecked(true);
+  Selection1->setChecked(true);
   Tools->addSeparator();
-  Command(Tools, "Next &Tool", Key("Ctrl+Space"), nullptr, nullptr);
+  N20 = Command(Tools, "Next &Tool", Key("Ctrl+Space"), "Next Tool|Use the next available tool", &TForm1::N20Click);
   Tools->addSeparator();
-  Command(Tools, "Select &All", Key("Ctrl+A"), nullptr, nullptr);
-  Command(Tools, "Select &None", Key("Esc"), nullptr, nullptr);
+  SelectAll1 = Command(Tools, "Select &All", Key("Ctrl+A"), "Select All|Select every object on the current page",
+                       &TForm1::SelectAll1Click);
+  SelectNone1 = Command(Tools, "Select &None", Key("Esc"), "Select None|Deselect all objects", &TForm1::SelectNone1Click);
   Tools->addSeparator();
-  Command(Tools, "Message &Log", None, nullptr, nullptr);
-  Command(Tools, "&Options ...", None, nullptr, nullptr);
+  MessageLog1 = Command(Tools, "Message &Log", None, nullptr, &TForm1::MessageLog1Click);
+  Options1 = Command(Tools, "&Options ...", None, nullptr, nullptr);
 
   QMenu* Help = Bar->addMenu("&Help");
-  HelpContents1 = Command(Help, "Help &Contents", Key("F1"), nullptr, nullptr);
+  HelpContents1 = Command(Help, "Help &Contents", Key("F1"), "Help Contents|Start the Help system at the contents page",
+                          &TForm1::TB_HelpClick);
   Help->addSeparator();
   About1 = Command(Help, "&About", None, "About|Displays information about the product", &TForm1::About1Click);
 }
@@ -266,38 +267,41 @@ void TForm1::BuildToolbar() {
   TB_Open = Button("Open", "Open (Ctrl+O)|Open an existing file", &TForm1::Open1Click);
   TB_Save = Button("Save", "Save (Ctrl+S)|Save the document to disk", &TForm1::Save1Click);
   Toolbar->addSeparator();
-  TB_Delete = Button("Delete", nullptr, nullptr);
+  TB_Delete = Button("Delete", HintDelete, &TForm1::TB_DeleteClick);
   TB_Props = Button("Properties", nullptr, nullptr);
   Toolbar->addSeparator();
-  TB_Undo = Button("Undo", nullptr, nullptr);
-  TB_Redo = Button("Redo", nullptr, nullptr);
+  TB_Undo = Button("Undo", HintUndo, &TForm1::Undo1Click);
+  TB_Redo = Button("Redo", HintRedo, &TForm1::Redo1Click);
+  for (QAction* A : {TB_Delete, TB_Undo, TB_Redo}) A->setEnabled(false);
   Toolbar->addSeparator();
-  TB_First = Button("First", "First Page (Ctrl+Home)|Go to the first page in the document", nullptr);
-  TB_Prev = Button("Previous", "Previous Page (Page Up)|Go to the previous page in the document", nullptr);
-  TB_Next = Button("Next", "Next Page (Page Down)|Go to the next page in the document", nullptr);
-  TB_Last = Button("Last", "Last Page (Ctrl+Down)|Go to the last page in the document", nullptr);
+  TB_First = Button("First", "First Page (Ctrl+Home)|Go to the first page in the document", &TForm1::TB_FirstClick);
+  TB_Prev = Button("Previous", "Previous Page (Page Up)|Go to the previous page in the document", &TForm1::TB_PrevClick);
+  TB_Next = Button("Next", "Next Page (Page Down)|Go to the next page in the document", &TForm1::TB_NextClick);
+  TB_Last = Button("Last", "Last Page (Ctrl+End)|Go to the last page in the document", &TForm1::TB_LastClick);
   Toolbar->addSeparator();
   TB_ToPDF = Button("PDF", "Generate PDF|Export the slide show as a PDF document", &TForm1::TB_ToPDFClick);
   TB_ToSVG = Button("SVG", "Generate SVG|Export the slide show as an SVG document", &TForm1::GenerateSVG1Click);
   Toolbar->addSeparator();
   TB_NewSlide = Button("Insert Slide",
                        "Insert Slide (Shift+F5)|Insert a new, blank slide to the document before the current slide",
-                       nullptr);
-  TB_AppendSlide = Button("Add Slide", "Add Slide (F5)|Add a new slide after the current slide", nullptr);
-  TB_DelSlide = Button("Delete Slide", "Delete Slide (F6)|Remove the current slide from the document", nullptr);
-  TB_SlideOrg = Button("Organiser", "Slide Organiser (F12)|Change the order of the slides in the document", nullptr);
+                       &TForm1::TB_NewSlideClick);
+  TB_AppendSlide = Button("Add Slide", "Add Slide (F5)|Add a new slide after the current slide", &TForm1::TB_AppendSlideClick);
+  TB_DelSlide = Button("Delete Slide", "Delete Slide (F6)|Remove the current slide from the document", &TForm1::TB_DelSlideClick);
+  TB_SlideOrg = Button("Organiser", "Slide Organiser (F12)|Change the order of the slides in the document",
+                       &TForm1::TB_SlideOrgClick);
   Toolbar->addSeparator();
   // Two check buttons that may both be up.
   auto* Tools = new QActionGroup(this);
   Tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  TB_Select = Button("Select", nullptr, nullptr);
-  TB_Dropper = Button("Dropper", nullptr, nullptr);
+  TB_Select = Button("Select", HintSelectTool, &TForm1::TB_SelectClick);
+  TB_Dropper = Button("Dropper", HintDropperTool, &TForm1::TB_DropperClick);
   for (QAction* A : {TB_Select, TB_Dropper}) {
     A->setCheckable(true);
     Tools->addAction(A);
   }
+  TB_Select->setChecked(true);
   Toolbar->addSeparator();
-  TB_Help = Button("Help", nullptr, nullptr);
+  TB_Help = Button("Help", "Help Contents (F1)|Start the Help system at the contents page", &TForm1::TB_HelpClick);
 }
 
 void TForm1::BuildPanels() {
@@ -321,9 +325,6 @@ void TForm1::BuildPanels() {
   PageList->setObjectName("PageList");
   PageListLabel->setBuddy(PageList);
   SetHint(PageList, "Page list. Click to change page.");
-  // Following the pages and changing page by a click come with the page
-  // commands.
-  PageList->setEnabled(false);
   PageColumn->addWidget(PageListLabel);
   PageColumn->addWidget(PageList);
   auto* Panel2 = new QWidget(LPanelSplitter);
@@ -353,7 +354,7 @@ void TForm1::BuildPanels() {
   PageTitle->setObjectName("PageTitle");
   TitleLabel->setBuddy(PageTitle);
   SetHint(PageTitle, "Page Title|The title given to this page");
-  IncludeOutline = new QCheckBox("Include in &Outline", PagePropsPanel);
+  IncludeOutline = new TOutlineCheckBox("Include in &Outline", PagePropsPanel);
   IncludeOutline->setObjectName("IncludeOutline");
   IncludeOutline->setTristate(true);
   SetHint(IncludeOutline, "Include in Outline Tree|Whether this page appears in the PDF Outline Tree");
@@ -378,9 +379,6 @@ void TForm1::BuildPanels() {
   SwitchRow->addStretch(1);
   Props->addLayout(TitleRow);
   Props->addLayout(SwitchRow);
-  // The page panel's handlers come with the page commands; they must then
-  // follow programmatic changes too (textChanged, stateChanged).
-  PagePropsPanel->setEnabled(false);
   PageColumn2->addWidget(PagePropsPanel);
   WorkAreaWidget = new TWorkAreaWidget(PagePanel);
   WorkAreaWidget->setObjectName("WorkArea");
@@ -506,6 +504,7 @@ void TForm1::WorkAreaSelectionChanged() {
   const bool Any = !WorkArea().Selection.empty();
   for (QAction* A : {TB_Delete, TB_Props, Copy1, Cut1}) EnableCommand(A, Any);
   ObjectMenu->menuAction()->setEnabled(Any);
+  for (QAction* A : ObjectMenu->actions()) EnableCommand(A, Any);
 }
 
 void TForm1::WorkAreaObjectChanged() {
@@ -600,8 +599,6 @@ bool TForm1::NewDocument() {
   ResetDocument(Document());
   FileName = UntitledName;
   ShowFileName();
-  PageList->clear();
-  PageList->addItem("1: New Slide");
   Modified = false;
   return true;
 }

@@ -39,7 +39,11 @@ class QToolBar;
 
 namespace ornivel {
 
+class TForm6;
+class TPageProps;
+class TSO;
 class TWorkAreaWidget;
+struct TPage;
 
 // The application object's title and help file.
 struct TApplicationInfo {
@@ -158,6 +162,68 @@ class TForm1 : public QMainWindow {
   // Objects moved or resized with the mouse: the document is modified.
   void WorkAreaObjectChanged();
 
+  // Page commands, the page list and the page panel (main_window_pages.cpp).
+  void WorkAreaPageChanged();
+  void UpdatePageListEntry(std::int32_t Index);
+  void TB_NewSlideClick();
+  void TB_AppendSlideClick();
+  void TB_DelSlideClick();
+  void Duplicate2Click();
+  void TB_FirstClick();
+  void TB_PrevClick();
+  void TB_NextClick();
+  void TB_LastClick();
+  void ChangePageClick();
+  void TB_SlideOrgClick();
+  void ExtendedPagePropsClick();
+  void PageListClick();
+  void PageTitleChange();
+  void IncludeOutlineClick();
+  void UseMasterClick();
+  void IsMasterClick();
+
+  // The dialogs of the page commands, made once with the window.
+  TForm6* Form6 = nullptr;
+  TPageProps* PageProps = nullptr;
+  TSO* SO = nullptr;
+  // Editing commands and the work-area events they answer
+  // (main_window_edit.cpp).
+  void TB_DeleteClick();
+  void BringtoFront1Click();
+  void BringForward1Click();
+  void MoveBack1Click();
+  void SendtoBack1Click();
+  void Duplicate1Click();
+  void NudgeUp1Click();
+  void NudgeDown1Click();
+  void NudgeLeft1Click();
+  void NudgeRight1Click();
+  void TB_SelectClick();
+  void TB_DropperClick();
+  void N20Click();
+  void SelectAll1Click();
+  void SelectNone1Click();
+  void Copy1Click();
+  void Cut1Click();
+  void Paste1Click();
+  void Undo1Click();
+  void Redo1Click();
+  void TB_HelpClick();
+  void MessageLog1Click();
+  void WorkAreaDblClick();
+  void WorkAreaDeleteObject(std::unique_ptr<TPDFObject> Obj);
+  void WorkAreaUndoChanged();
+  void WorkAreaLog(const std::string& Text);
+  // Right click: the pop-up menus; a press on the page disarms a stencil.
+  void WorkAreaMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+
+  // Stencil arming (main_window_stencil.cpp).
+  void SetStencilLatched(bool B);
+  void ClearStencilSelection();
+  // A press on the page while a stencil is armed places it; unset, the
+  // press only disarms.
+  std::function<void(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)> PlaceArmedStencil;
+
   // Controls.
   TDockingToolbar* Toolbar = nullptr;
   QLabel* sb = nullptr;  // the status bar's one text
@@ -181,6 +247,27 @@ class TForm1 : public QMainWindow {
   QAction *TB_Last = nullptr, *TB_ToPDF = nullptr, *TB_ToSVG = nullptr, *TB_NewSlide = nullptr;
   QAction *TB_AppendSlide = nullptr, *TB_DelSlide = nullptr, *TB_SlideOrg = nullptr, *TB_Select = nullptr;
   QAction *TB_Dropper = nullptr, *TB_Help = nullptr;
+  // The Slide menu.
+  QAction *Add1 = nullptr, *Appendbehind1 = nullptr, *Delete2 = nullptr, *Duplicate2 = nullptr;
+  QAction *First1 = nullptr, *Previous1 = nullptr, *Next1 = nullptr, *Last1 = nullptr, *Goto2 = nullptr;
+  QAction* SlideOrganiser1 = nullptr;
+  // The Object and Tools menus.
+  QAction *BringtoFront1 = nullptr, *MoveForward1 = nullptr, *MoveBack1 = nullptr, *SendtoBack1 = nullptr;
+  QAction *Duplicate1 = nullptr, *NudgeUp1 = nullptr, *NudgeDown1 = nullptr, *NudgeLeft1 = nullptr;
+  QAction *NudgeRight1 = nullptr, *AddtoStencil1 = nullptr, *Delete1 = nullptr, *Properties1 = nullptr;
+  QAction *Selection1 = nullptr, *Dropper1 = nullptr, *N20 = nullptr, *SelectAll1 = nullptr, *SelectNone1 = nullptr;
+  QAction *MessageLog1 = nullptr, *Options1 = nullptr;
+  // The work area's pop-up menus: with objects selected, and without.
+  QMenu* WorkAreaObjPopup = nullptr;
+  QAction *BringtoFront2 = nullptr, *MoveForward2 = nullptr, *MoveBack2 = nullptr, *SendtoBack2 = nullptr;
+  QAction *Copy2 = nullptr, *Cut2 = nullptr, *Paste2 = nullptr, *Duplicate3 = nullptr, *NudgeUp2 = nullptr;
+  QAction *NudgeDown2 = nullptr, *NudgeLeft2 = nullptr, *NudgeRight2 = nullptr, *AddtoStencil2 = nullptr;
+  QAction *Delete3 = nullptr, *Properties2 = nullptr;
+  QMenu* WorkAreaPopup = nullptr;
+  QAction *Insertinfront1 = nullptr, *Addbehind1 = nullptr, *Delete4 = nullptr, *Duplicate4 = nullptr;
+  QAction *Paste3 = nullptr, *First2 = nullptr, *Previous2 = nullptr, *Next2 = nullptr, *Last2 = nullptr;
+  QAction *Goto1 = nullptr, *SlideOrganiser2 = nullptr, *DocumentProperties2 = nullptr;
+  QAction *OutlineProperties1 = nullptr;
 
   // Enables a command, unless it is one of those not built yet.
   static void EnableCommand(QAction* Command, bool Enabled);
@@ -196,10 +283,27 @@ class TForm1 : public QMainWindow {
   void BuildMenus();
   void BuildToolbar();
   void BuildPanels();
+  void BuildPopups();  // main_window_edit.cpp
+  void BindEditEvents();
+  // Each stacking-order operation on every selected object, walking the
+  // page's indices downwards or upwards.
+  void Restack(void (TOrnivelCanvas::*Operation)(std::int32_t, std::int32_t), bool Descending);
+  void Nudge(std::int32_t DX, std::int32_t DY);
+  // Runs a command that adds or changes many objects with one repaint at
+  // the end instead of one per object.
+  void WithOneRepaint(const std::function<void()>& Command);
   // A command of a menu or the tool bar; without a handler it is one of the
   // commands not built yet and stays disabled.
   QAction* Command(QWidget* Owner, const char* Caption, const QKeySequence& Key, const char* Hint,
                    void (TForm1::*Handler)());
+  void BuildSlideMenu(QMenu* Slide);
+  void BindPageCommands();
+  // The current page, or null in a document without pages.
+  TPage* CurrentPage();
+  // Sets the current page; an index outside the document is ignored.
+  void GoToPage(std::int32_t Index);
+  // A new page at Index; false, after a warning, when the document is full.
+  bool AddPageAt(std::int32_t Index);
   void FormShow();
   bool FormClose();
   // Title and caption: the file name, " - " and "Ornivel".
@@ -218,6 +322,7 @@ class TForm1 : public QMainWindow {
 
   TWorkAreaWidget* WorkAreaWidget = nullptr;
   bool ControlsCreated = false;
+  bool FillingPageList = false;  // the program, not the user, moves the list
   bool Shown = false;
   bool Busy = false;  // the hourglass is up
   bool Exporting = false;  // the window stays live meanwhile, but cannot close

@@ -61,5 +61,8 @@ TModalResult ShowModal(QDialog& Dialog);
 // Places Dialog at Owner's left and top plus Offset pixels each and shows it
 // modally; mrOk when it was accepted, else mrCancel.
 TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset);
+// Shows Dialog modally where it is (its own position); answered like
+// ShowDialogAt when an answerer is installed.
+TModalResult ShowModal(QDialog& Dialog);
 
 }  // namespace ornivel

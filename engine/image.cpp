@@ -95,6 +95,11 @@ void TPDFImage::SetStoreInFile(bool Value) {
   if (!Data.empty()) S->Add(FileName_, Data);
 }
 
+std::vector<std::string> TPDFImage::StoredResources() const {
+  if (!StoreInFile_) return {};
+  return {FileName_};
+}
+
 void TPDFImage::SetFileName(const std::string& Name) {
   if (Name == FileName_) return;
   if (StoreInFile_) {

@@ -92,6 +92,8 @@ class TPDFImage : public TPDFObject {
   TPDFResources GetPDFResources(std::int32_t FirstNumber) override;
   // The file to write beside the SVG under the name the image element uses.
   TResources GetSVGResources() override;
+  // The file's store entry while the picture keeps it in the document.
+  std::vector<std::string> StoredResources() const override;
   // Only onto a picture: the base attributes, the aspect and store flags, the
   // file (reloaded even when the name is equal) and the colour key.
   void AssignAttributes(TPDFObject& Dest) const override;

@@ -161,6 +161,10 @@ class TPDFObject {
   // FirstNumber.
   virtual TPDFResources GetPDFResources(std::int32_t FirstNumber);
   virtual TResources GetSVGResources();
+  // The names of the resource-store entries the object's content lives in
+  // (a picture kept in the document); a copy of the object that outlives the
+  // store keeps these entries with it. None here.
+  virtual std::vector<std::string> StoredResources() const { return {}; }
   // The PDF dash and line-width operators through the own work area's
   // graphics-state cache.
   std::string PDFLineStyle() const;

@@ -91,9 +91,10 @@ class ExportCommands : public testing::Test {
       Opened.push_back(Target.toStdString());
       return true;
     });
-    SetLogSink([this](const std::string& Line) { Logged.push_back(Line); });
     EnvironmentInfo.StartPDF = false;
     Form = std::make_unique<TForm1>();
+    // After the window, whose message log installs itself as the sink.
+    SetLogSink([this](const std::string& Line) { Logged.push_back(Line); });
     auto Choose = [this](const std::string& Dir, const std::string& Proposed) -> std::optional<std::string> {
       Proposals.emplace_back(Dir, Proposed);
       if (Chosen.empty()) {

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "main_window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,76 +20,6 @@
 
 namespace ornivel::test {
 namespace {
-
-// The main window with scripted answers to its boxes and file dialogs.
-class MainWindow : public testing::Test {
- protected:
-  TTempFolder Folder;
-  std::vector<TMessageRequest> Asked;
-  std::deque<TModalResult> Answers;
-  std::deque<std::optional<std::string>> Chosen;  // file dialog answers
-  std::vector<std::string> DialogProposals;
-  std::unique_ptr<TForm1> Form;
-
-  void SetUp() override {
-    SetMessageAnswerer([this](const TMessageRequest& R) {
-      Asked.push_back(R);
-      if (Answers.empty()) {
-        ADD_FAILURE() << "unexpected box: " << R.Text.toStdString();
-        return TModalResult::mrCancel;
-      }
-      const TModalResult A = Answers.front();
-      Answers.pop_front();
-      return A;
-    });
-    Form = MakeForm();
-  }
-  void TearDown() override {
-    if (Form) {
-      Form->Modified = false;
-      Form.reset();
-    }
-    SetMessageAnswerer(nullptr);
-    EXPECT_TRUE(Answers.empty()) << "answers left over";
-  }
-
-  std::unique_ptr<TForm1> MakeForm(const QStringList& Arguments = {}) {
-    auto F = std::make_unique<TForm1>();
-    F->Arguments = Arguments;
-    auto Choose = [this]() -> std::optional<std::string> {
-      if (Chosen.empty()) {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-      }
-      auto C = Chosen.front();
-      Chosen.pop_front();
-      return C;
-    };
-    F->ChooseOpenFile = [Choose](const std::string&) { return Choose(); };
-    F->ChooseSaveFile = [this, Choose](const std::string&, const std::string& Proposed) {
-      DialogProposals.push_back(Proposed);
-      return Choose();
-    };
-    return F;
-  }
-  void Start() {
-    Form->show();
-    QCoreApplication::processEvents();
-  }
-  // A saved document of three pages.
-  std::string SampleFile(const std::string& Name) {
-    TTestDocument Doc;
-    FillSampleDocument(Doc);
-    const std::string Path = Folder / Name;
-    EXPECT_EQ(SaveDocumentFile(Doc.Parts(), Path, nullptr).Result, TSaveResult::Saved);
-    return Path;
-  }
-  std::string Status() { return Form->StatusText().toStdString(); }
-  void Edit() {
-    Form->WorkArea().Pages[0].Title = "Edited";
-    Form->Modified = true;
-  }
-};
 
 TEST_F(MainWindow, StartsWithAnEmptyUntitledDocument) {
   Start();
@@ -116,22 +46,23 @@ TEST_F(MainWindow, FileCommandsWorkAndTheOthersWaitDisabled) {
                      Form->TB_Open, Form->TB_Save, Form->GeneratePDF1, Form->GenerateSVG1, Form->TB_ToPDF,
                      Form->TB_ToSVG})
     EXPECT_TRUE(A->isEnabled()) << A->text().toStdString();
-  for (QAction* A : {Form->DocumentProperties1, Form->Undo1, Form->Redo1, Form->Copy1, Form->Cut1, Form->Paste1,
-                     Form->HelpContents1, Form->TB_Delete, Form->TB_Props, Form->TB_Select})
+  for (QAction* A : {Form->DocumentProperties1, Form->Undo1, Form->Redo1, Form->Copy1, Form->Cut1, Form->TB_Delete,
+                     Form->TB_Props})
     EXPECT_FALSE(A->isEnabled()) << A->text().toStdString();
   EXPECT_FALSE(Form->ObjectMenu->menuAction()->isEnabled());
   EXPECT_EQ(Form->New1->shortcut(), QKeySequence("Ctrl+N"));
   EXPECT_EQ(Form->Exit1->shortcut(), QKeySequence("Alt+F4"));
   EXPECT_EQ(Form->TB_Save->toolTip(), "Save (Ctrl+S)");
 
-  // A selection opens the Object menu; its commands stay disabled until
-  // they are part of the program.
+  // A selection opens the Object menu and enables Copy; the commands not
+  // built yet stay disabled.
   TOrnivelCanvas& WA = Form->WorkArea();
   WA.Add(std::make_unique<TPDFRectangle>(10, 10, 50, 50));
   WA.Selection.clear();
   WA.AddToSelection(0);
   EXPECT_TRUE(Form->ObjectMenu->menuAction()->isEnabled());
-  EXPECT_FALSE(Form->Copy1->isEnabled());
+  EXPECT_TRUE(Form->Copy1->isEnabled());
+  EXPECT_FALSE(Form->TB_Props->isEnabled());
   WA.Selection.clear();
   Form->WorkAreaSelectionChanged();
   EXPECT_FALSE(Form->ObjectMenu->menuAction()->isEnabled());

@@ -10,6 +10,7 @@
 #include "filestuf.h"
 #include "image.h"
 #include "lookup_table.h"
+#include "object_clipboard.h"
 #include "pdf_check.h"
 #include "picture_loader.h"
 #include "pictures.h"
@@ -88,6 +89,23 @@ TEST_F(PictureDocument, AnUnstoredPictureReadFirstLeavesTheCopy) {
   ResetDocument(Parts());
   LoadDocumentFile(Parts(), Saved, nullptr);
   EXPECT_TRUE(Loaded(1).Loaded);
+}
+
+// Copied, then pasted into a new document after the file on disk is gone.
+TEST_F(PictureDocument, ACopiedStoredPictureBringsItsCopyToTheNextDocument) {
+  TPDFImage& P = Add(0, 0);
+  P.SetStoreInFile(true);
+  TObjectClipboard Clipboard;
+  Clipboard.Copy({&P}, *ResourceManager);
+  ASSERT_EQ(std::remove(Picture.c_str()), 0);
+  ResetDocument(Parts());
+  ASSERT_EQ(ResourceManager->Count(), 0);
+  auto Clones = Clipboard.PasteClones(*ResourceManager);
+  ASSERT_EQ(Clones.size(), 1u);
+  auto& Pasted = static_cast<TPDFImage&>(Doc.WorkArea.Add(std::move(Clones[0])));
+  EXPECT_TRUE(Pasted.StoreInFile());
+  EXPECT_TRUE(Pasted.Loaded);
+  EXPECT_EQ(ResourceManager->GetData(Picture), PictureBytes);
 }
 
 TEST_F(PictureDocument, TheExportToolDrawsStoredPictures) {

@@ -141,6 +141,7 @@ TEST_F(PluginHost, StartUpLoadsThePluginsFolderAndTheProgramUsesWhatThePluginGav
     ASSERT_TRUE(Obj);
     EXPECT_EQ(Obj->X2, 30);
     Form.WorkArea().Add(std::move(Obj));
+    Form.Modified = false;  // closes without asking to save
     Form.close();
   }
   // The page's object went with the window; the library only afterwards.

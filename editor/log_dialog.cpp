@@ -1,0 +1,59 @@
+// The message log window: the memo of logged lines with its OK and Clear buttons.
+#include "log_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "cp1252.h"
+#include "message_log.h"
+
+namespace ornivel {
+
+TLog* Log = nullptr;
+
+TLog::TLog(QWidget* Parent) : QDialog(Parent) {
+  setObjectName("Log");
+  setWindowTitle("Message Log");
+  resize(400, 300);
+  auto* Column = new QVBoxLayout(this);
+  Log = new QPlainTextEdit(this);
+  Log->setObjectName("Log");
+  Log->setReadOnly(true);
+  Log->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Log->setPlainText("Ornivel Message Log\n");
+  Column->addWidget(Log, 1);
+  auto* Buttons = new QHBoxLayout;
+  Buttons->addStretch(1);
+  Clear = new QPushButton("&Clear", this);
+  Clear->setObjectName("Clear");
+  Clear->setAutoDefault(false);
+  OK = new QPushButton("OK", this);
+  OK->setObjectName("OK");
+  OK->setDefault(true);
+  Buttons->addWidget(Clear);
+  Buttons->addWidget(OK);
+  Column->addLayout(Buttons);
+  connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Clear, &QPushButton::clicked, this, &TLog::ClearClick);
+  // The program's log lines come here from now on.
+  SetLogSink([this](const std::string& Line) { AddMessage(Line); });
+}
+
+TLog::~TLog() { SetLogSink(nullptr); }
+
+void TLog::AddMessage(const std::string& Text) {
+  // One paragraph per line, as the memo's lines: the designed empty line
+  // stays and the message follows it.
+  Log->appendPlainText(Cp1252ToQString(Text));
+  Log->moveCursor(QTextCursor::End);
+  Log->ensureCursorVisible();
+}
+
+void TLog::ClearClick() { Log->clear(); }
+
+QString TLog::Text() const { return Log->toPlainText(); }
+
+}  // namespace ornivel
