@@ -1,3 +1,4 @@
+// Message boxes, and dialogs shown modally or handed to an answerer.
 #include "message_boxes.h"
 
 #include <QDialog>
