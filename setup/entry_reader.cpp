@@ -29,6 +29,8 @@ void TEntryReader::OpenNext() {
   Close();
   Handle_ = OpenNextDataFile(SourceDir_, Index_, Count_, Status_);
   if (Handle_ < 0) throw EDataFileError(Index_ + 1);
+  // Read through the open handle only: a run cut short leaves no staged copy.
+  ::unlink(StagingFileName().c_str());
   struct stat st {};
   if (::fstat(Handle_, &st) != 0) {
     Close();

@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "dir_tree.h"
-#include "modal_dialog.h"
+#include "message_boxes.h"
 
 namespace ornivel {
 
@@ -42,7 +42,7 @@ int TFolderDialog::Browse(const std::string& Folder, const std::string& Restrict
   SelectFolder = Folder;
   RestrictFolder = Restrict;
   if (!Folder.empty()) ControllerOf(TreeView1)->SelectPath(Folder);
-  return ShowModal(*this);
+  return ShowModal(*this) == TModalResult::mrOk ? QDialog::Accepted : QDialog::Rejected;
 }
 
 void TFolderDialog::TreeView1Change(TTreeView*, QTreeWidgetItem* Node) {

@@ -8,15 +8,6 @@ namespace ornivel {
 
 namespace {
 
-// "X.lnk" -> "X.desktop"; any other name gets ".desktop" added.
-std::string DesktopFileName(const std::string& FileName) {
-  const std::size_t slash = FileName.rfind('/') + 1;
-  const std::string base = FileName.substr(slash);
-  const bool isLink = base.size() > 4 && (base.compare(base.size() - 4, 4, ".lnk") == 0 ||
-                                          base.compare(base.size() - 4, 4, ".LNK") == 0);
-  return FileName.substr(0, FileName.size() - (isLink ? 4 : 0)) + ".desktop";
-}
-
 std::string BaseName(const std::string& DesktopFile) {
   const std::string base = DesktopFile.substr(DesktopFile.rfind('/') + 1);
   return base.substr(0, base.size() - std::string(".desktop").size());
@@ -25,6 +16,14 @@ std::string BaseName(const std::string& DesktopFile) {
 std::string FolderOf(const std::string& Path) { return Path.substr(0, Path.rfind('/') + 1); }
 
 }  // namespace
+
+std::string DesktopFileName(const std::string& FileName) {
+  const std::size_t slash = FileName.rfind('/') + 1;
+  const std::string base = FileName.substr(slash);
+  const bool isLink = base.size() > 4 && (base.compare(base.size() - 4, 4, ".lnk") == 0 ||
+                                          base.compare(base.size() - 4, 4, ".LNK") == 0);
+  return FileName.substr(0, FileName.size() - (isLink ? 4 : 0)) + ".desktop";
+}
 
 std::string GetProgramsFolder() {
   TRegistry reg(TRootKey::CurrentUser);

@@ -41,6 +41,10 @@ std::string GetProgramsFolder();
 // X-Ornivel-ShowCommand. 1 when the file is written; 0 when it is not, or
 // when there is no target to start.
 int CreateShortcut(const std::string& FileName, const TShortcutInfo& Info);
+// The file a link named FileName is written as: "X.lnk" becomes
+// "X.desktop"; any other name gets ".desktop" added.
+std::string DesktopFileName(const std::string& FileName);
+
 // CreateShortcut of a link to Target with nothing else set and show command
 // SW_SHOW.
 int CreateShortcutTo(const std::string& FileName, const std::string& Target);

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "dir_tree.h"
-#include "modal_dialog.h"
+#include "message_boxes.h"
 #include "temp_folder.h"
 
 namespace ornivel {
@@ -36,14 +36,14 @@ std::vector<std::string> Captions(QTreeWidgetItem* Item) {
 class FolderDialog : public testing::Test {
  protected:
   void SetUp() override {
-    SetModalAnswerer([this](QDialog& Dialog) {
+    SetDialogAnswerer([this](QDialog& Dialog) {
       if (Answer) Answer(static_cast<TFolderDialog&>(Dialog));
-      return Dialog.result();
+      return Dialog.result() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;
     });
     for (const char* folder : {"a/b/c", "a/b/c2/deep", "a/b2/x", "a2/y", "files"})
       fs::create_directories(Tree / folder);
   }
-  void TearDown() override { SetModalAnswerer({}); }
+  void TearDown() override { SetDialogAnswerer({}); }
 
   std::function<void(TFolderDialog&)> Answer = [](TFolderDialog& Dialog) {
     Dialog.Button1->click();

@@ -1,5 +1,5 @@
-// The editor's message boxes and the placing of its dialogs. Every box is
-// modal and owned by the application. A test (or any caller that must not
+// The programs' message boxes and the placing of their dialogs (the editor's
+// and the setup tools'). Every box is modal and owned by the application. A test (or any caller that must not
 // block) installs an answerer, which then receives each request instead of
 // the user.
 #pragma once
@@ -25,6 +25,7 @@ enum class TMessageKind {
   mkWarning,      // OK only, warning icon
   mkOkCancel,     // warning icon
   mkError,        // OK only, error icon
+  mkInformation,  // OK only, information icon
 };
 
 struct TMessageRequest {
@@ -43,6 +44,8 @@ void ShowWarning(const QString& Text, const QString& Caption);
 // The box for an operation that failed with an error.
 void ShowError(const QString& Text, const QString& Caption);
 TModalResult AskOkCancel(const QString& Text, const QString& Caption);
+// A message that needs no answer.
+void ShowInformation(const QString& Text, const QString& Caption);
 
 // Receives each dialog that ShowDialogAt would show, instead of the user: it
 // may fill the dialog's controls and click its buttons; what it returns is
@@ -58,8 +61,4 @@ TModalResult ShowModal(QDialog& Dialog);
 // Places Dialog at Owner's left and top plus Offset pixels each and shows it
 // modally; mrOk when it was accepted, else mrCancel.
 TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset);
-// Shows Dialog modally where it is (its own position); answered like
-// ShowDialogAt when an answerer is installed.
-TModalResult ShowModal(QDialog& Dialog);
-
 }  // namespace ornivel

@@ -1,5 +1,5 @@
 // Dialogs shown through ShowDialogAt: placed beside their owner, and answered
-// by an installed answerer instead of the user.
+// by an installed answerer instead of the user; boxes likewise.
 #include "message_boxes.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,25 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
+#include <vector>
 
 namespace ornivel::test {
 namespace {
+
+TEST(MessageAnswerer, ReceivesEachBoxWithItsKind) {
+  std::vector<TMessageKind> kinds;
+  SetMessageAnswerer([&](const TMessageRequest& Request) {
+    kinds.push_back(Request.Kind);
+    EXPECT_EQ(Request.Caption, "Caption");
+    return TModalResult::mrYes;
+  });
+  ShowInformation("Done.", "Caption");
+  ShowError("Failed.", "Caption");
+  EXPECT_EQ(AskYesNo("Sure?", "Caption"), TModalResult::mrYes);
+  SetMessageAnswerer(nullptr);
+  EXPECT_EQ(kinds, (std::vector<TMessageKind>{TMessageKind::mkInformation, TMessageKind::mkError,
+                                              TMessageKind::mkYesNo}));
+}
 
 TEST(DialogAnswerer, ReceivesThePlacedDialogAndGivesTheResult) {
   QWidget Owner;

@@ -1,3 +1,4 @@
+// Message boxes, and dialogs shown modally or handed to an answerer.
 #include "message_boxes.h"
 
 #include <QDialog>
@@ -54,6 +55,9 @@ TModalResult Ask(TMessageKind Kind, const QString& Text, const QString& Caption)
     case TMessageKind::mkError:
       Icon = QMessageBox::Critical;
       break;
+    case TMessageKind::mkInformation:
+      Icon = QMessageBox::Information;
+      break;
   }
   // Owned by the application: no parent window.
   QMessageBox Box(Icon, Caption, Text, Buttons);
@@ -86,6 +90,10 @@ void ShowError(const QString& Text, const QString& Caption) { Ask(TMessageKind::
 TModalResult AskOkCancel(const QString& Text, const QString& Caption) {
   const TModalResult R = Ask(TMessageKind::mkOkCancel, Text, Caption);
   return R == TModalResult::mrOk ? R : TModalResult::mrCancel;
+}
+
+void ShowInformation(const QString& Text, const QString& Caption) {
+  Ask(TMessageKind::mkInformation, Text, Caption);
 }
 
 TModalResult ShowDialogAt(QDialog& Dialog, const QWidget& Owner, int Offset) {

@@ -1,0 +1,36 @@
+// The Windows and System folders.
+#include "system_folders.h"
+
+#include <cstdlib>
+
+namespace ornivel {
+
+namespace {
+
+std::string Env(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value ? std::string(value) : std::string();
+}
+
+std::string WithSlash(std::string Folder) {
+  if (Folder.empty() || Folder.back() != '/') Folder += '/';
+  return Folder;
+}
+
+std::string FolderOr(const char* Name, const std::string& Fallback) {
+  const std::string value = Env(Name);
+  return value.empty() ? Fallback : WithSlash(value);
+}
+
+}  // namespace
+
+std::string DataHomeFolder() {
+  const std::string home = Env("HOME");
+  return FolderOr("XDG_DATA_HOME", WithSlash(home.empty() ? "/tmp" : home) + ".local/share/");
+}
+
+std::string WindowsFolder() { return FolderOr("ORNIVEL_WINDOWS_DIR", DataHomeFolder() + "kip/windows/"); }
+
+std::string SystemFolder() { return FolderOr("ORNIVEL_SYSTEM_DIR", DataHomeFolder() + "kip/system/"); }
+
+}  // namespace ornivel

@@ -1,0 +1,94 @@
+// The installer's worker: reads the configuration "Main.kc2", applies it
+// (folders, shared-library counts, registry keys, the uninstaller copy,
+// "Uninst.kiu", the uninstall entry, values, associations, shortcuts) and
+// copies every listed file out of the data files. The whole configuration is
+// checked before anything is changed.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "install_config.h"
+#include "pair_file.h"
+#include "setup_worker.h"
+
+namespace ornivel {
+
+class TBuildThread : public TSetupWorker {
+  Q_OBJECT
+
+ public:
+  // SourceDir gets a trailing "/" when it lacks one. The thread starts only
+  // with Resume.
+  TBuildThread(std::string SourceDir, std::string InstallDir, QObject* Parent = nullptr);
+
+  TPVPList Pairs;          // the configuration, once read
+  std::string SourceDir;   // "Main.kc2" and the data files; ends in "/"
+  std::string InstallDir;  // "$i"
+  bool Success = false;    // the whole job was done
+
+  // What the window shows and the user chooses, shared with the window: set
+  // by FillInfo, StartMenuGroup and InstallDir changed by the window before
+  // Resume; FileList and UninstallFlag set by the job.
+  std::string AppName, Picture, CommandLine, StartMenuGroup, LicenseText;
+  bool IconsFlag = false, UninstallFlag = false;
+  TFileList FileList;
+
+  // Reads the configuration (in the calling thread) when it is not read yet
+  // and sets the shared texts. EInOutError "Could not open Main.kc2".
+  void FillInfo();
+  // Expands "$i", "$w" and "$s" in S.
+  void StrSub(std::string& S) const;
+
+  // The job: AddSystemEntries, then the copy, then the clean-up.
+  void PerformInstall();
+  // Checks the configuration, then applies it; false when it stopped at a
+  // failure it reported.
+  bool AddSystemEntries();
+
+ signals:
+  // The copy page's heading line, status line and progress bar.
+  void Label2Changed(const QString& Text);
+  void FilenameChanged(const QString& Text);
+  void ProgressMaximumChanged(int Maximum);
+  void ProgressPositionChanged(int Position);
+
+ protected:
+  void Execute() override;
+
+ private:
+  // The configuration as checked, ready to apply.
+  struct TPlan {
+    bool RegistryFlag = false;
+    std::vector<std::string> Keys;
+    std::vector<TRegValueRecord> Values;
+    std::vector<TAssociation> Associations;
+    std::vector<TIconLine> Icons;
+    std::string UninstallKey;
+    std::uint32_t UninstallDate = 0;
+  };
+  // EConfigError for anything that would not install as it stands.
+  TPlan CheckConfiguration();
+  void Warn(const std::string& Text);
+  void Fail(const std::string& Text);
+  bool CopyUninstaller(const TPlan& Plan);
+  void WriteRegistry(const TPlan& Plan);
+  void WriteAssociations(const TPlan& Plan);
+  bool WriteShortcuts(const TPlan& Plan);
+  void CopyFiles();
+  // Copies the present entry to File (or skips it when File cannot be made).
+  void CopyEntry(class TEntryReader& Reader, const TFile& File, double& Step);
+  void SetStatus(const std::string& Text);
+  void SetPosition(int Position);
+
+  bool Failed_ = false;  // a reported failure: the job is not whole
+  int Position_ = 0;
+};
+
+// The file name of a configuration, beside the data files.
+inline constexpr const char* kConfigFileName = "Main.kc2";
+
+}  // namespace ornivel

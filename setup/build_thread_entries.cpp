@@ -1,0 +1,245 @@
+// The installer's worker: checking the configuration and applying it to the
+// folders, the registry and the Start menu.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "build_thread.h"
+#include "compressed_file.h"
+#include "dos_date.h"
+#include "filestuf.h"
+#include "path_checks.h"
+#include "private_temp.h"
+#include "reg_util.h"
+#include "shortcut.h"
+#include "system_folders.h"
+#include "uninstall_info.h"
+
+namespace ornivel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Exists(const std::string& Path) {
+  struct stat st {};
+  return ::stat(Path.c_str(), &st) == 0;
+}
+
+std::string WithSlash(std::string Folder) {
+  if (Folder.empty() || Folder.back() != '/') Folder += '/';
+  return Folder;
+}
+
+void Need(bool Done, const std::string& What) {
+  if (!Done) throw ERegistryException("Could not write the registry: " + What);
+}
+
+std::string Quoted(const std::string& S) { return "\"" + S + "\""; }
+
+}  // namespace
+
+TBuildThread::TPlan TBuildThread::CheckConfiguration() {
+  TPlan plan;
+  const std::string flags = FindPairValue("Flags", Pairs);
+  UninstallFlag = FlagBit(flags, 0);
+  plan.RegistryFlag = FlagBit(flags, 1);
+  if (InstallDir.empty()) throw EConfigError("No installation folder is given");
+  InstallDir = WithSlash(fs::absolute(InstallDir).lexically_normal().string());
+  const TPlaceholders p = PlaceholdersFor(InstallDir);
+  if (p.InstallDir.empty()) throw EConfigError("Setup cannot install into " + InstallDir);
+  FileList = ParseFileList(FindPairValue("Files", Pairs), p);
+  if (plan.RegistryFlag) {
+    plan.Keys = ParseKeyList(FindPairValue("SoftwareKey", Pairs), FindPairValue("RegKeys", Pairs));
+    plan.Values = ParseValueList(FindPairValue("RegValues", Pairs), plan.Keys.size());
+    plan.Associations = ParseAssociations(FindPairValue("Assns", Pairs));
+  }
+  if (UninstallFlag) {
+    plan.UninstallKey = KeyNameOf(FindPairValue("UninstallKey", Pairs));
+    if (plan.UninstallKey.empty() || !IsSoundKeyPath(std::string(kUninstallKey) + "\\" + plan.UninstallKey))
+      throw EConfigError("The configuration names no uninstall entry of its own");
+    const std::string date = FindPairValue("UninstallDate", Pairs);
+    const auto age = ParseHexDate(date);
+    if (!age || !DosDateTimeToTime(*age)) throw EConfigError("Invalid UninstallDate: " + date);
+    plan.UninstallDate = *age;
+    if (!Exists(SourceDir + kUninstallerName) && !Exists(SourceDir + kPackedUninstallerName) &&
+        !Exists(WindowsFolder() + kUninstallerName))
+      throw EConfigError("Could not save uninstall information");
+  }
+  if (IconsFlag) {
+    if (!IsPlainFileName(AppName)) throw EConfigError("The application's name cannot name a shortcut: " + AppName);
+    if (!IsPlainFileName(StartMenuGroup))
+      throw EConfigError("The Start menu group cannot be used: " + StartMenuGroup);
+    if (GetProgramsFolder().empty()) throw EConfigError("The Start menu's Programs folder is unknown");
+    plan.Icons = ParseIcons(FindPairValue("Icons", Pairs));
+    for (const TIconLine& icon : plan.Icons) {
+      const std::string target = ornivel::StrSub(icon.Target, p);
+      if (IsWebTarget(target) && target.find_first_of("\r\n") != std::string::npos)
+        throw EConfigError("The address of the shortcut " + icon.Name + " holds a line end");
+    }
+  }
+  return plan;
+}
+
+bool TBuildThread::AddSystemEntries() {
+  if (Pairs.empty()) FillInfo();
+  if (FindPairValue("FileType", Pairs) != kConfigFileType) {
+    Warn("File is not a valid install file");
+    return false;
+  }
+  TPlan plan;
+  try {
+    plan = CheckConfiguration();
+  } catch (const EConfigError& error) {
+    Fail(error.what());
+    return false;
+  }
+  for (const TFile& file : FileList) {
+    CheckGate();
+    const std::string folder = file.Path.substr(0, file.Path.rfind('/') + 1);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder)) {
+      Warn("Could not create folder " + folder);
+      return false;
+    }
+  }
+  // Counted before any file is copied: an installation cut short is then
+  // undone without taking a library another program still counts.
+  bool shared = false;
+  for (const TFile& file : FileList) shared = shared || file.SharedDll;
+  if (shared) {
+    TRegistry reg(TRootKey::LocalMachine);
+    Need(reg.OpenKey(std::string("\\") + kSharedDllsKey, true), kSharedDllsKey);
+    for (const TFile& file : FileList)
+      if (file.SharedDll) Need(reg.WriteInteger(file.Path, reg.ReadInteger(file.Path).value_or(0) + 1), file.Path);
+  }
+  if (plan.RegistryFlag) {
+    TRegistry reg(TRootKey::CurrentUser);
+    for (const std::string& key : plan.Keys) Need(reg.OpenKey("\\" + key, true), key);
+  }
+  CheckGate();
+  if (UninstallFlag && !CopyUninstaller(plan)) return false;
+  CheckGate();
+  if (plan.RegistryFlag) {
+    WriteRegistry(plan);
+    WriteAssociations(plan);
+  }
+  CheckGate();
+  if (IconsFlag) WriteShortcuts(plan);
+  return true;
+}
+
+bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
+  const std::string windows = WindowsFolder();
+  std::error_code ignored;
+  fs::create_directories(windows, ignored);
+  std::string copyFrom = SourceDir;
+  if (Exists(SourceDir + kPackedUninstallerName)) {
+    copyFrom = PrivateTempFolder();
+    WriteByteArrayFile(copyFrom + kUninstallerName, ReadCompressedFile(SourceDir + kPackedUninstallerName));
+  }
+  const std::string source = copyFrom + kUninstallerName, target = windows + kUninstallerName;
+  const auto present = FileDosDateTime(target);
+  const bool copy = !present || (Exists(source) && *present < Plan.UninstallDate);
+  const std::string program = copy ? ReadFileToString(source) : std::string();
+  // The inflated copy is not left behind, whatever follows.
+  if (copyFrom != SourceDir) ::unlink(source.c_str());
+  if (copy) {
+    if (program.empty() || !WriteStringToFile(target, program) || ::chmod(target.c_str(), 0755) != 0) {
+      Fail("Could not save uninstall information");
+      return false;
+    }
+    const int handle = OpenDataFile(target, fmOpenWrite);
+    if (handle >= 0) {
+      SetFileDosDateTime(handle, Plan.UninstallDate);
+      ::close(handle);
+    }
+  }
+  if (!WriteStringToFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup))) {
+    Fail("Could not save uninstall information");
+    return false;
+  }
+  TRegistry reg(TRootKey::LocalMachine);
+  const std::string key = std::string(kUninstallKey) + "\\" + Plan.UninstallKey;
+  Need(reg.OpenKey("\\" + key, true), key);
+  Need(reg.WriteString("DisplayName", AppName), key);
+  Need(reg.WriteString("UninstallString", Quoted(target) + " " + Quoted(InstallDir + kUninstallFileName)), key);
+  return true;
+}
+
+void TBuildThread::WriteRegistry(const TPlan& Plan) {
+  TRegistry reg(TRootKey::CurrentUser);
+  for (const TRegValueRecord& record : Plan.Values) {
+    if (!record.Value) continue;
+    const std::string& key = Plan.Keys[record.Key];
+    Need(reg.OpenKey("\\" + key, true), key);
+    TRegValue value = *record.Value;
+    if (value.Type == TRegDataType::String) StrSub(value.Data);
+    Need(reg.WriteValue(record.Name, value), key + "\\" + record.Name);
+    reg.CloseKey();
+  }
+}
+
+void TBuildThread::WriteAssociations(const TPlan& Plan) {
+  TRegistry reg(TRootKey::ClassesRoot);
+  for (const TAssociation& association : Plan.Associations) {
+    CheckGate();
+    const std::string ext = "." + association.Ext, cls = association.ClassKey();
+    // The keys taken over are kept as they were, once, for the uninstaller
+    // to put back.
+    for (const std::string& key : {ext, cls})
+      if (reg.KeyExists("\\" + key) && !reg.KeyExists("\\Backups\\" + key))
+        MoveKeyTree(reg, key, "Backups\\" + key);
+    Need(reg.OpenKey("\\" + ext, true), ext);
+    if (!association.Description.empty()) {
+      Need(reg.WriteString("", cls), ext);
+      Need(reg.OpenKey("\\" + cls, true), cls);
+      Need(reg.WriteString("", association.Description), cls);
+    }
+    Need(reg.OpenKey("\\" + cls + "\\shell\\open\\command", true), cls);
+    std::string command = association.Command, icon = association.Icon;
+    StrSub(command);
+    StrSub(icon);
+    Need(reg.WriteString("", command), cls + "\\shell\\open\\command");
+    Need(reg.OpenKey("\\" + cls + "\\DefaultIcon", true), cls);
+    Need(reg.WriteString("", icon), cls + "\\DefaultIcon");
+    reg.CloseKey();
+  }
+}
+
+bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
+  emit Label2Changed("Adding Start Menu items ...");
+  SetStatus("Application");
+  const std::string group = GetProgramsFolder() + StartMenuGroup + "/";
+  std::error_code ignored;
+  fs::create_directories(group, ignored);
+  bool written = true;
+  const auto link = [&](bool Done, const std::string& File) {
+    if (!Done) Warn("Could not create shortcut " + File);
+    written = written && Done;
+  };
+  StrSub(CommandLine);
+  link(CreateShortcutTo(group + AppName + ".lnk", CommandLine) == 1, group + AppName + ".lnk");
+  const std::string uninstaller = WindowsFolder() + kUninstallerName, info = InstallDir + kUninstallFileName;
+  if (UninstallFlag && Exists(uninstaller) && Exists(info)) {
+    TShortcutInfo shortcut;
+    shortcut.Target = uninstaller;
+    shortcut.Arguments = Quoted(info);
+    shortcut.WorkingDirectory = InstallDir;
+    link(CreateShortcut(group + "Uninstall.lnk", shortcut) == 1, group + "Uninstall.lnk");
+  }
+  for (const TIconLine& icon : Plan.Icons) {
+    CheckGate();
+    const std::string base = group + icon.Name;
+    std::string target = icon.Target;
+    StrSub(target);
+    if (IsWebTarget(target))
+      link(WriteStringToFile(base + ".url", "[InternetShortcut]\r\nURL=" + target), base + ".url");
+    else
+      link(CreateShortcutTo(base + ".lnk", target) == 1, base + ".lnk");
+  }
+  return written;
+}
+
+}  // namespace ornivel

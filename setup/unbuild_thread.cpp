@@ -1,0 +1,169 @@
+// The uninstaller's worker.
+#include "unbuild_thread.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "path_checks.h"
+#include "reg_util.h"
+#include "shortcut.h"
+#include "uninstall_info.h"
+
+namespace ornivel {
+
+namespace {
+
+std::string WithSlash(std::string Folder) {
+  if (Folder.empty() || Folder.back() != '/') Folder += '/';
+  return Folder;
+}
+
+}  // namespace
+
+TUnbuildThread::TUnbuildThread(std::string InfoDir, std::string InstallDir, QObject* Parent)
+    : TSetupWorker(Parent), InfoDir(WithSlash(std::move(InfoDir))), InstallDir(std::move(InstallDir)) {}
+
+void TUnbuildThread::FillInfo() {
+  if (Pairs.empty()) {
+    const int handle = OpenDataFile(InfoDir + kUninstallFileName, fmShareDenyNone);
+    if (handle < 0) throw EInOutError("Could not open Uninst.kiu");
+    Pairs = ReadPairList(handle);
+    ::close(handle);
+  }
+  IconsFlag = FlagBit(FindPairValue("Flags", Pairs), 3);
+  AppName = FindPairValue("AppName", Pairs);
+}
+
+void TUnbuildThread::StrSub(std::string& S) const { S = ornivel::StrSub(S, PlaceholdersFor(InstallDir)); }
+
+void TUnbuildThread::Execute() { PerformUninstall(); }
+
+void TUnbuildThread::PerformUninstall() {
+  Success = false;
+  if (!RemoveSystemEntries()) return;
+  RemoveFiles();
+  emit FilesDone(ThreadId());
+  Success = true;
+}
+
+bool TUnbuildThread::RemoveSystemEntries() {
+  if (Pairs.empty()) FillInfo();
+  if (FindPairValue("FileType", Pairs) != kUninstallFileType) {
+    Box(TMessageKind::mkWarning, "File is not a valid install file", "Error");
+    return false;
+  }
+  const TPlaceholders p = PlaceholdersFor(InstallDir);
+  std::vector<std::string> keys;
+  std::vector<TRegValueRecord> values;
+  std::vector<TAssociation> associations;
+  std::vector<TIconLine> icons;
+  const std::string uninstallKey = KeyNameOf(FindPairValue("UninstallKey", Pairs));
+  const std::string group = FindPairValue("Group", Pairs);
+  // The whole file is read before anything is removed.
+  try {
+    FileList = ParseFileList(FindPairValue("Files", Pairs), p);
+    // Without a SoftwareKey the list would start at the user's whole
+    // "Software" key: nothing of it is touched.
+    if (!KeyNameOf(FindPairValue("SoftwareKey", Pairs)).empty()) {
+      keys = ParseKeyList(FindPairValue("SoftwareKey", Pairs), FindPairValue("RegKeys", Pairs));
+      values = ParseValueList(FindPairValue("RegValues", Pairs), keys.size());
+    }
+    associations = ParseAssociations(FindPairValue("Assns", Pairs));
+    if (!uninstallKey.empty() && !IsSoundKeyPath(std::string(kUninstallKey) + "\\" + uninstallKey))
+      throw EConfigError("The uninstall entry is not a key name: " + uninstallKey);
+    if (IconsFlag) {
+      icons = ParseIcons(FindPairValue("Icons", Pairs));
+      if (!IsPlainFileName(AppName) || !IsPlainFileName(group))
+        throw EConfigError("The shortcuts' group or name is not a plain name");
+    }
+  } catch (const EConfigError& error) {
+    Box(TMessageKind::mkError, error.what(), "Error");
+    return false;
+  }
+  CheckGate();
+  if (!uninstallKey.empty()) {
+    TRegistry reg(TRootKey::LocalMachine);
+    DeleteKeyTree(reg, std::string(kUninstallKey) + "\\" + uninstallKey);
+  }
+  TRegistry user(TRootKey::CurrentUser);
+  for (const TRegValueRecord& record : values) {
+    if (!record.Value) continue;
+    if (user.OpenKey("\\" + keys[record.Key], false)) user.DeleteValue(record.Name);
+    user.CloseKey();
+  }
+  for (const std::string& key : keys) DeleteKeyTree(user, key);
+  CheckGate();
+  TRegistry classes(TRootKey::ClassesRoot);
+  for (const TAssociation& association : associations) {
+    const std::string ext = "." + association.Ext;
+    // What the installer made goes; what it backed up comes back.
+    if (!association.Description.empty()) {
+      const std::string cls = association.ClassKey();
+      DeleteKeyTree(classes, cls);
+      MoveKeyTree(classes, "Backups\\" + cls, cls);
+    }
+    if (classes.KeyExists("\\Backups\\" + ext))
+      MoveKeyTree(classes, "Backups\\" + ext, ext);
+    else
+      DeleteKeyTree(classes, ext);
+  }
+  if (classes.OpenKey("\\Backups", false) && !classes.HasSubKeys() && classes.GetValueNames().empty()) {
+    classes.CloseKey();
+    classes.DeleteKey("\\Backups");
+  }
+  CheckGate();
+  const std::string programs = GetProgramsFolder();
+  if (IconsFlag && !programs.empty()) {
+    const std::string folder = programs + group + "/";
+    ::unlink(DesktopFileName(folder + AppName + ".lnk").c_str());
+    ::unlink(DesktopFileName(folder + "Uninstall.lnk").c_str());
+    for (const TIconLine& icon : icons) {
+      std::string target = icon.Target;
+      StrSub(target);
+      const std::string file = folder + icon.Name;
+      ::unlink((IsWebTarget(target) ? file + ".url" : DesktopFileName(file + ".lnk")).c_str());
+    }
+    ::rmdir((programs + group).c_str());
+  }
+  emit RegDone(ThreadId());
+  return true;
+}
+
+void TUnbuildThread::RemoveFiles() {
+  TRegistry counts(TRootKey::LocalMachine);
+  const bool counted = counts.OpenKey(std::string("\\") + kSharedDllsKey, false);
+  for (const TFile& file : FileList) {
+    CheckGate();
+    if (file.SharedDll) {
+      // A library stays while another program counts it; one that is not
+      // counted at all was never counted by this installation.
+      const auto count = counted ? counts.ReadInteger(file.Path) : std::nullopt;
+      if (!count) continue;
+      if (*count > 1) {
+        counts.WriteInteger(file.Path, *count - 1);
+        continue;
+      }
+      counts.DeleteValue(file.Path);
+    }
+    ::unlink(file.Path.c_str());
+  }
+  ::unlink((InfoDir + kUninstallFileName).c_str());
+  // The folders made for the files, deepest first, within the installation
+  // folder only; a folder still holding something stays.
+  const std::string install = PlaceholdersFor(InstallDir).InstallDir + "/";
+  std::set<std::string> folders;
+  for (const TFile& file : FileList)
+    for (std::string folder = file.Path.substr(0, file.Path.rfind('/'));
+         folder.size() > install.size() && folder.starts_with(install); folder = folder.substr(0, folder.rfind('/')))
+      folders.insert(folder);
+  std::vector<std::string> deepestFirst(folders.begin(), folders.end());
+  std::sort(deepestFirst.begin(), deepestFirst.end(),
+            [](const std::string& A, const std::string& B) { return A.size() > B.size(); });
+  for (const std::string& folder : deepestFirst) ::rmdir(folder.c_str());
+  if (::rmdir(InfoDir.c_str()) != 0 && AddError) AddError("Could not remove directory " + InfoDir);
+}
+
+}  // namespace ornivel

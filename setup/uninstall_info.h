@@ -1,0 +1,31 @@
+// The uninstall-information file "Uninst.kiu" and the registry places both
+// setup programs write and remove: the uninstall entry and the
+// shared-library counts.
+#pragma once
+
+#include <string>
+
+#include "pair_file.h"
+
+namespace ornivel {
+
+inline constexpr const char* kConfigFileType = "Kipweller Config";
+inline constexpr const char* kUninstallFileType = "Kipwell Uninstall Information";
+inline constexpr const char* kUninstallFileName = "Uninst.kiu";
+inline constexpr const char* kUninstallerName = "kipunin.exe";
+inline constexpr const char* kPackedUninstallerName = "kipunin.zxe";
+
+// Under HKEY_LOCAL_MACHINE: the uninstall entries (one subkey each) and the
+// shared-library counts (one integer value per library path).
+inline constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+inline constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+// The information file's bytes: FileType, then the configuration's pairs
+// after its first one that the uninstaller needs (in their order), then
+// "Group".
+std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group);
+
+// A flag bit of a "Flags" value (the code of its first character).
+bool FlagBit(const std::string& Flags, int Bit);
+
+}  // namespace ornivel

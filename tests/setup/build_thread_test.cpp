@@ -1,0 +1,313 @@
+// The install worker: what a whole configuration puts in place, and the
+// configurations it refuses before changing anything.
+#include "build_thread.h"
+#include "data_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "desktop_check.h"
+#include "dos_date.h"
+#include "filestuf.h"
+#include "install_fixture.h"
+#include "pair_file.h"
+#include "registry_store.h"
+#include "setup_environment.h"
+#include "shortcut.h"
+
+namespace ornivel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+constexpr const char* kUninstall = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr const char* kShared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+class InstallWorker : public testing::Test {
+ protected:
+  TInstallSandbox Sandbox;
+  TBoxRecorder Boxes;
+  TInstallation Installation = StandardInstallation(Sandbox);
+
+  // Runs the worker on the installation as it stands; its Success.
+  bool Install(std::size_t Split = 1 << 20) {
+    WriteStandardInstallation(Sandbox, Installation, Split);
+    TBuildThread thread(Sandbox.Source(), "");
+    thread.FillInfo();
+    RunToEnd(thread);
+    return thread.Success;
+  }
+};
+
+TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
+  SeedSystem(Sandbox);
+  ASSERT_TRUE(Install()) << Boxes.Texts();
+  EXPECT_EQ(Boxes.Texts(), "");
+  const std::string i = Sandbox.Install();
+  EXPECT_EQ(ReadFileToString(i + "ornivel"), Installation.Contents[0]);
+  EXPECT_TRUE(fs::status(i + "ornivel").permissions() == (fs::status(i + "ornivel").permissions() | fs::perms::owner_exec));
+  EXPECT_EQ(FileDosDateTime(i + "ornivel"), kSomeDosDate);
+  EXPECT_EQ(ReadFileToString(i + "doc/readme.txt"), "Read me.\n");
+  EXPECT_EQ(ReadFileToString(Sandbox.System() + "shared.so"), "shared library");
+  EXPECT_EQ(SelfRegisterLog(Sandbox), "registered\n");
+
+  EXPECT_EQ(RegText(TRootKey::LocalMachine, kShared, Sandbox.System() + "shared.so"), "2");
+  EXPECT_EQ(RegText(TRootKey::CurrentUser, "Software\\Ornivel", "Path"), Sandbox.Install().substr(0, i.size() - 1));
+  EXPECT_EQ(RegText(TRootKey::CurrentUser, "Software\\Ornivel", ""), "first");
+  EXPECT_EQ(RegText(TRootKey::CurrentUser, "Software\\Ornivel\\Sub", "Count"), "256");
+  EXPECT_EQ(RegText(TRootKey::CurrentUser, "Software\\Ornivel\\Sub\\Deeper", "Data"), std::string("\0\1\2", 3));
+
+  const std::string windows = Sandbox.Windows();
+  EXPECT_EQ(RegText(TRootKey::LocalMachine, std::string(kUninstall) + "Ornivel", "DisplayName"), "Ornivel");
+  EXPECT_EQ(RegText(TRootKey::LocalMachine, std::string(kUninstall) + "Ornivel", "UninstallString"),
+            "\"" + windows + "kipunin.exe\" \"" + i + "Uninst.kiu\"");
+  EXPECT_EQ(ReadFileToString(windows + "kipunin.exe"), "#!/bin/sh\necho uninstaller\n");
+  EXPECT_EQ(FileDosDateTime(windows + "kipunin.exe"), kSomeDosDate);
+  EXPECT_EQ(ReadPairList(ReadFileToString(i + "Uninst.kiu")),
+            (TPVPList{{"FileType", "Kipwell Uninstall Information"},
+                      {"Flags", Installation.Get("Flags")},
+                      {"AppName", "Ornivel"},
+                      {"Version", "1.0"},
+                      {"SoftwareKey", "Ornivel"},
+                      {"UninstallKey", "Ornivel"},
+                      {"Files", Installation.Get("Files")},
+                      {"RegKeys", Installation.Get("RegKeys")},
+                      {"RegValues", Installation.Get("RegValues")},
+                      {"Assns", Installation.Get("Assns")},
+                      {"Icons", Installation.Get("Icons")},
+                      {"Group", "Ornivel"}}));
+
+  // The association takes over .xyz and xyzfile, keeping both as they were.
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, ".xyz", ""), "xyzfile");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile", ""), "XYZ Document");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\DefaultIcon", ""), i + "ornivel");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "otherxyz");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz\\ShellNew", "NullFile"), "");
+  EXPECT_TRUE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\Backups\\.xyz\\ShellNew"));
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile", ""), "Other's XYZ");
+
+  const std::string group = Sandbox.Programs() + "Ornivel/";
+  for (const char* link : {"Ornivel.desktop", "Uninstall.desktop", "Readme.desktop"})
+    EXPECT_TRUE(DesktopFileValidateAccepts(group + link)) << link;
+  EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find("Exec=" + i + "ornivel\n"), std::string::npos);
+  EXPECT_NE(ReadFileToString(group + "Uninstall.desktop").find("Exec=" + windows + "kipunin.exe " + i + "Uninst.kiu\n"),
+            std::string::npos)
+      << ReadFileToString(group + "Uninstall.desktop");
+  EXPECT_EQ(ReadFileToString(group + "Web site.url"), "[InternetShortcut]\r\nURL=HTTP://example.com/ornivel");
+}
+
+TEST_F(InstallWorker, FlagsOfNothingInstallOnlyTheFilesAndTheirCounts) {
+  Installation = StandardInstallation(Sandbox, '\0');
+  ASSERT_TRUE(Install()) << Boxes.Texts();
+  EXPECT_EQ(ReadFileToString(Sandbox.Install() + "ornivel"), Installation.Contents[0]);
+  EXPECT_EQ(RegText(TRootKey::LocalMachine, kShared, Sandbox.System() + "shared.so"), "1");
+  EXPECT_FALSE(TRegistry(TRootKey::CurrentUser).KeyExists("\\Software\\Ornivel"));
+  EXPECT_FALSE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\.xyz"));
+  EXPECT_FALSE(TRegistry(TRootKey::LocalMachine).KeyExists(std::string("\\") + kUninstall + "Ornivel"));
+  EXPECT_FALSE(fs::exists(Sandbox.Install() + "Uninst.kiu"));
+  EXPECT_FALSE(fs::exists(Sandbox.Windows() + "kipunin.exe"));
+  EXPECT_FALSE(fs::exists(Sandbox.Programs() + "Ornivel"));
+}
+
+TEST_F(InstallWorker, EntriesCrossingDataFilesAndShorterFilesComeOutWhole) {
+  fs::create_directories(Sandbox.Install());
+  WriteStringToFile(Sandbox.Install() + "ornivel", std::string(100000, 'x'));
+  ASSERT_TRUE(Install(3000)) << Boxes.Texts();
+  EXPECT_GT(CountDataFiles(Sandbox.Source()), 5);
+  EXPECT_EQ(ReadFileToString(Sandbox.Install() + "ornivel"), Installation.Contents[0]);
+}
+
+TEST_F(InstallWorker, FilesLostToAMissingDataFileFailTheJob) {
+  WriteStandardInstallation(Sandbox, Installation, 3000);
+  const int count = CountDataFiles(Sandbox.Source());
+  fs::remove(Sandbox.Source() + "kzdata" + std::to_string(count) + ".kd2");
+  TBuildThread thread(Sandbox.Source(), "");
+  thread.FillInfo();
+  RunToEnd(thread);
+  EXPECT_FALSE(thread.Success);
+  EXPECT_EQ(Boxes.Texts(), "Error: Could not read data file " + std::to_string(count) + "\n");
+}
+
+TEST_F(InstallWorker, AnUninstallerCopyIsReplacedOnlyByALaterOne) {
+  const std::uint32_t earlier = kSomeDosDate - (1u << 25), later = kSomeDosDate + (1u << 25);
+  for (const std::uint32_t present : {earlier, later}) {
+    WriteStringToFile(Sandbox.Windows() + "kipunin.exe", "present");
+    const int handle = OpenDataFile(Sandbox.Windows() + "kipunin.exe", fmOpenWrite);
+    SetFileDosDateTime(handle, present);
+    ::close(handle);
+    ASSERT_TRUE(Install()) << Boxes.Texts();
+    if (present == later) {
+      EXPECT_EQ(ReadFileToString(Sandbox.Windows() + "kipunin.exe"), "present");
+      EXPECT_EQ(FileDosDateTime(Sandbox.Windows() + "kipunin.exe"), later);
+    } else {
+      EXPECT_EQ(ReadFileToString(Sandbox.Windows() + "kipunin.exe"), "#!/bin/sh\necho uninstaller\n");
+      EXPECT_EQ(FileDosDateTime(Sandbox.Windows() + "kipunin.exe"), kSomeDosDate);
+    }
+  }
+}
+
+TEST_F(InstallWorker, AnotherFileTypeChangesNothing) {
+  Installation.Set("FileType", "Something Else");
+  WriteStandardInstallation(Sandbox, Installation);
+  const auto files = Sandbox.Files();
+  const std::string registry = Sandbox.Registry();
+  TBuildThread thread(Sandbox.Source(), "");
+  thread.FillInfo();
+  RunToEnd(thread);
+  EXPECT_FALSE(thread.Success);
+  EXPECT_EQ(Boxes.Texts(), "Error: File is not a valid install file\n");
+  ASSERT_EQ(Boxes.Boxes.size(), 1u);
+  EXPECT_EQ(Boxes.Boxes[0].Kind, TMessageKind::mkWarning);
+  EXPECT_EQ(Sandbox.Files(), files);
+  EXPECT_EQ(Sandbox.Registry(), registry);
+}
+
+struct TBadConfig {
+  const char* What;
+  std::function<void(TInstallation&, const TInstallSandbox&)> Spoil;
+  std::string Message;  // the start of the error box's text
+};
+
+class BadConfiguration : public testing::TestWithParam<TBadConfig> {};
+
+TEST_P(BadConfiguration, IsRefusedBeforeAnyChange) {
+  TInstallSandbox sandbox;
+  TBoxRecorder boxes;
+  TInstallation installation = StandardInstallation(sandbox);
+  GetParam().Spoil(installation, sandbox);
+  WriteStandardInstallation(sandbox, installation);
+  if (installation.Get("Version") == "no uninstaller") fs::remove(sandbox.Source() + "kipunin.exe");
+  GetProgramsFolder();
+  const auto files = sandbox.Files();
+  const std::string registry = sandbox.Registry();
+  TBuildThread thread(sandbox.Source(), "");
+  thread.FillInfo();
+  RunToEnd(thread);
+  EXPECT_FALSE(thread.Success);
+  ASSERT_EQ(boxes.Boxes.size(), 1u) << boxes.Texts();
+  EXPECT_EQ(boxes.Boxes[0].Kind, TMessageKind::mkError);
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Error");
+  EXPECT_TRUE(boxes.Boxes[0].Text.startsWith(QString::fromStdString(GetParam().Message))) << boxes.Texts();
+  EXPECT_EQ(sandbox.Files(), files);
+  EXPECT_EQ(sandbox.Registry(), registry);
+}
+
+void SetPair(TInstallation& I, const std::string& Name, const std::string& Value) { I.Set(Name, Value); }
+
+const TBadConfig BadConfigs[] = {
+    {"a destination climbing out", [](auto& I, auto&) { SetPair(I, "Files", "x|$i/../x|0|\n"); }, "A file of the list would go outside"},
+    {"an absolute destination", [](auto& I, auto&) { SetPair(I, "Files", "x|/tmp/x|0|\n"); }, "A file of the list would go outside"},
+    {"a destination naming a folder only", [](auto& I, auto&) { SetPair(I, "Files", "x|$i/a//b|0|\n"); }, "A file of the list would go outside"},
+    {"a destination through a link", [](auto& I, auto& S) {
+       fs::create_directories(S.Install());
+       fs::create_directory_symlink("/tmp", S.Install() + "out");
+       SetPair(I, "Files", "x|$i/out/|0|\n");
+     }, "A file of the list would go outside"},
+    {"an empty destination", [](auto& I, auto&) { SetPair(I, "Files", "x||0|\n"); }, "A file of the list has no destination"},
+    {"a source named ..", [](auto& I, auto&) { SetPair(I, "Files", "C:\\..|$i|0|\n"); }, "A file of the list has no plain name"},
+    {"a file list without its last line end", [](auto& I, auto&) { SetPair(I, "Files", "x|$i|0|"); }, "The file list ends"},
+    {"a group climbing out", [](auto& I, auto&) { SetPair(I, "Group", "../elsewhere"); }, "The Start menu group"},
+    {"an application name with a folder", [](auto& I, auto&) { SetPair(I, "AppName", "a/b"); }, "The application's name"},
+    {"a shortcut named ..", [](auto& I, auto&) { SetPair(I, "Icons", "..|$i/x\n"); }, "A shortcut has no plain name"},
+    {"a web address with a line end", [](auto& I, auto&) { SetPair(I, "Icons", "Web|http://x/\rIconFile=y\n"); }, "The address of the shortcut Web"},
+    {"a key parent not listed", [](auto& I, auto&) { SetPair(I, "RegKeys", std::string("\0Sub|\5Deeper|", 13)); }, "A registry key names a parent"},
+    {"a blank key name", [](auto& I, auto&) { SetPair(I, "RegKeys", std::string("\0 |", 3)); }, "A registry key has an empty name"},
+    {"keys without a SoftwareKey", [](auto& I, auto&) { SetPair(I, "SoftwareKey", "\\"); }, "Registry keys are listed without"},
+    {"a value of a key not listed", [](auto& I, auto&) { SetPair(I, "RegValues", std::string("\x09\1N|\4\0\0\0\1", 9)); }, "A registry value names a key"},
+    {"a value cut short", [](auto& I, auto&) { SetPair(I, "RegValues", std::string("\0\0N|\x05" "ab", 7)); }, "The registry value list is cut short"},
+    {"an association of a path", [](auto& I, auto&) { SetPair(I, "Assns", "a/b|d|c|i\n"); }, "An association has no plain extension"},
+    {"an invalid uninstaller date", [](auto& I, auto&) { SetPair(I, "UninstallDate", "12345G"); }, "Invalid UninstallDate"},
+    {"an uninstaller date of no day", [](auto& I, auto&) { SetPair(I, "UninstallDate", "58000000"); }, "Invalid UninstallDate"},
+    {"an uninstall key of separators", [](auto& I, auto&) { SetPair(I, "UninstallKey", " \\ "); }, "The configuration names no uninstall entry"},
+    {"no uninstaller to copy", [](auto& I, auto&) { SetPair(I, "Version", "no uninstaller"); }, "Could not save uninstall information"},
+};
+
+INSTANTIATE_TEST_SUITE_P(InstallWorker, BadConfiguration, testing::ValuesIn(BadConfigs),
+                         [](const auto& Info) { return ParamName(Info.param.What); });
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+TEST_F(InstallWorker, AnEarlierBackupIsKept) {
+  SeedSystem(Sandbox);
+  TRegistry classes(TRootKey::ClassesRoot);
+  classes.OpenKey("\\Backups\\.xyz", true);
+  classes.WriteString("", "first owner");
+  ASSERT_TRUE(Install()) << Boxes.Texts();
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "first owner");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile", ""), "Other's XYZ");
+}
+
+TEST_F(InstallWorker, StepsThatFailEndTheJobUnfinished) {
+  struct TCase {
+    const char* What;
+    std::function<void(const TInstallSandbox&)> Spoil;
+    std::string Box;
+  };
+  const TCase cases[] = {
+      {"a file where a folder must be",
+       [](const TInstallSandbox& S) {
+         fs::create_directories(S.Install());
+         WriteStringToFile(S.Install() + "doc", "in the way");
+       },
+       "Error: Could not create folder " + Sandbox.Install() + "doc/\n"},
+      {"a folder where the uninstall information goes",
+       [](const TInstallSandbox& S) { fs::create_directories(S.Install() + "Uninst.kiu"); },
+       "Error: Could not save uninstall information\n"},
+      {"a file where the group must be",
+       [](const TInstallSandbox& S) { WriteStringToFile(S.Programs() + "Ornivel", "in the way"); },
+       "Error: Could not create shortcut " + Sandbox.Programs() + "Ornivel/Ornivel.lnk\n"},
+  };
+  for (const TCase& c : cases) {
+    TInstallSandbox sandbox;
+    TBoxRecorder boxes;
+    TInstallation installation = StandardInstallation(sandbox);
+    WriteStandardInstallation(sandbox, installation);
+    c.Spoil(sandbox);
+    TBuildThread thread(sandbox.Source(), "");
+    thread.FillInfo();
+    RunToEnd(thread);
+    EXPECT_FALSE(thread.Success) << c.What;
+    const std::string expected = std::regex_replace(c.Box, std::regex(Sandbox.Root.Path()), sandbox.Root.Path());
+    EXPECT_EQ(boxes.Texts().substr(0, expected.size()), expected) << c.What;
+  }
+}
+
+TEST(InstallWorkerBadInput, CutOrLyingConfigurationsGiveABoxNeverACrash) {
+  TInstallSandbox sandbox;
+  TBoxRecorder boxes;
+  TInstallation installation = StandardInstallation(sandbox);
+  WriteStandardInstallation(sandbox, installation);
+  const std::string whole = setup_writer::PairFileBytes(installation.Config);
+  std::vector<std::string> configurations;
+  for (std::size_t cut = 0; cut < whole.size(); cut += 37) configurations.push_back(whole.substr(0, cut));
+  std::string lying = whole;
+  lying[1] = char(0x7F);  // the first name claims 8 MB
+  configurations.push_back(lying);
+  for (const std::string& plain : configurations) {
+    WriteStringToFile(sandbox.Source() + "Main.kc2", setup_writer::Scramble(plain));
+    boxes.Boxes.clear();
+    TBuildThread thread(sandbox.Source(), sandbox.Install());
+    thread.FillInfo();
+    RunToEnd(thread);
+    EXPECT_TRUE(thread.Success || !boxes.Boxes.empty()) << plain.size();
+  }
+  // Whatever it did stayed in the installation's places.
+  for (const auto& [path, content] : sandbox.Files())
+    EXPECT_TRUE(path.starts_with("program/") || path.starts_with("source/") || path.starts_with("windows/") ||
+                path.starts_with("system/") || path.starts_with("data/") || path.starts_with("home/") ||
+                path == "self_register.log")
+        << path;
+}
+
+}  // namespace
+}  // namespace ornivel

@@ -1,0 +1,46 @@
+// A whole installation for the worker and window tests: a configuration
+// listing files in $i, a subfolder, $s and a self-registering library,
+// registry keys and values of every type, an association and shortcuts, with
+// its data files and an uninstaller in the source folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "install_sandbox.h"
+#include "registry_store.h"
+
+namespace ornivel::test {
+
+struct TInstallation {
+  TPVPList Config;
+  std::vector<std::string> Contents;  // of the files, in list order
+
+  // The value of a configuration pair ("" when missing); setting an empty
+  // value removes the pair.
+  std::string Get(const std::string& Name) const;
+  void Set(const std::string& Name, const std::string& Value);
+};
+
+// Files: ornivel (a program) to $i, readme.txt to $i/doc/, shared.so to $s
+// (a shared library), self_register.so to $i (self-registering); Flags as
+// given.
+TInstallation StandardInstallation(const TInstallSandbox& Sandbox, char Flags = 1 | 2 | 8);
+
+// Writes the installation and a stand-in uninstaller "kipunin.exe" into the
+// sandbox's source folder.
+void WriteStandardInstallation(const TInstallSandbox& Sandbox, const TInstallation& Installation,
+                               std::size_t Split = 1 << 20);
+
+// What a system holds before the installation: another program's uninstall
+// entry, shared-library count (of shared.so, which it installed too) and
+// association (.xyz and its class xyzfile).
+void SeedSystem(const TInstallSandbox& Sandbox);
+
+// The value of a registry value as text ("" when missing).
+std::string RegText(TRootKey Root, const std::string& Key, const std::string& Name);
+
+// The self-registering library's log of the sandbox.
+std::string SelfRegisterLog(const TInstallSandbox& Sandbox);
+
+}  // namespace ornivel::test
