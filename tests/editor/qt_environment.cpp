@@ -1,11 +1,13 @@
 // The editor's tests make windows, which needs a Qt widget application, and
-// the engine's program-wide registry and resource store; both are made once
-// for the whole run. Every test gets a registry and a data folder of its own.
+// the engine's program-wide registry and resource store and the preset
+// gradients; all are made once for the whole run. Every test gets a registry
+// and a data folder of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
 
+#include "gradient_presets.h"
 #include "lookup_table.h"
 #include "registry_env.h"
 
@@ -16,8 +18,10 @@ class TEditorEnvironment : public testing::Environment {
   void SetUp() override {
     Application = std::make_unique<QApplication>(Argc, Argv);
     ornivel::StartEngine();
+    ornivel::CreateGradientPresets();
   }
   void TearDown() override {
+    ornivel::FreeGradientPresets();
     ornivel::StopEngine();
     Application.reset();
   }
