@@ -425,7 +425,7 @@ void TForm2::BindHandlers() {
     connect(B, &QPushButton::clicked, this, Safe([this, B] { PickCol(B); }));
   connect(Image_FilenameB, &QPushButton::clicked, this, Safe([this] { Image_FilenameBClick(); }));
   connect(Image_Filename, &QLineEdit::editingFinished, this, Safe([this] { Image_FilenameExit(); }));
-  connect(Image_StoreInFile, &QCheckBox::clicked, this, Safe([this] { Image_StoreInFileClick(); }));
+  connect(Image_StoreInFile, &QCheckBox::toggled, this, Safe([this] { Image_StoreInFileClick(); }));
   connect(Image_IsTrans, &QCheckBox::toggled, this, Safe([this] { Image_IsTransClick(); }));
   for (QRadioButton* R : {Annot_Radio1, Annot_Radio2, Annot_Radio3, Annot_Radio4})
     connect(R, &QRadioButton::clicked, this, Safe([this, R] { Annot_RadioClick(R); }));

@@ -2,7 +2,9 @@
 // the main window with the dialog answered by the tests.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,10 @@
 #include "gradient_presets.h"
 #include "gradient_preview.h"
 #include "guide.h"
+#include "image.h"
+#include "picture_loader.h"
+#include "pictures.h"
+#include "resource_manager.h"
 #include "line.h"
 #include "main_window_fixture.h"
 #include "object_props_dialog.h"
@@ -152,6 +158,14 @@ TEST_F(ObjectProps, OkUntouchedGivesRectanglesTheFirstOnesPanel) {
   EXPECT_FALSE(Dialog->PropPanel_Rect->isEnabled());
   EXPECT_TRUE(Dialog->Clones.empty());
   EXPECT_TRUE(Dialog->OneObject->WorkArea().Pages[0].Objects.empty());
+}
+
+TEST_F(ObjectProps, TheMenuItemThePopUpEntryAndTheButtonOpenIt) {
+  Put<TPDFRectangle>(10, 10, 50, 50);
+  SelectAll();
+  User = [](TForm2&) { return TModalResult::mrCancel; };
+  for (QAction* A : {Form->Properties1, Form->Properties2, Form->TB_Props}) A->trigger();
+  EXPECT_EQ(Shown, 3);
 }
 
 TEST_F(ObjectProps, CancelLeavesTheDocument) {
@@ -426,6 +440,125 @@ TEST_F(ObjectProps, StartUpFillsTheLists) {
   EXPECT_EQ(Dialog->Font->itemText(1), "Times New Roman");
   EXPECT_EQ(Dialog->Size->count(), 15);
   EXPECT_EQ(Dialog->Size->itemText(14), "72");
+}
+
+// Pictures made by the tests: a 40 x 20 one and a 10 x 30 one.
+class ObjectPropsPictures : public ObjectProps {
+ protected:
+  std::string Wide = Folder / "wide.png";
+  std::string Tall = Folder / "tall.png";
+
+  void SetUp() override {
+    ObjectProps::SetUp();
+    InstallPlatformPictures();
+    ResourceManager->Clear();
+    QImage A(40, 20, QImage::Format_RGB32);
+    A.fill(Qt::red);
+    ASSERT_TRUE(A.save(QString::fromStdString(Wide)));
+    QImage B(10, 30, QImage::Format_RGB32);
+    B.fill(Qt::blue);
+    ASSERT_TRUE(B.save(QString::fromStdString(Tall)));
+  }
+  void TearDown() override {
+    WA().Clear();
+    ResourceManager->Clear();
+    ObjectProps::TearDown();
+    PictureLoader = nullptr;
+  }
+  TPDFImage& Picture(std::int32_t X, const std::string& File) {
+    return static_cast<TPDFImage&>(WA().Add(TPDFImage::CreateImage(X, 10, File)));
+  }
+  std::vector<std::string> StoreNames() {
+    std::vector<std::string> Names;
+    for (const TResource& R : ResourceManager->Items()) Names.push_back(R.Name);
+    return Names;
+  }
+};
+
+TEST_F(ObjectPropsPictures, TwoPicturesShareOnlyStoreInFile) {
+  auto& A = Picture(10, Wide);
+  auto& B = Picture(100, Tall);
+  SelectAll();
+  User = [](TForm2& D) {
+    EXPECT_FALSE(D.Image_FilenameB->isEnabled());
+    EXPECT_FALSE(D.Image_NowX->isEnabled());
+    EXPECT_FALSE(D.Image_NowY->isEnabled());
+    EXPECT_EQ(D.FirstControl, D.Image_PreserveAspect);
+    D.Image_IsTrans->setChecked(true);
+    D.Image_TransTol->setText("40");
+    D.Image_StoreInFile->setChecked(true);
+    return TModalResult::mrOk;
+  };
+  Props();
+  for (TPDFImage* I : {&A, &B}) {
+    EXPECT_FALSE(I->Transparent);
+    EXPECT_EQ(I->Tolerance(), 0);
+    EXPECT_TRUE(I->StoreInFile());
+  }
+  EXPECT_EQ(B.X2 - B.X1, 10);
+}
+
+TEST_F(ObjectPropsPictures, APictureThatDidNotLoadHasNoSizes) {
+  auto& A = Picture(10, Folder / "missing.png");
+  ASSERT_FALSE(A.Loaded);
+  User = [](TForm2& D) {
+    EXPECT_FALSE(D.Image_NowX->isEnabled());
+    EXPECT_EQ(D.Image_OrigX->text(), "0");
+    EXPECT_EQ(D.Image_OrigY->text(), "0");
+    EXPECT_FALSE(D.Image_StoreInFile->isEnabled());
+    EXPECT_TRUE(D.Image_FilenameB->isEnabled());
+    return TModalResult::mrOk;
+  };
+  Props();
+}
+
+TEST_F(ObjectPropsPictures, WidthCarriesTheHeightWithTheAspect) {
+  auto& A = Picture(10, Wide);
+  User = [](TForm2& D) {
+    EXPECT_EQ(D.Image_OrigX->text(), "40");
+    EXPECT_EQ(D.Image_NowY->text(), "20");
+    D.Image_NowX->setText("80");
+    EXPECT_EQ(D.Image_NowY->text(), "40");
+    return TModalResult::mrOk;
+  };
+  Props();
+  EXPECT_EQ(A.X2 - A.X1, 80);
+  EXPECT_EQ(A.Y2 - A.Y1, 40);
+}
+
+TEST_F(ObjectPropsPictures, ChosenFileReplacesThePicture) {
+  auto& A = Picture(10, Wide);
+  Dialog->ChoosePicture = [this](const std::string& Current) -> std::optional<std::string> {
+    EXPECT_EQ(Current, Wide);
+    return Tall;
+  };
+  User = [this](TForm2& D) {
+    D.Image_FilenameB->click();
+    EXPECT_EQ(D.Image_Filename->text().toStdString(), Tall);
+    EXPECT_EQ(D.Image_OrigX->text(), "10");
+    EXPECT_EQ(D.Image_OrigY->text(), "30");
+    return TModalResult::mrOk;
+  };
+  Props();
+  EXPECT_EQ(A.FileName(), Tall);
+}
+
+TEST_F(ObjectPropsPictures, CancelPutsTheStoreBack) {
+  auto& A = Picture(10, Wide);
+  A.SetStoreInFile(true);
+  const std::vector<std::string> Before = StoreNames();
+  ASSERT_EQ(Before, std::vector<std::string>{Wide});
+  Dialog->ChoosePicture = [this](const std::string&) -> std::optional<std::string> { return Tall; };
+  User = [](TForm2& D) {
+    D.Image_FilenameB->click();
+    D.Image_StoreInFile->setChecked(false);
+    D.Image_StoreInFile->setChecked(true);
+    return TModalResult::mrCancel;
+  };
+  Props();
+  EXPECT_EQ(StoreNames(), Before);
+  EXPECT_EQ(A.FileName(), Wide);
+  EXPECT_TRUE(A.StoreInFile());
 }
 
 }  // namespace
