@@ -8,24 +8,17 @@
 
 #include <QLineEdit>
 
-#include "colour_dialog.h"
 #include "editor_window.h"
 #include "gradient_boxes.h"
-#include "gradient_presets.h"
 #include "message_boxes.h"
 #include "object_props_dialog.h"
 
 namespace ornivel {
 namespace {
 
-// The window's page holds the 200 boxes, all selected; the dialog exists.
+// The window's page holds the 200 boxes, all selected.
 TForm1& Window() {
   return BenchWindow([](TForm1& Form) {
-    CreateGradientPresets();
-    new TForm2(&Form);
-    new TGradProps(&Form);
-    Form.FillPropertyLists();
-    Form.FillFontList();
     for (std::int32_t i = 0; i < 200; ++i) Form.WorkArea().Add(GradientBox(i));
     Form.SelectAll1Click();
   });

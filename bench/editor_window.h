@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "gradient_presets.h"
 #include "lookup_table.h"
 #include "main_window.h"
 #include "qt_canvas.h"
@@ -23,6 +24,7 @@ TForm1& BenchWindow(TFill Fill) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     App = std::make_unique<QApplication>(Argc, Argv);
     StartEngine();
+    CreateGradientPresets();
     BitmapMaker = &NewQtBitmap;
     Form = std::make_unique<TForm1>();
     Form->resize(1920, 1080);

@@ -29,6 +29,7 @@
 #include "about_box.h"
 #include "banner_form.h"
 #include "busy_cursor.h"
+#include "colour_dialog.h"
 #include "constants.h"
 #include "edit_hints.h"
 #include "log_dialog.h"
@@ -96,6 +97,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   WA.SetTool(TTool::tSelect);
   WA.OnSelectionChanged = [this](TOrnivelCanvas&) { WorkAreaSelectionChanged(); };
   WA.OnObjectChanged = [this](TOrnivelCanvas&, TPDFObject&) { WorkAreaObjectChanged(); };
+  CreateDialogs();
   BindPageCommands();
   BindEditEvents();
   SetUpExport();
@@ -126,8 +128,6 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   QApplication::setStartDragDistance(8);
   // Stencil placement is disarmed.
   StencilLatched = false;
-  // The message log lives as long as the window.
-  Log = new TLog(this);
   ControlsCreated = true;
 }
 
@@ -141,6 +141,7 @@ TForm1::~TForm1() {
   if (DocumentInfo.UseGradient) ReleaseBackgroundGradient(DocumentInfo);
   DocumentInfo.UseGradient = false;
   if (Log && Log->parent() == this) Log = nullptr;
+  if (GradProps && GradProps->parent() == this) GradProps = nullptr;
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -184,7 +185,8 @@ void TForm1::BuildMenus() {
                          "Generate SVG|Export the slide show as an SVG document", &TForm1::GenerateSVG1Click);
   File->addSeparator();
   DocumentProperties1 = Command(File, "&Document Properties ...", None,
-                                "Document Properties|Change the properties of the document", nullptr);
+                                "Document Properties|Change the properties of the document",
+                                &TForm1::DocumentProperties1Click);
   File->addSeparator();
   Exit1 = Command(File, "E&xit", Key("Alt+F4"), "Exit|Exit the application", &TForm1::Exit1Click);
   File->addSeparator();  // the recent files follow
@@ -245,7 +247,7 @@ void TForm1::BuildMenus() {
   SelectNone1 = Command(Tools, "Select &None", Key("Esc"), "Select None|Deselect all objects", &TForm1::SelectNone1Click);
   Tools->addSeparator();
   MessageLog1 = Command(Tools, "Message &Log", None, nullptr, &TForm1::MessageLog1Click);
-  Options1 = Command(Tools, "&Options ...", None, nullptr, nullptr);
+  Options1 = Command(Tools, "&Options ...", None, "Options|Change options and preferences", &TForm1::Options1Click);
 
   QMenu* Help = Bar->addMenu("&Help");
   HelpContents1 = Command(Help, "Help &Contents", Key("F1"), "Help Contents|Start the Help system at the contents page",
@@ -631,9 +633,10 @@ bool TForm1::SaveAs() {
 }
 
 void TForm1::New1Click() {
+  // Also after a cancelled save question: the properties then are those of
+  // the document still open.
   NewDocument();
-  // The document-properties command follows when ShowDocProps is set, once
-  // that command is part of the program.
+  if (EnvironmentInfo.ShowDocProps) DocumentProperties1Click();
 }
 
 void TForm1::Open1Click() {

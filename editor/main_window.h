@@ -39,9 +39,12 @@ class QToolBar;
 
 namespace ornivel {
 
+class TDocumentProperties;
 class TForm6;
+class TOptions;
 class TPageProps;
 class TSO;
+class TStencilProperties;
 class TWorkAreaWidget;
 struct TPage;
 
@@ -182,10 +185,21 @@ class TForm1 : public QMainWindow {
   void UseMasterClick();
   void IsMasterClick();
 
-  // The dialogs of the page commands, made once with the window.
-  TForm6* Form6 = nullptr;
+
+  // The document properties command (main_window_pages.cpp) and the
+  // options command (main_window_dialogs.cpp).
+  void DocumentProperties1Click();
+  void Options1Click();
+
+  // The dialogs, made once with the window in this order (after them the
+  // colour dialog GradProps and the message log Log, program-wide).
+  TDocumentProperties* DocumentProperties = nullptr;
+  TStencilProperties* StencilProperties = nullptr;
   TPageProps* PageProps = nullptr;
+  TForm6* Form6 = nullptr;
   TSO* SO = nullptr;
+  TOptions* Options = nullptr;
+
   // Editing commands and the work-area events they answer
   // (main_window_edit.cpp).
   void TB_DeleteClick();
@@ -304,6 +318,7 @@ class TForm1 : public QMainWindow {
                    void (TForm1::*Handler)());
   void BuildSlideMenu(QMenu* Slide);
   void BindPageCommands();
+  void CreateDialogs();  // main_window_dialogs.cpp
   // The current page, or null in a document without pages.
   TPage* CurrentPage();
   // Sets the current page; an index outside the document is ignored.

@@ -71,7 +71,8 @@ void TForm1::BuildPopups() {
                           "Slide Organiser|Change the order of the slides in the document", &TForm1::TB_SlideOrgClick);
   P->addSeparator();
   DocumentProperties2 = Entry(P, "DocumentProperties2", "Document &Properties ...",
-                              "Document Properties|Change the properties of the document", nullptr);
+                              "Document Properties|Change the properties of the document",
+                              &TForm1::DocumentProperties1Click);
   OutlineProperties1 = Entry(P, "OutlineProperties1", "Pag&e Properties ...",
                              "Advanced Properties|Set up more advanced properties for this page", &TForm1::ExtendedPagePropsClick);
   P->setDefaultAction(DocumentProperties2);

@@ -1,6 +1,6 @@
 // The main window's page commands: the Slide menu and its tool buttons, the
-// page list, the page panel, and the go-to, page properties and slide
-// organiser dialogs as the window uses them.
+// page list, the page panel, and the go-to, page properties, slide
+// organiser and document properties dialogs as the window uses them.
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -9,9 +9,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "colour_shape.h"
 #include "cp1252.h"
+#include "document_file.h"
+#include "document_props_dialog.h"
 #include "errors.h"
 #include "goto_dialog.h"
+#include "gradient_preview.h"
 #include "main_window.h"
 #include "page_props_dialog.h"
 #include "page_reorder.h"
@@ -59,9 +63,6 @@ void TForm1::BuildSlideMenu(QMenu* Slide) {
 }
 
 void TForm1::BindPageCommands() {
-  Form6 = new TForm6(this);
-  PageProps = new TPageProps(this);
-  SO = new TSO(this);
   // The panel's handlers follow the program's own changes as well as the
   // user's; the page-changed handler relies on that.
   connect(PageTitle, &QLineEdit::textChanged, this, [this] { PageTitleChange(); });
@@ -319,6 +320,52 @@ void TForm1::TB_SlideOrgClick() {
   for (int j = 0; j < SO->Pages->topLevelItemCount(); ++j) Rows.push_back(SO->RowData(j));
   ReorderPages(WA, Rows);
   // A reordering is a change to save like any other.
+  Modified = true;
+}
+
+void TForm1::DocumentProperties1Click() {
+  TDocumentProperties& D = *DocumentProperties;
+  TOrnivelCanvas& WA = WorkArea();
+  D.Title->setText(Text(DocumentInfo.Title));
+  D.Subject->setText(Text(DocumentInfo.Subject));
+  D.Author->setText(Text(DocumentInfo.Author));
+  if (DocumentInfo.UseGradient && DocumentInfo.BackgroundGradient) {
+    D.BGC->SetBrushColour(clWhite);
+    D.BGC->hide();
+    D.BG_Grad->SetGradient(CloneGradient(*DocumentInfo.BackgroundGradient));
+    D.BG_Grad->show();
+  } else {
+    D.BGC->SetBrushColour(DocumentInfo.Background);
+    D.BGC->show();
+    D.BG_Grad->SetGradient(nullptr);
+    D.BG_Grad->hide();
+  }
+  D.SizeX->setText(QString::number(WA.PageWidth));
+  D.SizeY->setText(QString::number(WA.PageHeight));
+  D.FullScreen->setChecked(WA.FullScreen);
+  D.IncludeOutlines->setChecked(WA.ShowOutlines);
+  D.Compress->setChecked(WA.Compressed);
+  if (ShowDialogAt(D, *this, 100) != TModalResult::mrOk) return;
+  DocumentInfo.Title = Bytes(D.Title->text());
+  DocumentInfo.Subject = Bytes(D.Subject->text());
+  DocumentInfo.Author = Bytes(D.Author->text());
+  // The dialog reads back as a gradient exactly when its preview is shown.
+  ReleaseBackgroundGradient(DocumentInfo);
+  const TPDFGradient* Chosen = D.BG_Grad->isHidden() ? nullptr : D.BG_Grad->Gradient();
+  if (Chosen)
+    DocumentInfo.BackgroundGradient = CloneGradient(*Chosen).release();
+  else
+    DocumentInfo.Background = D.BGC->BrushColour();
+  DocumentInfo.UseGradient = Chosen != nullptr;
+  WA.PageWidth = ("0" + D.SizeX->text()).toInt();
+  WA.PageHeight = ("0" + D.SizeY->text()).toInt();
+  WA.FullScreen = D.FullScreen->isChecked();
+  WA.ShowOutlines = D.IncludeOutlines->isChecked();
+  WA.Compressed = D.Compress->isChecked();
+  if (WA.PageWidth == 0) WA.PageWidth = 432;
+  if (WA.PageHeight == 0) WA.PageHeight = 324;
+  WA.ClearStatic();
+  WA.Repaint();
   Modified = true;
 }
 

@@ -528,10 +528,10 @@ TEST_F(MainWindowEdit, ARightClickOpensThePopUpThatFitsTheSelection) {
   EXPECT_FALSE(Form->WorkAreaObjPopup->isVisible());
   EXPECT_TRUE(Form->Paste3->isEnabled());
   // The page commands of a one-page document.
-  for (QAction* A : {Form->Insertinfront1, Form->Addbehind1, Form->Duplicate4, Form->OutlineProperties1})
-    EXPECT_TRUE(A->isEnabled()) << A->objectName().toStdString();
-  for (QAction* A : {Form->Delete4, Form->First2, Form->Next2, Form->Goto1, Form->SlideOrganiser2,
+  for (QAction* A : {Form->Insertinfront1, Form->Addbehind1, Form->Duplicate4, Form->OutlineProperties1,
                      Form->DocumentProperties2})
+    EXPECT_TRUE(A->isEnabled()) << A->objectName().toStdString();
+  for (QAction* A : {Form->Delete4, Form->First2, Form->Next2, Form->Goto1, Form->SlideOrganiser2})
     EXPECT_FALSE(A->isEnabled()) << A->objectName().toStdString();
   Form->WorkAreaPopup->hide();
 
@@ -551,8 +551,8 @@ TEST_F(MainWindowEdit, ARightClickOpensThePopUpThatFitsTheSelection) {
 TEST_F(MainWindowEdit, ADoubleClickRunsObjectOrDocumentProperties) {
   Boxes(1);
   // The properties commands are other parts of the program; here they only
-  // record that they ran.
-  Form->DocumentProperties1->setEnabled(true);
+  // record that they ran, their dialogs closed at once.
+  SetDialogAnswerer([](QDialog&) { return TModalResult::mrCancel; });
   QSignalSpy Props(Form->TB_Props, &QAction::triggered);
   QSignalSpy Document(Form->DocumentProperties1, &QAction::triggered);
   QTest::mouseDClick(&Form->WorkAreaControl(), Qt::LeftButton, {}, PixelOf(300, 200));

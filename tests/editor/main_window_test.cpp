@@ -44,10 +44,9 @@ TEST_F(MainWindow, FileCommandsWorkAndTheOthersWaitDisabled) {
   Start();
   for (QAction* A : {Form->New1, Form->Open1, Form->Save1, Form->Saveas1, Form->Exit1, Form->About1, Form->TB_New,
                      Form->TB_Open, Form->TB_Save, Form->GeneratePDF1, Form->GenerateSVG1, Form->TB_ToPDF,
-                     Form->TB_ToSVG})
+                     Form->TB_ToSVG, Form->DocumentProperties1})
     EXPECT_TRUE(A->isEnabled()) << A->text().toStdString();
-  for (QAction* A : {Form->DocumentProperties1, Form->Undo1, Form->Redo1, Form->Copy1, Form->Cut1, Form->TB_Delete,
-                     Form->TB_Props})
+  for (QAction* A : {Form->Undo1, Form->Redo1, Form->Copy1, Form->Cut1, Form->TB_Delete, Form->TB_Props})
     EXPECT_FALSE(A->isEnabled()) << A->text().toStdString();
   EXPECT_FALSE(Form->ObjectMenu->menuAction()->isEnabled());
   EXPECT_EQ(Form->New1->shortcut(), QKeySequence("Ctrl+N"));

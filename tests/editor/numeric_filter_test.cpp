@@ -43,6 +43,9 @@ TEST_F(NumericFilter, RewritesTypedText) {
       {"0a", true, false, true, 0xFFFFFF, "A"},
       {"1000000", true, false, true, 0xFFFFFF, "FFFFFF"},
       {"zz", true, false, true, 0xFFFFFF, "0"},
+      {"123456789abcdef0123456789", true, false, true, 0xFFFFFF, "FFFFFF"},
+      {"99999.", false, false, false, 1000, "1000"},
+      {"-99999", true, true, false, 100, "-99999"},
   };
   for (const auto& C : Cases)
     EXPECT_EQ(SanitizeNumber(C.In, C.IntegerOnly, C.AllowNegative, C.Max, C.Hex).toStdString(), C.Out) << C.In;

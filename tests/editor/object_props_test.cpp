@@ -42,21 +42,22 @@ namespace {
 
 class ObjectProps : public MainWindow {
  protected:
-  std::unique_ptr<TForm2> Dialog;
-  std::unique_ptr<TGradProps> Colours;
+  // The window's own dialogs.
+  TForm2* Dialog = nullptr;
+  TGradProps* Colours = nullptr;
   int Shown = 0;
   // What the user does in the dialog; the default presses OK.
   std::function<TModalResult(TForm2&)> User = [](TForm2&) { return TModalResult::mrOk; };
 
   void SetUp() override {
     MainWindow::SetUp();
-    Dialog = std::make_unique<TForm2>(Form.get());
-    Colours = std::make_unique<TGradProps>(Form.get());
-    GradProps = Colours.get();
+    Dialog = Form2;
+    Colours = GradProps;
+    ASSERT_TRUE(Dialog && Colours);
     Start();
     WA().SnapToGrid = false;
     SetDialogAnswerer([this](QDialog& D) {
-      if (&D != Dialog.get()) return ColourAnswer ? ColourAnswer(*Colours) : TModalResult::mrCancel;
+      if (&D != Dialog) return ColourAnswer ? ColourAnswer(*Colours) : TModalResult::mrCancel;
       ++Shown;
       const TModalResult R = User(*Dialog);
       if (R == TModalResult::mrOk) Dialog->accept();
@@ -66,9 +67,6 @@ class ObjectProps : public MainWindow {
   }
   void TearDown() override {
     SetDialogAnswerer(nullptr);
-    GradProps = nullptr;
-    Colours.reset();
-    Dialog.reset();
     MainWindow::TearDown();
   }
   std::function<TModalResult(TGradProps&)> ColourAnswer;

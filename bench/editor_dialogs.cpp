@@ -1,8 +1,9 @@
-// What a user feels of the colour dialog, offscreen: one step of a start
-// hue bar on the gradient page (the edited gradient and the six preset
-// copies recoloured, the preview and the open preset list repainted), and
-// one mouse move of a live drag of the radial preview's end point (the
-// page's controls following it, the preview repainted).
+// What a user feels of the dialogs, offscreen: one step of a start hue bar
+// on the colour dialog's gradient page (the edited gradient and the six
+// preset copies recoloured, the preview and the open preset list
+// repainted), one mouse move of a live drag of its radial preview's end
+// point (the page's controls following it, the preview repainted), and one
+// line added to a message log of 100,000 lines.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -11,10 +12,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <memory>
+#include <string>
 
 #include "colour_dialog.h"
 #include "gradient_presets.h"
 #include "gradient_preview.h"
+#include "log_dialog.h"
 #include "lookup_table.h"
 #include "owner_draw_combo.h"
 
@@ -25,7 +28,7 @@ namespace {
 // its gradient page with "Radial: Top Left".
 TGradProps& Dialog() {
   static int Argc = 1;
-  static char Name[] = "editor_colour_dialog_bench";
+  static char Name[] = "editor_dialogs_bench";
   static char* Argv[] = {Name, nullptr};
   static std::unique_ptr<QApplication> App;
   static std::unique_ptr<TGradProps> D;
@@ -84,6 +87,14 @@ void BM_RadialFullDragStep(benchmark::State& State) {
   Mouse(P, QEvent::MouseButtonRelease, X, Y);
 }
 BENCHMARK(BM_RadialFullDragStep)->Unit(benchmark::kMillisecond);
+
+void BM_AddMessageTo100000Lines(benchmark::State& State) {
+  Dialog();
+  TLog L;
+  for (int i = 0; i < 100000; ++i) L.AddMessage("Writing page " + std::to_string(i % 256 + 1));
+  for (auto _ : State) L.AddMessage("Writing the outline");
+}
+BENCHMARK(BM_AddMessageTo100000Lines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ornivel
