@@ -232,7 +232,7 @@ void TForm1::BuildMenus() {
   ObjectMenu->addSeparator();
   AddtoStencil1 = Command(ObjectMenu, "Add as &Stencil", None, HintAddAsStencil, nullptr);
   Delete1 = Command(ObjectMenu, "&Delete", Key("Ctrl+Del"), HintDelete, &TForm1::TB_DeleteClick);
-  Properties1 = Command(ObjectMenu, "&Properties", Key("Alt+Return"), nullptr, nullptr);
+  Properties1 = Command(ObjectMenu, "&Properties", Key("Alt+Return"), nullptr, &TForm1::TB_PropsClick);
   // A shortcut of a disabled menu may still fire: the items are disabled
   // themselves while nothing is selected.
   ObjectMenu->menuAction()->setEnabled(false);
@@ -284,11 +284,11 @@ void TForm1::BuildToolbar() {
   TB_Save = Button("Save", "Save (Ctrl+S)|Save the document to disk", &TForm1::Save1Click);
   Toolbar->addSeparator();
   TB_Delete = Button("Delete", HintDelete, &TForm1::TB_DeleteClick);
-  TB_Props = Button("Properties", nullptr, nullptr);
+  TB_Props = Button("Properties", nullptr, &TForm1::TB_PropsClick);
   Toolbar->addSeparator();
   TB_Undo = Button("Undo", HintUndo, &TForm1::Undo1Click);
   TB_Redo = Button("Redo", HintRedo, &TForm1::Redo1Click);
-  for (QAction* A : {TB_Delete, TB_Undo, TB_Redo}) A->setEnabled(false);
+  for (QAction* A : {TB_Delete, TB_Props, TB_Undo, TB_Redo}) A->setEnabled(false);
   Toolbar->addSeparator();
   TB_First = Button("First", "First Page (Ctrl+Home)|Go to the first page in the document", &TForm1::TB_FirstClick);
   TB_Prev = Button("Previous", "Previous Page (Page Up)|Go to the previous page in the document", &TForm1::TB_PrevClick);
@@ -471,8 +471,10 @@ void TForm1::FormShow() {
   ReadSettings(*this);
   for (const std::string* Dir : {&DocumentDir, &PDFDir, &SVGDir})
     if (!Dir->empty()) QDir().mkpath(PathText(*Dir));
+  FillPropertyLists();
   Splash("Loading font tables");
   BuildFontTable();
+  FillFontList();
   LoadPlugins();
   NewDocument();
   for (const QString& Argument : Arguments) {

@@ -236,6 +236,12 @@ class TForm1 : public QMainWindow {
   // Right click: the pop-up menus; a press on the page disarms a stencil.
   void WorkAreaMouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
 
+  // The Properties command and the dialog's lists that start-up fills
+  // (main_window_props.cpp).
+  void TB_PropsClick();
+  void FillPropertyLists();
+  void FillFontList();
+
   // Stencil arming (main_window_stencil.cpp).
   void SetStencilLatched(bool B);
   void ClearStencilSelection();

@@ -9,6 +9,7 @@
 #include "goto_dialog.h"
 #include "log_dialog.h"
 #include "main_window.h"
+#include "object_props_dialog.h"
 #include "options_dialog.h"
 #include "page_props_dialog.h"
 #include "settings.h"
@@ -20,6 +21,7 @@ namespace ornivel {
 void TForm1::CreateDialogs() {
   // They live as long as the window; the colour dialog copies the preset
   // gradients, which exist from the program's start.
+  new TForm2(this);  // the object properties dialog, Form2
   DocumentProperties = new TDocumentProperties(this);
   StencilProperties = new TStencilProperties(this);
   PageProps = new TPageProps(this);

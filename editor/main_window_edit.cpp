@@ -47,7 +47,7 @@ void TForm1::BuildPopups() {
   P->addSeparator();
   AddtoStencil2 = Entry(P, "AddtoStencil2", "Add as &Stencil", HintAddAsStencil, nullptr);
   Delete3 = Entry(P, "Delete3", "&Delete", HintDelete, &TForm1::TB_DeleteClick);
-  Properties2 = Entry(P, "Properties2", "&Properties", nullptr, nullptr);
+  Properties2 = Entry(P, "Properties2", "&Properties", nullptr, &TForm1::TB_PropsClick);
   P->setDefaultAction(Properties2);
 
   P = WorkAreaPopup = new QMenu(this);

@@ -18,6 +18,7 @@
 #include "document_props_dialog.h"
 #include "gradient_preview.h"
 #include "main_window_fixture.h"
+#include "object_props_dialog.h"
 #include "options_dialog.h"
 
 namespace ornivel::test {
@@ -60,11 +61,12 @@ class MainWindowDialogs : public MainWindow {
 TEST_F(MainWindowDialogs, TheDialogsAreMadeOnceInTheirOrder) {
   QStringList Names;
   for (QDialog* D : Form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) Names << D->objectName();
-  EXPECT_EQ(Names, QStringList({"DocumentProperties", "StencilProperties", "PageProps", "Form6", "SO", "Options",
+  EXPECT_EQ(Names, QStringList({"Form2", "DocumentProperties", "StencilProperties", "PageProps", "Form6", "SO", "Options",
                                 "GradProps", "Log"}));
   EXPECT_EQ(GradProps->parent(), Form.get());
   Form.reset();
   EXPECT_EQ(GradProps, nullptr);
+  EXPECT_EQ(Form2, nullptr);
 }
 
 TEST_F(MainWindowDialogs, OptionsAreFilledAndTakenBackOnOk) {

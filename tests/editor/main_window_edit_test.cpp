@@ -178,10 +178,11 @@ TEST_F(MainWindowEdit, SelectionEnablesTheObjectCommandsAndTheirKeysDoNothingWit
   EXPECT_EQ(Objects()[0]->Y1, 10);
 
   Select({1});
-  for (QAction* A : {Form->Delete1, Form->BringtoFront1, Form->NudgeUp1, Form->Copy1, Form->Cut1, Form->TB_Delete})
+  for (QAction* A : {Form->Delete1, Form->BringtoFront1, Form->NudgeUp1, Form->Copy1, Form->Cut1, Form->TB_Delete,
+                     Form->Properties1, Form->TB_Props})
     EXPECT_TRUE(A->isEnabled()) << A->objectName().toStdString();
   // Commands not built yet stay greyed.
-  for (QAction* A : {Form->Properties1, Form->AddtoStencil1, Form->TB_Props}) EXPECT_FALSE(A->isEnabled());
+  EXPECT_FALSE(Form->AddtoStencil1->isEnabled());
 }
 
 TEST_F(MainWindowEdit, StackingCommandsWalkAgainstTheirDirectionAndModifyTheDocument) {
@@ -539,9 +540,9 @@ TEST_F(MainWindowEdit, ARightClickOpensThePopUpThatFitsTheSelection) {
   EXPECT_EQ(WA().Selection, TPDFSelection{1});
   ASSERT_TRUE(Form->WorkAreaObjPopup->isVisible());
   for (QAction* A : {Form->BringtoFront2, Form->Copy2, Form->Cut2, Form->Paste2, Form->Duplicate3, Form->NudgeUp2,
-                     Form->Delete3})
+                     Form->Delete3, Form->Properties2})
     EXPECT_TRUE(A->isEnabled()) << A->objectName().toStdString();
-  for (QAction* A : {Form->AddtoStencil2, Form->Properties2}) EXPECT_FALSE(A->isEnabled());
+  EXPECT_FALSE(Form->AddtoStencil2->isEnabled());
   Form->SendtoBack2->trigger();
   Form->WorkAreaObjPopup->hide();
   EXPECT_EQ(Order(), (std::vector<int>{1, 0}));

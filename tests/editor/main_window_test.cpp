@@ -53,15 +53,14 @@ TEST_F(MainWindow, FileCommandsWorkAndTheOthersWaitDisabled) {
   EXPECT_EQ(Form->Exit1->shortcut(), QKeySequence("Alt+F4"));
   EXPECT_EQ(Form->TB_Save->toolTip(), "Save (Ctrl+S)");
 
-  // A selection opens the Object menu and enables Copy; the commands not
-  // built yet stay disabled.
+  // A selection opens the Object menu and enables Copy and Properties.
   TOrnivelCanvas& WA = Form->WorkArea();
   WA.Add(std::make_unique<TPDFRectangle>(10, 10, 50, 50));
   WA.Selection.clear();
   WA.AddToSelection(0);
   EXPECT_TRUE(Form->ObjectMenu->menuAction()->isEnabled());
   EXPECT_TRUE(Form->Copy1->isEnabled());
-  EXPECT_FALSE(Form->TB_Props->isEnabled());
+  EXPECT_TRUE(Form->TB_Props->isEnabled());
   WA.Selection.clear();
   Form->WorkAreaSelectionChanged();
   EXPECT_FALSE(Form->ObjectMenu->menuAction()->isEnabled());
