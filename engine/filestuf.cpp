@@ -225,11 +225,10 @@ int CreateNewFile(const std::string& FileName) {
   return ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
-std::string ScrambleString(const std::string& S) {
-  std::string result(S.size(), '\0');
-  for (std::size_t i = 0; i < S.size(); ++i)
-    result[i] = static_cast<char>(kScrambleTable[static_cast<std::uint8_t>(S[i])]);
-  return result;
+std::string ScrambleString(std::string S) {
+  // In place: a string handed over is not copied.
+  for (char& C : S) C = static_cast<char>(kScrambleTable[static_cast<std::uint8_t>(C)]);
+  return S;
 }
 
 std::string ReadScrambledFile(const std::string& FileName) {

@@ -44,7 +44,7 @@ int CreateNewFile(const std::string& FileName);
 // The program's fixed byte substitution: each byte's bits in reverse order,
 // XOR 0xA5. It is its own inverse, so one routine both scrambles and
 // unscrambles. The result has the length of S.
-std::string ScrambleString(const std::string& S);
+std::string ScrambleString(std::string S);
 
 // ReadFileToString, then ScrambleString.
 std::string ReadScrambledFile(const std::string& FileName);

@@ -4,6 +4,7 @@
 
 #include "gradient.h"
 #include "ornivel_canvas.h"
+#include "text_append.h"
 
 namespace ornivel {
 
@@ -17,18 +18,19 @@ TPDFResources TPDFGradient::GetPDFResources(std::int32_t FirstNumber) {
   if (!Canvas) throw std::logic_error("The gradient belongs to no work area");
   ShadingNum = FirstNumber;
   const TRect P = ObjToPDFRect(*Canvas, X1, Y1, X2, Y2);
-  std::string Coords = "/Coords [" + Int(P.Left) + " " + Int(P.Top) + " ";
-  if (Kind == gkRadial)
-    Coords += Int(Start.RadiusPx) + " " + Int(P.Right) + " " + Int(P.Bottom) + " " + Int(End.RadiusPx) + "]\n";
-  else
-    Coords += Int(P.Right) + " " + Int(P.Bottom) + "]\n";
   TPDFResource R;
   R.Name = "Shading";
   R.Named = true;
-  R.Content = "<</ShadingType " + Int(Kind) + "\n" + "/ColorSpace /DeviceRGB" + "\n" + "/Extend [" +
-              (Start.Extend ? "true " : "false ") + (End.Extend ? "true]\n" : "false]\n") + Coords +
-              "/Function << /FunctionType 2 /Domain [0 1]\n" + "/C0 [" + ColorToPDF(Start.Colour) + "] " +
-              "/C1 [" + ColorToPDF(End.Colour) + "] /N 1 >>\n>>";
+  std::string& S = R.Content;
+  S.reserve(240);
+  Put(S, "<</ShadingType ", Kind, "\n/ColorSpace /DeviceRGB\n/Extend [", Start.Extend ? "true " : "false ",
+      End.Extend ? "true]\n" : "false]\n", "/Coords [", P.Left, " ", P.Top, " ");
+  if (Kind == gkRadial)
+    Put(S, Start.RadiusPx, " ", P.Right, " ", P.Bottom, " ", End.RadiusPx, "]\n");
+  else
+    Put(S, P.Right, " ", P.Bottom, "]\n");
+  Put(S, "/Function << /FunctionType 2 /Domain [0 1]\n/C0 [", ColorToPDF(Start.Colour), "] /C1 [",
+      ColorToPDF(End.Colour), "] /N 1 >>\n>>");
   return {R};
 }
 

@@ -496,9 +496,16 @@ TPDFGradient* TOrnivelCanvas::PrepareBackgroundGradient() {
 
 std::int32_t TOrnivelCanvas::IndexOfName(const TResources& List, const std::string& Name, std::uint8_t Flags) {
   const bool Exact = Flags & 1;
-  const std::string Key = Exact ? Name : LowerAZ(Name);
+  // Compared in place: no lowered copies of the names.
+  auto Same = [&](const std::string& Entry) {
+    if (Entry.size() != Name.size()) return false;
+    if (Exact) return Entry == Name;
+    for (std::size_t k = 0; k < Entry.size(); ++k)
+      if (LowerAZ(Entry[k]) != LowerAZ(Name[k])) return false;
+    return true;
+  };
   for (std::size_t i = 0; i < List.size(); ++i)
-    if ((Exact ? List[i].Name : LowerAZ(List[i].Name)) == Key) return std::int32_t(i);
+    if (Same(List[i].Name)) return std::int32_t(i);
   return -1;
 }
 

@@ -1,6 +1,7 @@
 #include "pdf_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -504,8 +505,20 @@ TRect TPDFObject::ObjToPDFRect(const TOrnivelCanvas& Canvas, std::int32_t AX1, s
 }
 
 std::string TPDFObject::ColorToPDF(TColor Colour) {
-  return FormatGeneral(RedOf(Colour) / 255.0, 3) + " " + FormatGeneral(GreenOf(Colour) / 255.0, 3) + " " +
-         FormatGeneral(BlueOf(Colour) / 255.0, 3);
+  // Each of the 256 channel values has one text; they are formatted once.
+  static const std::array<std::string, 256> Channel = [] {
+    std::array<std::string, 256> T;
+    for (std::size_t i = 0; i < T.size(); ++i) T[i] = FormatGeneral(double(i) / 255.0, 3);
+    return T;
+  }();
+  std::string S;
+  S.reserve(20);
+  S += Channel[RedOf(Colour)];
+  S += ' ';
+  S += Channel[GreenOf(Colour)];
+  S += ' ';
+  S += Channel[BlueOf(Colour)];
+  return S;
 }
 
 std::string TPDFObject::ColorToSVG(TColor Colour) {

@@ -2,10 +2,13 @@
 // file, and its services for the objects' own PDF code.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "constants.h"
 #include "errors.h"
@@ -15,6 +18,7 @@
 #include "ornivel_canvas.h"
 #include "pdf_writer.h"
 #include "restore.h"
+#include "text_append.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -182,11 +186,23 @@ void TOrnivelCanvas::AddXref(TXrefTable& Xref, std::int32_t Number, std::int32_t
 std::string TOrnivelCanvas::WriteXref(const TXrefTable& Xref) {
   const std::int64_t Size = Xref.empty() ? 1 : std::int64_t(Xref.back().Number) + 1;
   const std::string Free = Padded(0, 10) + " 65535 f \n";
-  std::string S = "xref\n0 " + Int(Size) + "\n" + Free;
+  std::string S;
+  S.reserve(std::size_t(Size) * Free.size() + 32);
+  Put(S, "xref\n0 ", Size, "\n", Free);
   std::int64_t Previous = 0;
   for (const TXrefEntry& E : Xref) {
     for (std::int64_t Missing = Previous + 1; Missing < E.Number; ++Missing) S += Free;
-    S += Padded(E.Offset, 10) + " 00000 n \n";
+    // Ten digits, zero-padded, written in place.
+    char Line[] = "0000000000 00000 n \n";
+    char Digits[12];
+    const auto End = std::to_chars(Digits, Digits + sizeof Digits, E.Offset).ptr;
+    const std::size_t Length = std::size_t(End - Digits);
+    if (E.Offset >= 0 && Length <= 10) {
+      std::copy(Digits, End, Line + 10 - Length);
+      S.append(Line, sizeof Line - 1);
+    } else {
+      S += Padded(E.Offset, 10) + " 00000 n \n";
+    }
     Previous = E.Number;
   }
   return S;
@@ -307,15 +323,23 @@ std::string TOrnivelCanvas::GeneratePDF() {
   InTextObject = false;
   GraphicsState.clear();
 
+  // Entries in the order the objects are written; sorted once all are in.
   TXrefTable Xref;
   auto Object = [&](std::string& S, std::int64_t Number) {
     if (Number > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Too many PDF objects");
-    AddXref(Xref, std::int32_t(Number), OffsetOf(S));
+    Xref.push_back({std::int32_t(Number), OffsetOf(S)});
   };
+
+  // The file grows in one buffer, reserved from a cheap estimate of its
+  // size: a few hundred bytes an object.
+  std::size_t Objects = 0;
+  for (const TPage& P : Pages) Objects += P.Objects.size();
+  std::string S;
+  S.reserve(16384 + 256 * Objects + 512 * Pages.size());
 
   // Header and information dictionary.
   ReportSection(OnWritingSection, TPDFSection::psHeader, 0);
-  std::string S = "%PDF-1.1\n% Ornivel 1.0\n\n";
+  S += "%PDF-1.1\n% Ornivel 1.0\n\n";
   Object(S, 1);
   S += "1 0 obj <<\n/Creator (Ornivel 1.0) /Producer (Ornivel PDF Generator)\n/CreationDate (D:" + LocalTimeText("%Y%m%d%H%M%S") +
        ")\n" + "/Title (" + PDFTextString(DocumentInfo.Title) + ")\n" + "/Subject (" +
@@ -336,7 +360,7 @@ std::string TOrnivelCanvas::GeneratePDF() {
     const TPDFResources Res = Background->GetPDFResources(std::int32_t(n));
     if (Res.empty()) throw std::logic_error("The background gradient wrote no shading");
     Object(S, n);
-    S += Int(n) + " 0 obj\n" + Res.front().Content + "\n" + "endobj\n\n";
+    Put(S, n, " 0 obj\n", Res.front().Content, "\nendobj\n\n");
     Sets.push_back({"Shading", {std::int32_t(n)}});
     BackgroundNumber = n++;
   }
@@ -353,8 +377,8 @@ std::string TOrnivelCanvas::GeneratePDF() {
       if (Font->FontName.empty()) continue;
       const std::string Name = "F" + Int(std::int64_t(f)) + Suffix;
       Object(S, n);
-      S += Int(n) + " 0 obj << /Type /Font /Subtype /Type1\n" + "/Name /" + Name + " /BaseFont /" + Font->FontName;
-      if (!Face.Encoding.empty()) S += " /Encoding /" + Face.Encoding;
+      Put(S, n, " 0 obj << /Type /Font /Subtype /Type1\n/Name /", Name, " /BaseFont /", Font->FontName);
+      if (!Face.Encoding.empty()) Put(S, " /Encoding /", Face.Encoding);
       S += "\n>> endobj\n\n";
       FontNames.push_back(Name);
       FontNumbers.push_back(n++);
@@ -372,7 +396,7 @@ std::string TOrnivelCanvas::GeneratePDF() {
       if (!Obj) break;
       for (const TPDFResource& R : Obj->GetPDFResources(std::int32_t(n))) {
         Object(S, n);
-        S += Int(n) + " 0 obj\n" + R.Content + "\n" + "endobj\n\n";
+        Put(S, n, " 0 obj\n", R.Content, "\nendobj\n\n");
         if (R.Named) FileNumber(Sets, R.Name, std::int32_t(n));
         ++n;
       }
@@ -383,38 +407,62 @@ std::string TOrnivelCanvas::GeneratePDF() {
 
   // The page tree with the one resource dictionary all pages share.
   Object(S, 3);
-  S += "3 0 obj <<\n/Type /Pages /MediaBox [0 0 " + Int(PageWidth) + " " + Int(PageHeight) + "] /Kids [";
-  for (std::int64_t i = 0; i < N; ++i) S += Int(4 + 2 * i) + " 0 R ";
-  S += "] /Count " + Int(N) + "\n" + "/Resources <</ProcSet [/PDF /Text /ImageB /ImageC]\n" + "/Font <<";
-  for (std::size_t i = 0; i < FontNames.size(); ++i) S += "/" + FontNames[i] + " " + Int(FontNumbers[i]) + " 0 R ";
+  Put(S, "3 0 obj <<\n/Type /Pages /MediaBox [0 0 ", PageWidth, " ", PageHeight, "] /Kids [");
+  for (std::int64_t i = 0; i < N; ++i) Put(S, 4 + 2 * i, " 0 R ");
+  Put(S, "] /Count ", N, "\n/Resources <</ProcSet [/PDF /Text /ImageB /ImageC]\n/Font <<");
+  for (std::size_t i = 0; i < FontNames.size(); ++i) Put(S, "/", FontNames[i], " ", FontNumbers[i], " 0 R ");
   S += ">>\n";
   for (const TPDFResourceSet& Set : Sets) {
-    S += "/" + Set.Name + " <<";
-    for (std::int32_t m : Set.Numbers) S += "/" + Set.Name + Int(m) + " " + Int(m) + " 0 R ";
+    Put(S, "/", Set.Name, " <<");
+    for (std::int32_t m : Set.Numbers) Put(S, "/", Set.Name, m, " ", m, " 0 R ");
     S += ">>\n";
   }
   S += ">> >> endobj\n\n";
 
-  // The pages and their content streams.
+  // The pages and their content streams. Each stream is gathered in one
+  // buffer; plain, the page goes into the file at once. Compressed streams
+  // are deflated all together once the pages are done, spread over the
+  // machine's cores, and the pages then go in in order.
+  auto WritePage = [&](std::int64_t m, const std::string& PageText, const std::string& Stream) {
+    Object(S, m);
+    S += PageText;
+    Object(S, m + 1);
+    Put(S, m + 1, " 0 obj <<", Compressed ? "/Filter /FlateDecode " : "", "/Length ", std::int64_t(Stream.size()),
+        ">> stream\n", Stream, "\nendstream endobj\n\n");
+  };
+  std::string PageText, C;
+  std::vector<std::string> PageTexts, Contents;
   WriteExportedPages([&](std::int32_t p, std::int32_t i, const std::vector<TPDFObject*>& Shown) {
     const std::int64_t m = 4 + 2 * std::int64_t(i);
     GraphicsState.clear();
     InTextObject = false;
-    Object(S, m);
-    S += Int(m) + " 0 obj <</Type /Page /Parent 3 0 R /Contents " + Int(m + 1) + " 0 R\n" + GetPageAttributes(p) +
-         ">> endobj\n";
+    PageText.clear();
+    Put(PageText, m, " 0 obj <</Type /Page /Parent 3 0 R /Contents ", m + 1, " 0 R\n", GetPageAttributes(p),
+        ">> endobj\n");
 
-    std::string C = SetGraphicsState("J", "1") + SetGraphicsState("j", "1");
+    C.clear();
+    Put(C, SetGraphicsState("J", "1"), SetGraphicsState("j", "1"));
     if (!Background) C += SetGraphicsState("rg", TPDFObject::ColorToPDF(DocumentInfo.Background));
-    C += "0 0 " + Int(PageWidth) + " " + Int(PageHeight) + " re ";
-    C += Background ? "q /Shading" + Int(BackgroundNumber) + " sh Q n\n" : std::string("F\n");
+    Put(C, "0 0 ", PageWidth, " ", PageHeight, " re ");
+    if (Background)
+      Put(C, "q /Shading", BackgroundNumber, " sh Q n\n");
+    else
+      C += "F\n";
     for (TPDFObject* Obj : Shown) C += Obj->GetPDF(*this);
     C += EndText();
-    if (Compressed) C = CompressString(C);
-    Object(S, m + 1);
-    S += Int(m + 1) + " 0 obj <<" + (Compressed ? "/Filter /FlateDecode " : "") + "/Length " +
-         Int(std::int64_t(C.size())) + ">> stream\n" + C + "\nendstream endobj\n\n";
+    if (!Compressed) {
+      WritePage(m, PageText, C);
+    } else {
+      PageTexts.push_back(PageText);
+      Contents.push_back(std::move(C));
+    }
   });
+  if (Compressed) {
+    const std::vector<std::string> Streams = CompressEach(Contents);
+    for (std::size_t k = 0; k < Streams.size(); ++k) WritePage(4 + 2 * std::int64_t(k), PageTexts[k], Streams[k]);
+  }
+  // Every number is in: the outline's entries follow in order.
+  std::sort(Xref.begin(), Xref.end(), [](const TXrefEntry& A, const TXrefEntry& B) { return A.Number < B.Number; });
 
   // The outline.
   std::int64_t OutlineRoot = 0;
@@ -431,22 +479,23 @@ std::string TOrnivelCanvas::GeneratePDF() {
 
   // Catalogue and cross-reference table.
   ReportSection(OnWritingSection, TPDFSection::psXref, 0);
-  Object(S, 2);
+  AddXref(Xref, 2, OffsetOf(S));
   S += "2 0 obj <</Type /Catalog /Pages 3 0 R ";
-  if (OutlineRoot) S += "/Outlines " + Int(OutlineRoot) + " 0 R ";
+  if (OutlineRoot) Put(S, "/Outlines ", OutlineRoot, " 0 R ");
   if (FullScreen)
     S += "/PageMode /FullScreen ";
   else if (OutlineRoot)
     S += "/PageMode /UseOutlines ";
   S += ">> endobj\n\n";
   const std::int32_t XrefOffset = OffsetOf(S);
-  S += WriteXref(Xref) + "\n";
+  S += WriteXref(Xref);
+  S += "\n";
   ReportSection(OnWriteSection, TPDFSection::psXref, 0);
 
   // Trailer.
   ReportSection(OnWritingSection, TPDFSection::psTrailer, 0);
-  S += "trailer << /Size " + Int(std::int64_t(Xref.back().Number) + 1) + "\n" + "/Info 1 0 R /Root 2 0 R >>\n" +
-       "startxref\n" + Int(XrefOffset) + "\n%%EOF";
+  Put(S, "trailer << /Size ", std::int64_t(Xref.back().Number) + 1, "\n/Info 1 0 R /Root 2 0 R >>\nstartxref\n",
+      XrefOffset, "\n%%EOF");
   ReportSection(OnWriteSection, TPDFSection::psTrailer, 0);
   return S;
 }

@@ -7,6 +7,7 @@
 #include "gradient.h"
 #include "ornivel_canvas.h"
 #include "record.h"
+#include "text_append.h"
 
 namespace ornivel {
 
@@ -66,30 +67,34 @@ void TPDFRectangle::Draw(TOrnivelCanvas& Canvas) {
 
 std::string TPDFRectangle::GetPDFRect(TOrnivelCanvas& Canvas) {
   const TRect P = ObjToPDFRect(Canvas, X1, Y1, X2, Y2);
-  return Int(P.Left) + " " + Int(P.Bottom) + " " + Int(std::int64_t(P.Right) - P.Left) + " " +
-         Int(std::int64_t(P.Top) - P.Bottom) + " re";
+  std::string S;
+  Put(S, P.Left, " ", P.Bottom, " ", std::int64_t(P.Right) - P.Left, " ", std::int64_t(P.Top) - P.Bottom, " re");
+  return S;
 }
 
 std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   const TRect P = ObjToPDFRect(Canvas, X1, Y1, X2, Y2);
   const std::string Path = GetPDFRect(Canvas);
   std::string S = Canvas.EndText();
+  S.reserve(3 * Path.size() + 96);
   if (Shadow) {
     // Stroked with whatever line width and dash the page state holds now.
     S += Canvas.SetGraphicsState(Filled ? "rg" : "RG", ColorToPDF(ShadowColour));
-    S += Int(std::int64_t(P.Left) + ShadowX) + " " + Int(std::int64_t(P.Bottom) - ShadowY) + " " +
-         Int(std::int64_t(P.Right) - P.Left) + " " + Int(std::int64_t(P.Top) - P.Bottom) + " re " +
-         (Filled ? "F\n" : "S\n");
+    Put(S, std::int64_t(P.Left) + ShadowX, " ", std::int64_t(P.Bottom) - ShadowY, " ", std::int64_t(P.Right) - P.Left,
+        " ", std::int64_t(P.Top) - P.Bottom, " re ", Filled ? "F\n" : "S\n");
   }
   S += PDFLineStyle();
   if (Outline) S += Canvas.SetGraphicsState("RG", ColorToPDF(LineColour));
   if (Filled && !Gradient) S += Canvas.SetGraphicsState("rg", ColorToPDF(FillColour));
   if (Filled && Gradient) {
     // The shading painted inside the box, in a saved graphics state.
-    S += "q " + Path + " W n /Shading" + Int(Gradient->ShadingNum) + " sh Q";
-    S += Outline ? " " + Path + " S\n" : "\n";
+    Put(S, "q ", Path, " W n /Shading", Gradient->ShadingNum, " sh Q");
+    if (Outline)
+      Put(S, " ", Path, " S\n");
+    else
+      S += "\n";
   } else {
-    S += Path + (Outline ? (Filled ? " B\n" : " S\n") : (Filled ? " F\n" : " n\n"));
+    Put(S, Path, Outline ? (Filled ? " B\n" : " S\n") : (Filled ? " F\n" : " n\n"));
   }
   return S;
 }

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstddef>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "errors.h"
 
@@ -32,14 +36,16 @@ void FeedInput(z_stream& Stream, std::string_view S, std::size_t& Offset) {
 
 }  // namespace
 
-std::string CompressString(std::string_view S) {
-  std::string result;
-  if (S.empty()) return result;
+void CompressInto(std::string_view S, std::string& Out) {
+  if (S.empty()) return;
 
   z_stream stream{};
   if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
     throw EInOutError("Compression failed");
   std::size_t offset = 0;
+  // Each call's output (a small part of the input, as a rule) is appended
+  // to Out from a buffer here: cheaper than growing Out ahead and clearing
+  // what it does not take.
   std::array<Bytef, 16 * 1024> buffer;
   int status = Z_OK;
   while (status != Z_STREAM_END) {
@@ -52,11 +58,43 @@ std::string CompressString(std::string_view S) {
       deflateEnd(&stream);
       throw EInOutError("Compression failed");
     }
-    result.append(reinterpret_cast<const char*>(buffer.data()),
-                  buffer.size() - stream.avail_out);
+    Out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
   }
   deflateEnd(&stream);
+}
+
+std::string CompressString(std::string_view S) {
+  std::string result;
+  CompressInto(S, result);
   return result;
+}
+
+std::vector<std::string> CompressEach(const std::vector<std::string>& Inputs) {
+  std::vector<std::string> Outputs(Inputs.size());
+  std::vector<std::exception_ptr> Failures(Inputs.size());
+  std::atomic<std::size_t> Next{0};
+  auto Work = [&] {
+    for (std::size_t i = Next++; i < Inputs.size(); i = Next++) {
+      try {
+        CompressInto(Inputs[i], Outputs[i]);
+      } catch (...) {
+        Failures[i] = std::current_exception();
+      }
+    }
+  };
+  const std::size_t Threads =
+      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, Inputs.size()});
+  std::vector<std::thread> Helpers;
+  try {
+    for (std::size_t t = 1; t < Threads; ++t) Helpers.emplace_back(Work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones there and this one do the rest.
+  }
+  Work();
+  for (std::thread& T : Helpers) T.join();
+  for (const std::exception_ptr& F : Failures)
+    if (F) std::rethrow_exception(F);
+  return Outputs;
 }
 
 std::string DecompressString(std::string_view S, std::int32_t Len) {

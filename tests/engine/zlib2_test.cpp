@@ -1,11 +1,14 @@
 #include "zlib2.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <climits>
 #include <cstddef>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "errors.h"
 
@@ -49,6 +52,22 @@ TEST_P(CompressionRoundTrip, GivesTheBytesBackFromALevel9Stream) {
   EXPECT_EQ(DecompressString(packed, static_cast<std::int32_t>(data.size())), data);
 }
 
+// The stream is zlib's own one-call level 9 stream, appended in place after
+// whatever the output holds.
+TEST_P(CompressionRoundTrip, AppendsZlibsOwnStream) {
+  const std::string& data = GetParam().Data;
+  uLongf Size = compressBound(uLong(data.size()));
+  std::string Own(Size, '\0');
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(Own.data()), &Size, reinterpret_cast<const Bytef*>(data.data()),
+                      uLong(data.size()), Z_BEST_COMPRESSION),
+            Z_OK);
+  Own.resize(Size);
+  EXPECT_EQ(CompressString(data), Own);
+  std::string Out = "kept";
+  CompressInto(data, Out);
+  EXPECT_EQ(Out, "kept" + Own);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Data, CompressionRoundTrip,
     testing::Values(TRoundTrip{"OneByte", "a"}, TRoundTrip{"ZeroAnd255", std::string("\0\xFF\0", 3)},
@@ -58,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Label); });
 
 TEST(CompressString, OfAnEmptyStringIsEmpty) { EXPECT_EQ(CompressString(""), ""); }
+
+// Shared out among threads, each input still gets its own stream, in order.
+TEST(CompressEach, GivesEachInputsStreamInOrder) {
+  std::vector<std::string> Inputs;
+  for (int i = 0; i < 40; ++i) Inputs.push_back(i % 7 == 0 ? std::string() : RandomBytes(std::size_t(97 * i)));
+  const std::vector<std::string> Streams = CompressEach(Inputs);
+  ASSERT_EQ(Streams.size(), Inputs.size());
+  for (std::size_t i = 0; i < Inputs.size(); ++i) EXPECT_EQ(Streams[i], CompressString(Inputs[i])) << i;
+  EXPECT_TRUE(CompressEach({}).empty());
+}
 
 TEST(DecompressString, GivesOnlyTheFirstLenBytes) {
   EXPECT_EQ(DecompressString(CompressString("abcdef"), 3), "abc");
