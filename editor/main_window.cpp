@@ -39,6 +39,7 @@
 #include "path_text.h"
 #include "registry_store.h"
 #include "settings.h"
+#include "stencil_list.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -102,6 +103,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   CreateDialogs();
   BindPageCommands();
   BindEditEvents();
+  BindStencilEvents();
   SetUpExport();
 
   ChooseOpenFile = [this](const std::string& Dir) -> std::optional<std::string> {
@@ -139,6 +141,7 @@ TForm1::~TForm1() {
   MRU.reset();
   // The libraries stay loaded until FreePlugins, after the objects that may
   // be of their classes (pages, stencils, clipboard) are gone.
+  Stencils.clear();
   Plugins.clear();
   if (DocumentInfo.UseGradient) ReleaseBackgroundGradient(DocumentInfo);
   DocumentInfo.UseGradient = false;
@@ -176,6 +179,11 @@ QAction* TForm1::Command(QWidget* Owner, const char* Caption, const QKeySequence
   }
   Owner->addAction(A);
   return A;
+}
+
+void TForm1::SetCommandBuilt(QAction* A, bool Built) {
+  A->setProperty(NotBuilt, !Built);
+  if (!Built) A->setEnabled(false);
 }
 
 void TForm1::EnableCommand(QAction* A, bool Enabled) {
@@ -230,7 +238,7 @@ void TForm1::BuildMenus() {
   NudgeLeft1 = Command(ObjectMenu, "Nudge &Left", Key("Ctrl+Left"), HintNudgeLeft, &TForm1::NudgeLeft1Click);
   NudgeRight1 = Command(ObjectMenu, "Nudge &Right", Key("Ctrl+Right"), HintNudgeRight, &TForm1::NudgeRight1Click);
   ObjectMenu->addSeparator();
-  AddtoStencil1 = Command(ObjectMenu, "Add as &Stencil", None, HintAddAsStencil, nullptr);
+  AddtoStencil1 = Command(ObjectMenu, "Add as &Stencil", None, HintAddAsStencil, &TForm1::AddtoStencil2Click);
   Delete1 = Command(ObjectMenu, "&Delete", Key("Ctrl+Del"), HintDelete, &TForm1::TB_DeleteClick);
   Properties1 = Command(ObjectMenu, "&Properties", Key("Alt+Return"), nullptr, &TForm1::TB_PropsClick);
   // A shortcut of a disabled menu may still fire: the items are disabled
@@ -348,11 +356,10 @@ void TForm1::BuildPanels() {
   auto* StencilColumn = new QVBoxLayout(Panel2);
   StencilColumn->setContentsMargins(0, 0, 0, 0);
   StencilColumn->addWidget(new QLabel("Stencils:", Panel2));
-  Stencil = new QListWidget(Panel2);
+  Stencil = new TStencilList(Panel2);
   Stencil->setObjectName("Stencil");
-  Stencil->setViewMode(QListView::IconMode);
-  Stencil->setEnabled(false);
   StencilColumn->addWidget(Stencil);
+  StencilPanel = Panel2;
   LPanelSplitter->setSizes({138, 200});
   Row->addWidget(LPanelSplitter);
 
@@ -467,6 +474,9 @@ void TForm1::FormShow() {
     if (SplashStatus) SplashStatus(Text);
   };
   Modified = false;
+  Splash("Loading stencil file system.stn");
+  MakeBuiltInStencils();
+  MeasureStencilCells();
   SetDefaultDirectories(*this);
   ReadSettings(*this);
   for (const std::string* Dir : {&DocumentDir, &PDFDir, &SVGDir})
@@ -476,6 +486,10 @@ void TForm1::FormShow() {
   BuildFontTable();
   FillFontList();
   LoadPlugins();
+  // After the plug-ins, so that stencils of their classes can be read.
+  Splash("Loading stencil file default.stn");
+  ReadUserStencils();
+  for (std::int32_t i = 0; i < Stencil->count(); ++i) AddStencilMenus(i);
   NewDocument();
   for (const QString& Argument : Arguments) {
     if (FileName != UntitledName) break;

@@ -25,6 +25,7 @@
 #include "message_boxes.h"
 #include "mru.h"
 #include "plugin_host.h"
+#include "stencil_file.h"
 
 class QAction;
 class QActionGroup;
@@ -33,6 +34,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QListWidgetItem;
+class QMimeData;
+class QPainter;
 class QPushButton;
 class QSplitter;
 class QToolBar;
@@ -44,6 +48,7 @@ class TForm6;
 class TOptions;
 class TPageProps;
 class TSO;
+class TStencilList;
 class TStencilProperties;
 class TWorkAreaWidget;
 struct TPage;
@@ -249,11 +254,68 @@ class TForm1 : public QMainWindow {
   // press only disarms.
   std::function<void(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)> PlaceArmedStencil;
 
+  // The stencils, one per list item in list order: the built-ins first,
+  // then the user stencils (main_window_stencil.cpp).
+  std::vector<TStencil> Stencils;
+  static constexpr std::int32_t BuiltInStencils = 7;
+  // The stencil file is read from the user's data folder, else from the
+  // program's folder, and written to the user's data folder.
+  static std::string UserStencilFile();
+  void MakeBuiltInStencils();
+  void ReadUserStencils();
+  // True when written.
+  bool WriteUserStencilFile();
+  void AddStencilMenus(std::int32_t Index);
+  // Appends a stencil to the list and its entries to both menus.
+  void AddStencil(TStencil S);
+  // The stencil list's and the stencil menus' handlers; Tag is the menu
+  // entry's stencil, or -1 for the list's own selection.
+  void StencilSelectItem(bool Selected);
+  void StencilStartDrag();
+  void StencilEndDrag();
+  void StencilDblClick(std::int32_t Tag);
+  void StencilMouseDown(Qt::MouseButton Button, QPoint At);
+  void DeleteStencil1Click(std::int32_t Tag);
+  void StencilProperties1Click(std::int32_t Tag);
+  void AddtoStencil2Click();
+  void WorkAreaDragDrop(const QMimeData& Data, std::int32_t X, std::int32_t Y);
+  void WorkAreaDropOutside(std::int32_t X, std::int32_t Y);
+
+  // The fields of the stencil properties dialog.
+  struct TStencilFields {
+    std::string Name;  // code page 1252
+    std::int32_t Icon = -1;  // the icon selected; -1 for none
+    std::int32_t ObjectCount = 0;
+  };
+  // Shows the stencil properties dialog over Fields: at the main window plus
+  // 100 pixels, or at its own place; its result. Unset, the commands that
+  // need it stay disabled.
+  std::function<TModalResult(TStencilFields& Fields, bool AtOwnPlace)> RunStencilProperties;
+  // The object properties command on the selection; its result. Unset, a
+  // stencil placed on the page shows no properties.
+  std::function<TModalResult()> RunObjectProperties;
+
+  // Stencil drawing and hot tracking (main_window_stencil_draw.cpp).
+  void MeasureStencilCells();
+  // The cell of item Index and where its icon stands, in the list's
+  // viewport (scrolled) pixels.
+  QRect StencilCell(std::int32_t Index) const;
+  QPoint StencilItemPos(std::int32_t Index) const;
+  void StencilCustomDrawItem(QPainter& Canvas, QListWidgetItem& Item, bool Selected);
+  void StencilMouseMove(QPoint At);
+  void StencilClick();
+  void StencilExit();
+  void DrawStencilHotFrame(std::int32_t Index);
+  void ClearStencilHotFrame(std::int32_t Index);
+  QMenu* StencilPopup = nullptr;
+  QAction *AddtoPage1 = nullptr, *CopytoClipboard1 = nullptr, *DeleteStencil1 = nullptr;
+  QAction* StencilProperties1 = nullptr;
+
   // Controls.
   TDockingToolbar* Toolbar = nullptr;
   QLabel* sb = nullptr;  // the status bar's one text
   QListWidget* PageList = nullptr;
-  QListWidget* Stencil = nullptr;
+  TStencilList* Stencil = nullptr;
   QSplitter* LPanelSplitter = nullptr;
   QLineEdit* PageTitle = nullptr;
   QCheckBox* IncludeOutline = nullptr;
@@ -296,6 +358,9 @@ class TForm1 : public QMainWindow {
 
   // Enables a command, unless it is one of those not built yet.
   static void EnableCommand(QAction* Command, bool Enabled);
+  // Marks a command as one whose handler cannot run yet (it stays
+  // disabled), or as runnable again.
+  static void SetCommandBuilt(QAction* Command, bool Built);
 
  protected:
   // The start-up sequence runs on the first showing only.
@@ -345,6 +410,19 @@ class TForm1 : public QMainWindow {
   bool ExportCommand(const char* Caption, const std::string& Extension, std::string& Dir,
                      const std::function<std::optional<std::string>(const std::string&, const std::string&)>& Choose,
                      std::int32_t (TForm1::*Export)(const std::string&));
+
+  // Places a stencil's objects: at the stored place, or with their
+  // reference point at page point At; they become the selection.
+  void PlaceStencil(const TPDFObjectList& Objects, const std::optional<TPoint>& At);
+  // Runs the object properties on a lone placed object; anything but OK
+  // takes it off the page again.
+  void ShowPropsOnAdd();
+  void BuildStencilPopup();
+  void BindStencilEvents();
+  // A new stencil of the selected objects, through the properties dialog.
+  void NewStencilFromSelection();
+  void SelectStencil(std::int32_t Tag);
+  QWidget* StencilPanel = nullptr;
 
   TWorkAreaWidget* WorkAreaWidget = nullptr;
   bool ControlsCreated = false;

@@ -45,7 +45,7 @@ void TForm1::BuildPopups() {
   NudgeLeft2 = Entry(P, "NudgeLeft2", "Nudge &Left", HintNudgeLeft, &TForm1::NudgeLeft1Click);
   NudgeRight2 = Entry(P, "NudgeRight2", "Nudge &Right", HintNudgeRight, &TForm1::NudgeRight1Click);
   P->addSeparator();
-  AddtoStencil2 = Entry(P, "AddtoStencil2", "Add as &Stencil", HintAddAsStencil, nullptr);
+  AddtoStencil2 = Entry(P, "AddtoStencil2", "Add as &Stencil", HintAddAsStencil, &TForm1::AddtoStencil2Click);
   Delete3 = Entry(P, "Delete3", "&Delete", HintDelete, &TForm1::TB_DeleteClick);
   Properties2 = Entry(P, "Properties2", "&Properties", nullptr, &TForm1::TB_PropsClick);
   P->setDefaultAction(Properties2);

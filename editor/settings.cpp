@@ -33,10 +33,7 @@ std::string NativeFolder(const QString& Folder) { return QFile::encodeName(Folde
 // be written, else under the user's data folder.
 std::string SavedFoldersBase(const std::string& Program) {
   if (::access(Program.c_str(), W_OK) == 0) return Program;
-  const char* Data = std::getenv("XDG_DATA_HOME");
-  std::string Base = Data && *Data ? std::string(Data) : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.local/share";
-  if (Base.back() != '/') Base += '/';
-  return Base + "Ornivel/";
+  return NativeFolder(UserDataFolder());
 }
 
 std::string BoolText(bool B) { return B ? "True" : "False"; }

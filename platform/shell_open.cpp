@@ -1,6 +1,8 @@
 #include "shell_open.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -60,6 +62,13 @@ QString ProgramFolder() {
   QString Folder = QFileInfo(Exe.canonicalFilePath()).absolutePath();
   if (!Folder.endsWith('/')) Folder += '/';
   return Folder;
+}
+
+QString UserDataFolder() {
+  const QByteArray Data = qgetenv("XDG_DATA_HOME");
+  QString Base = Data.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : QFile::decodeName(Data);
+  if (!Base.endsWith('/')) Base += '/';
+  return Base + QStringLiteral("Ornivel/");
 }
 
 QString HelpFilePath() {

@@ -21,6 +21,9 @@ bool ShellOpen(const QString& Target);
 
 // The folder of the running program, ending in "/".
 QString ProgramFolder();
+// The user's own data folder for the program, ending in "/":
+// $XDG_DATA_HOME/Ornivel/, by default ~/.local/share/Ornivel/.
+QString UserDataFolder();
 
 // "Ornivel.hlp" in the program's folder, unless SetHelpFile named another.
 QString HelpFilePath();

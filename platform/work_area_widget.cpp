@@ -1,5 +1,9 @@
 #include "work_area_widget.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -69,7 +73,18 @@ void TWorkAreaWidget::enterEvent(QEnterEvent* Event) {
   QWidget::enterEvent(Event);
 }
 
+void TWorkAreaWidget::dragEnterEvent(QDragEnterEvent* Event) { Event->acceptProposedAction(); }
+
+void TWorkAreaWidget::dragMoveEvent(QDragMoveEvent* Event) { Event->acceptProposedAction(); }
+
+void TWorkAreaWidget::dropEvent(QDropEvent* Event) {
+  Event->acceptProposedAction();
+  const QPoint P = Event->position().toPoint();
+  if (OnDragDrop && Event->mimeData()) OnDragDrop(*Event->mimeData(), P.x(), P.y());
+}
+
 TWorkAreaWidget::TWorkAreaWidget(QWidget* Parent) : QWidget(Parent) {
+  setAcceptDrops(true);
   // The work area paints every pixel of the control itself.
   setAttribute(Qt::WA_OpaquePaintEvent);
   Area.ControlCanvas = &FrontCanvas;

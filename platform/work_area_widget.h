@@ -2,13 +2,16 @@
 // work area paints into (its own canvas, on which the drag outlines and the
 // rubber band are drawn straight away) and that every paint event copies to
 // the screen, and it hands Qt's mouse and resize events to the work area as
-// plain calls.
+// plain calls and its drops to the owner.
 #pragma once
 
 #include <QCursor>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <vector>
+
+class QMimeData;
 
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
@@ -34,6 +37,10 @@ class TWorkAreaWidget : public QWidget {
   // from this table, the default cursor for a number not in it.
   static void RegisterScreenCursor(int Number, const QCursor& Cursor);
 
+  // Drops onto the control: every drag is accepted, and the drop's data and
+  // point (in the control's pixels) are handed on.
+  std::function<void(const QMimeData& Data, std::int32_t X, std::int32_t Y)> OnDragDrop;
+
  protected:
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
@@ -48,6 +55,9 @@ class TWorkAreaWidget : public QWidget {
   // what the work area holds once it is shown: it is painted anew then,
   // unless a repaint came first.
   void hideEvent(QHideEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 
  private:
   void PaintFront();

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "main_window.h"
+#include "rectangle.h"
 #include "registry_store.h"
+#include "shell_open.h"
 #include "settings.h"
 #include "temp_folder.h"
 
@@ -152,6 +155,42 @@ TEST_F(PluginHost, StartUpLoadsThePluginsFolderAndTheProgramUsesWhatThePluginGav
   FreePlugins();
   EXPECT_EQ(CountOf("clock freed"), 1u);
   EXPECT_EQ(CountOf("initonly freed"), 3u);
+}
+
+TEST_F(PluginHost, UserStencilsHoldingAPluginsClassAreReadAfterThePlugins) {
+  Install("clock", "clock.ovp");
+  TRegistry Key;
+  ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+  ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
+  ASSERT_TRUE(Key.WriteString("Plugins Directory", Folder / "plugins/"));
+  // The clock face keeps a rectangle's state.
+  const std::string State = TPDFRectangle(5, 6, 70, 80).SaveToString();
+  std::string File = std::string("OVS\x01\x10") + "Default Stencils" + "\x05" + "Clock" + "\x03\x01" + char(77);
+  File += {char(State.size() & 0xFF), char(State.size() >> 8), char(0)};
+  File += State;
+  QDir().mkpath(UserDataFolder());
+  ASSERT_TRUE(WriteScrambledFile(TForm1::UserStencilFile(), File));
+  std::vector<std::string> Boxes;
+  SetMessageAnswerer([&](const TMessageRequest& R) {
+    Boxes.push_back(R.Text.toStdString());
+    return TModalResult::mrOk;
+  });
+  {
+    TForm1 Form;
+    Form.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form.Stencils.size(), 8u) << (Boxes.empty() ? "" : Boxes.front());
+    EXPECT_STREQ(Form.Stencils[7].Objects->Objects[0]->GetClass().Name, "TClockFace");
+    EXPECT_EQ(Form.Stencils[7].Objects->Objects[0]->X2, 70);
+    Form.Modified = false;
+    Form.close();
+  }
+  SetMessageAnswerer(nullptr);
+  EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+  EXPECT_EQ(ReadScrambledFile(TForm1::UserStencilFile()), File);
+  // The stencil's object went with the window, before the library.
+  EXPECT_EQ(CountOf("clock object freed"), 1u);
+  EXPECT_EQ(CountOf("clock freed"), 0u);
 }
 
 TEST_F(PluginHost, WithoutPluginsTheAboutBoxSaysNoneAndKeepsItsHeight) {
