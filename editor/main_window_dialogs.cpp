@@ -1,10 +1,14 @@
 // The main window's dialogs, made once with the window, and the options
 // command.
 #include <QCheckBox>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
+#include <vector>
 
 #include "colour_dialog.h"
 #include "constants.h"
+#include "cp1252.h"
 #include "document_props_dialog.h"
 #include "goto_dialog.h"
 #include "log_dialog.h"
@@ -14,6 +18,7 @@
 #include "page_props_dialog.h"
 #include "settings.h"
 #include "slide_organiser_dialog.h"
+#include "stencil_icons.h"
 #include "stencil_props_dialog.h"
 
 namespace ornivel {
@@ -30,6 +35,28 @@ void TForm1::CreateDialogs() {
   Options = new TOptions(this);
   GradProps = new TGradProps(this);
   Log = new TLog(this);
+
+  std::vector<QIcon> Images;
+  for (int i = 0; i < StencilImageCount; ++i) Images.emplace_back(StencilImage(i));
+  StencilProperties->SetImages(Images);
+  // A new stencil's dialog stands over the window; an existing stencil's at
+  // its own place.
+  RunStencilProperties = [this](TStencilFields& Fields, bool AtOwnPlace) {
+    TStencilProperties& D = *StencilProperties;
+    D.StencilName->setText(Cp1252ToQString(Fields.Name));
+    D.SelectIcon(Fields.Icon);
+    D.NoOfObjects->setText(QString::number(Fields.ObjectCount));
+    const TModalResult Result = AtOwnPlace ? ShowModal(D) : ShowDialogAt(D, *this, 100);
+    if (Result == TModalResult::mrOk) {
+      Fields.Name = QStringToCp1252(D.StencilName->text());
+      Fields.Icon = D.SelectedIcon();
+    }
+    return Result;
+  };
+  RunObjectProperties = [this] {
+    TB_PropsClick();
+    return Form2 && Form2->ModalResult == 1 ? TModalResult::mrOk : TModalResult::mrCancel;
+  };
 }
 
 void TForm1::Options1Click() {

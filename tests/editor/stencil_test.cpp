@@ -8,6 +8,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include "settings.h"
 #include "shell_open.h"
 #include "stencil_list.h"
+#include "stencil_props_dialog.h"
 #include "work_area_widget.h"
 #include "wrapped_text.h"
 
@@ -413,6 +416,24 @@ TEST_F(Stencils, PropertiesRenameAndChangeTheIconAtTheDialogsOwnPlace) {
   EXPECT_EQ(Form->Stencils[7].Icon, 6);
   EXPECT_EQ(Form->InsertMenu->actions()[7]->text(), "New name");
   EXPECT_EQ(Form->StencilMenu->actions()[7]->text(), "New name");
+}
+
+TEST_F(Stencils, TheWindowsOwnDialogNamesANewStencil) {
+  Begin();
+  WA().Add(std::make_unique<TPDFRectangle>(0, 0, 10, 10));
+  WA().AddToSelection(std::int32_t(Objects().size()) - 1);
+  std::vector<QString> Seen;
+  SetDialogAnswerer([&](QDialog& D) {
+    auto& P = static_cast<TStencilProperties&>(D);
+    Seen.push_back(P.StencilName->text() + " " + P.NoOfObjects->text());
+    P.StencilName->setText("Mine");
+    P.SelectIcon(2);
+    return TModalResult::mrOk;
+  });
+  Form->AddtoStencil2Click();
+  EXPECT_EQ(Seen, std::vector<QString>{"New Stencil 1"});
+  EXPECT_EQ(Caption(7), "Mine");
+  EXPECT_EQ(Form->Stencils[7].Icon, 2);
 }
 
 TEST_F(Stencils, ThePopUpOffersDeleteAndPropertiesForUserStencilsOnly) {
