@@ -29,6 +29,9 @@ TStencilProperties::TStencilProperties(QWidget* Parent) : QDialog(Parent) {
   Form->addRow("&Package:", Package);
   StencilName = new QLineEdit(this);
   StencilName->setObjectName("StencilName");
+  // The stencil file keeps a name's length in one byte; every character
+  // becomes one code page 1252 byte.
+  StencilName->setMaxLength(255);
   Form->addRow("&Name:", StencilName);
   auto* Count = new QHBoxLayout;
   Count->addWidget(new QLabel("Objects:", this));

@@ -179,10 +179,8 @@ TEST_F(MainWindowEdit, SelectionEnablesTheObjectCommandsAndTheirKeysDoNothingWit
 
   Select({1});
   for (QAction* A : {Form->Delete1, Form->BringtoFront1, Form->NudgeUp1, Form->Copy1, Form->Cut1, Form->TB_Delete,
-                     Form->Properties1, Form->TB_Props})
+                     Form->Properties1, Form->TB_Props, Form->AddtoStencil1})
     EXPECT_TRUE(A->isEnabled()) << A->objectName().toStdString();
-  // Commands not built yet stay greyed.
-  EXPECT_FALSE(Form->AddtoStencil1->isEnabled());
 }
 
 TEST_F(MainWindowEdit, StackingCommandsWalkAgainstTheirDirectionAndModifyTheDocument) {
@@ -540,9 +538,8 @@ TEST_F(MainWindowEdit, ARightClickOpensThePopUpThatFitsTheSelection) {
   EXPECT_EQ(WA().Selection, TPDFSelection{1});
   ASSERT_TRUE(Form->WorkAreaObjPopup->isVisible());
   for (QAction* A : {Form->BringtoFront2, Form->Copy2, Form->Cut2, Form->Paste2, Form->Duplicate3, Form->NudgeUp2,
-                     Form->Delete3, Form->Properties2})
+                     Form->Delete3, Form->Properties2, Form->AddtoStencil2})
     EXPECT_TRUE(A->isEnabled()) << A->objectName().toStdString();
-  EXPECT_FALSE(Form->AddtoStencil2->isEnabled());
   Form->SendtoBack2->trigger();
   Form->WorkAreaObjPopup->hide();
   EXPECT_EQ(Order(), (std::vector<int>{1, 0}));

@@ -360,7 +360,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, ObjectPropsLinks,
                                          TLinkCase{akPageJump, 4, "Annot_Radio5", "5"},
                                          TLinkCase{akRelativeJump, -1, "Annot_Radio2", "-1"},
                                          TLinkCase{akRelativeJump, 1, "Annot_Radio3", "1"},
-                                         TLinkCase{akRelativeJump, -3, "Annot_Radio5", "-3"}));
+                                         TLinkCase{akRelativeJump, -3, "Annot_Radio5", "-3"}),
+                         // Named by kind and page: the default name prints the case's pointers.
+                         [](const testing::TestParamInfo<TLinkCase>& I) {
+                           const std::int32_t P = I.param.Page;
+                           return std::string(I.param.Kind == akPageJump ? "Page" : "Relative") +
+                                  (P < 0 ? "Minus" : "") + std::to_string(P < 0 ? -P : P);
+                         });
 
 TEST_F(ObjectProps, WebLinkTakesTheDestination) {
   auto& L = Put<TPDFAnnot>(10, 10, 50, 50);

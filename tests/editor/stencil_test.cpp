@@ -20,6 +20,7 @@
 #include "guide.h"
 #include "line.h"
 #include "main_window_fixture.h"
+#include "object_props_dialog.h"
 #include "path_text.h"
 #include "rectangle.h"
 #include "settings.h"
@@ -82,6 +83,8 @@ class Stencils : public MainWindow {
     Start();
     QCoreApplication::processEvents();
     WA().SnapToGrid = false;
+    // Start-up reads the option (on by default); placements here show no dialog.
+    EnvironmentInfo.ShowPropsOnAdd = false;
     ASSERT_GE(WA().ZoomX, 1000);
   }
   // The work-area pixel that shows page point P.
@@ -434,6 +437,37 @@ TEST_F(Stencils, TheWindowsOwnDialogNamesANewStencil) {
   EXPECT_EQ(Seen, std::vector<QString>{"New Stencil 1"});
   EXPECT_EQ(Caption(7), "Mine");
   EXPECT_EQ(Form->Stencils[7].Icon, 2);
+}
+
+TEST_F(Stencils, ANewStencilsNameKeepsAtMost255Bytes) {
+  Begin();
+  WA().Add(std::make_unique<TPDFRectangle>(0, 0, 10, 10));
+  WA().AddToSelection(std::int32_t(Objects().size()) - 1);
+  SetDialogAnswerer([&](QDialog& D) {
+    static_cast<TStencilProperties&>(D).StencilName->setText(QString(300, QChar(0xE9)));
+    return TModalResult::mrOk;
+  });
+  Form->AddtoStencil2Click();
+  EXPECT_EQ(Form->Stencils[7].Name, std::string(255, '\xE9'));
+}
+
+TEST_F(Stencils, ThePlacedObjectsPropertiesDialogKeepsItOnlyOnOk) {
+  Begin();
+  EnvironmentInfo.ShowPropsOnAdd = true;
+  std::vector<TModalResult> Answers{TModalResult::mrCancel, TModalResult::mrOk};
+  std::size_t Shown = 0;
+  SetDialogAnswerer([&](QDialog& D) {
+    EXPECT_EQ(&D, Form2);
+    return Answers[Shown++ % 2];
+  });
+  Form->Stencil->setCurrentRow(3);
+  Form->AddtoPage1->trigger();
+  Form->Stencil->setCurrentRow(3);
+  Form->AddtoPage1->trigger();
+  EXPECT_EQ(Shown, 2u);
+  ASSERT_EQ(Objects().size(), 2u);
+  EXPECT_TRUE(Objects()[0]->Deleted);
+  EXPECT_FALSE(Objects()[1]->Deleted);
 }
 
 TEST_F(Stencils, ThePopUpOffersDeleteAndPropertiesForUserStencilsOnly) {
