@@ -12,6 +12,7 @@
 #include "gradient_boxes.h"
 #include "message_boxes.h"
 #include "object_props_dialog.h"
+#include "work_area_widget.h"
 
 namespace ornivel {
 namespace {
@@ -26,8 +27,12 @@ TForm1& Window() {
 
 void BM_Open200(benchmark::State& State) {
   TForm1& F = Window();
-  SetDialogAnswerer([&](QDialog&) {
+  SetDialogAnswerer([&](QDialog& D) {
+    // Shown and painted once, as the user first sees it.
+    D.show();
+    QCoreApplication::processEvents();
     State.PauseTiming();
+    D.hide();
     return TModalResult::mrCancel;
   });
   for (auto _ : State) {
@@ -40,12 +45,16 @@ BENCHMARK(BM_Open200)->Unit(benchmark::kMillisecond);
 
 void BM_ThicknessKeystroke200(benchmark::State& State) {
   TForm1& F = Window();
-  SetDialogAnswerer([&](QDialog&) {
+  SetDialogAnswerer([&](QDialog& D) {
+    // Shown, so that the dialog's work area paints at its real size.
+    D.show();
+    QCoreApplication::processEvents();
     int Width = 1;
     for (auto _ : State) {
       Width = Width % 9 + 1;
       Form2->Rect_LineThickness->setText(QString::number(Width));
     }
+    D.hide();
     return TModalResult::mrCancel;
   });
   F.TB_PropsClick();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "annotation.h"
@@ -31,6 +32,7 @@
 #include "main_window_fixture.h"
 #include "object_props_dialog.h"
 #include "owner_draw_combo.h"
+#include "record.h"
 #include "recording_canvas.h"
 #include "rectangle.h"
 #include "text.h"
@@ -156,6 +158,51 @@ TEST_F(ObjectProps, OkUntouchedGivesRectanglesTheFirstOnesPanel) {
   EXPECT_FALSE(Dialog->PropPanel_Rect->isEnabled());
   EXPECT_TRUE(Dialog->Clones.empty());
   EXPECT_TRUE(Dialog->OneObject->WorkArea().Pages[0].Objects.empty());
+}
+
+TEST_F(ObjectProps, ASelectionChangedWhileMessagesRunCancelsTheRun) {
+  Put<TPDFRectangle>(10, 10, 50, 50);
+  Put<TPDFRectangle>(60, 10, 90, 50);
+  SelectAll();
+  Form->Modified = false;
+  const std::size_t Steps = WA().UndoStack.Items.size();
+  // Timers run while the command shows its progress.
+  QTimer::singleShot(0, Form.get(), [this] { WA().RemoveFromSelection(1); });
+  Props();
+  EXPECT_EQ(Shown, 0);
+  EXPECT_EQ(WA().UndoStack.Items.size(), Steps);
+  EXPECT_EQ(WA().PendingUndo.Page, -1);  // no step left pending
+  EXPECT_TRUE(Dialog->Clones.empty());
+  EXPECT_FALSE(Form->Modified);
+  Props();  // the next run works on what is selected now
+  EXPECT_EQ(Shown, 1);
+  EXPECT_EQ(WA().UndoStack.Items.size(), Steps + 1);
+}
+
+TEST_F(ObjectProps, AFailedCopyBackPutsEveryObjectBack) {
+  auto& A = Put<TPDFRectangle>(10, 10, 50, 50);
+  A.LineColour = RGB(1, 2, 3);
+  auto& B = Put<TPDFRectangle>(60, 10, 90, 50);
+  B.LineColour = RGB(9, 9, 9);
+  SelectAll();
+  const std::vector<std::string> Before{State(0), State(1)};
+  Form->Modified = false;
+  const std::size_t Steps = WA().UndoStack.Items.size();
+  User = [](TForm2& D) {
+    // A box the record cannot hold: the second object's new state does not save.
+    D.Clones[1]->X2 = MaxRecordCoord + 1;
+    return TModalResult::mrOk;
+  };
+  Answers.push_back(TModalResult::mrOk);
+  Props();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Kind, TMessageKind::mkError);
+  EXPECT_EQ(State(0), Before[0]);
+  EXPECT_EQ(State(1), Before[1]);
+  EXPECT_EQ(B.LineColour, RGB(9, 9, 9));
+  EXPECT_EQ(WA().UndoStack.Items.size(), Steps);
+  EXPECT_EQ(WA().PendingUndo.Page, -1);  // no step left pending
+  EXPECT_FALSE(Form->Modified);
 }
 
 TEST_F(ObjectProps, TheMenuItemThePopUpEntryAndTheButtonOpenIt) {
@@ -514,6 +561,22 @@ TEST_F(ObjectPropsPictures, APictureThatDidNotLoadHasNoSizes) {
     return TModalResult::mrOk;
   };
   Props();
+}
+
+TEST_F(ObjectPropsPictures, APictureWithoutANaturalSizeCouplesNothing) {
+  Picture(10, Folder / "missing.png");
+  User = [](TForm2& D) {
+    EXPECT_EQ(D.Image_OrigX->text(), "0");
+    // The size fields are greyed for it; typed into anyway, the other keeps its value.
+    D.Image_PreserveAspect->setChecked(true);
+    D.Image_NowX->setEnabled(true);
+    const QString Height = D.Image_NowY->text();
+    D.Image_NowX->setText("80");
+    EXPECT_EQ(D.Image_NowY->text(), Height);
+    return TModalResult::mrCancel;
+  };
+  Props();
+  EXPECT_EQ(Shown, 1);
 }
 
 TEST_F(ObjectPropsPictures, WidthCarriesTheHeightWithTheAspect) {
