@@ -198,7 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TSplitCase{1 << 20, TDataForm::Plain}, TSplitCase{3000, TDataForm::Plain},
                     TSplitCase{4096, TDataForm::Container},
                     TSplitCase{7, TDataForm::LegacyContainer},
-                    TSplitCase{10006, TDataForm::Container}));
+                    TSplitCase{10006, TDataForm::Container}),
+    // Named by form and split size: the default name prints the case's padding bytes.
+    [](const testing::TestParamInfo<TSplitCase>& info) {
+      const TDataForm form = info.param.Form;
+      return std::string(form == TDataForm::Plain       ? "Plain"
+                         : form == TDataForm::Container ? "Container"
+                                                        : "LegacyContainer") +
+             std::to_string(info.param.SplitSize);
+    });
 
 // 3,000 of 10,000 content bytes at the end of a compressed data file, 7,000
 // at the start of the next, then the next entry's header.
