@@ -50,8 +50,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr const char* DocumentFilter = "Ornivel Document (*.ovd);;All files (*)";
-// Marks the commands whose handlers are not part of the program yet.
-constexpr const char* NotBuilt = "ornivelNotBuilt";
 
 // A hint is a short text, "|" and a long text: the short one is the tool
 // tip, the whole hint travels as the status tip to HandleHints.
@@ -171,24 +169,11 @@ QAction* TForm1::Command(QWidget* Owner, const char* Caption, const QKeySequence
   QAction* A = new QAction(QString::fromUtf8(Caption), this);
   if (!Key.isEmpty()) A->setShortcut(Key);
   if (Hint) SetHint(A, QString::fromUtf8(Hint));
-  if (Handler) {
-    connect(A, &QAction::triggered, this, Handler);
-  } else {
-    A->setProperty(NotBuilt, true);
-    A->setEnabled(false);
-  }
+  connect(A, &QAction::triggered, this, Handler);
   Owner->addAction(A);
   return A;
 }
 
-void TForm1::SetCommandBuilt(QAction* A, bool Built) {
-  A->setProperty(NotBuilt, !Built);
-  if (!Built) A->setEnabled(false);
-}
-
-void TForm1::EnableCommand(QAction* A, bool Enabled) {
-  if (A) A->setEnabled(Enabled && !A->property(NotBuilt).toBool());
-}
 
 void TForm1::BuildMenus() {
   QMenuBar* Bar = menuBar();
@@ -538,9 +523,9 @@ void TForm1::Exit1Click() { close(); }
 void TForm1::WorkAreaSelectionChanged() {
   if (!ControlsCreated) return;
   const bool Any = !WorkArea().Selection.empty();
-  for (QAction* A : {TB_Delete, TB_Props, Copy1, Cut1}) EnableCommand(A, Any);
+  for (QAction* A : {TB_Delete, TB_Props, Copy1, Cut1}) A->setEnabled(Any);
   ObjectMenu->menuAction()->setEnabled(Any);
-  for (QAction* A : ObjectMenu->actions()) EnableCommand(A, Any);
+  for (QAction* A : ObjectMenu->actions()) A->setEnabled(Any);
 }
 
 void TForm1::WorkAreaObjectChanged() {

@@ -288,11 +288,9 @@ class TForm1 : public QMainWindow {
     std::int32_t ObjectCount = 0;
   };
   // Shows the stencil properties dialog over Fields: at the main window plus
-  // 100 pixels, or at its own place; its result. Unset, the commands that
-  // need it stay disabled.
+  // 100 pixels, or at its own place; its result.
   std::function<TModalResult(TStencilFields& Fields, bool AtOwnPlace)> RunStencilProperties;
-  // The object properties command on the selection; its result. Unset, a
-  // stencil placed on the page shows no properties.
+  // The object properties command on the selection; its result.
   std::function<TModalResult()> RunObjectProperties;
 
   // Stencil drawing and hot tracking (main_window_stencil_draw.cpp).
@@ -356,11 +354,6 @@ class TForm1 : public QMainWindow {
   QAction *Goto1 = nullptr, *SlideOrganiser2 = nullptr, *DocumentProperties2 = nullptr;
   QAction *OutlineProperties1 = nullptr;
 
-  // Enables a command, unless it is one of those not built yet.
-  static void EnableCommand(QAction* Command, bool Enabled);
-  // Marks a command as one whose handler cannot run yet (it stays
-  // disabled), or as runnable again.
-  static void SetCommandBuilt(QAction* Command, bool Built);
 
  protected:
   // The start-up sequence runs on the first showing only.
@@ -382,8 +375,7 @@ class TForm1 : public QMainWindow {
   // Runs a command that adds or changes many objects with one repaint at
   // the end instead of one per object.
   void WithOneRepaint(const std::function<void()>& Command);
-  // A command of a menu or the tool bar; without a handler it is one of the
-  // commands not built yet and stays disabled.
+  // A command of a menu or the tool bar.
   QAction* Command(QWidget* Owner, const char* Caption, const QKeySequence& Key, const char* Hint,
                    void (TForm1::*Handler)());
   void BuildSlideMenu(QMenu* Slide);

@@ -109,11 +109,11 @@ void TForm1::WorkAreaPageChanged() {
   const bool CanAdd = n < MaxPages;
   for (QAction* A : {Add1, Insertinfront1, TB_NewSlide, Appendbehind1, Addbehind1, TB_AppendSlide, Duplicate2,
                      Duplicate4})
-    EnableCommand(A, CanAdd);
+    A->setEnabled(CanAdd);
   for (QAction* A : {Delete2, Delete4, TB_DelSlide, Goto2, Goto1, SlideOrganiser1, SlideOrganiser2, TB_SlideOrg})
-    EnableCommand(A, n > 1);
-  for (QAction* A : {First1, First2, TB_First, Previous1, Previous2, TB_Prev}) EnableCommand(A, n > 1 && WA.Page > 0);
-  for (QAction* A : {Next1, Next2, TB_Next, Last1, Last2, TB_Last}) EnableCommand(A, n > 1 && WA.Page < n - 1);
+    A->setEnabled(n > 1);
+  for (QAction* A : {First1, First2, TB_First, Previous1, Previous2, TB_Prev}) A->setEnabled(n > 1 && WA.Page > 0);
+  for (QAction* A : {Next1, Next2, TB_Next, Last1, Last2, TB_Last}) A->setEnabled(n > 1 && WA.Page < n - 1);
 
   if (WA.Page >= 0 && WA.Page < n) {
     const TPage& P = WA.Pages[std::size_t(WA.Page)];

@@ -165,8 +165,6 @@ void TForm1::BindStencilEvents() {
     WA.Undoable = true;
   };
   WriteUserStencils = [this] { return WriteUserStencilFile(); };
-  // Making a stencil needs its properties dialog.
-  for (QAction* A : {AddtoStencil1, AddtoStencil2}) SetCommandBuilt(A, bool(RunStencilProperties));
 }
 
 void TForm1::AddStencilMenus(std::int32_t Index) {
@@ -193,7 +191,7 @@ void TForm1::AddStencilMenus(std::int32_t Index) {
     else if (Designed == DeleteStencil1)
       A->setEnabled(User);
     else if (Designed == StencilProperties1)
-      A->setEnabled(User && RunStencilProperties);
+      A->setEnabled(User);
   }
   QAction* Insert = InsertMenu->addAction(Name);
   Insert->setProperty(TagProperty, Index);
@@ -284,7 +282,7 @@ void TForm1::PlaceStencil(const TPDFObjectList& Objects, const std::optional<TPo
 
 void TForm1::ShowPropsOnAdd() {
   TOrnivelCanvas& WA = WorkArea();
-  if (!EnvironmentInfo.ShowPropsOnAdd || !RunObjectProperties || WA.Selection.size() != 1) return;
+  if (!EnvironmentInfo.ShowPropsOnAdd || WA.Selection.size() != 1) return;
   const std::int32_t Index = WA.Selection.front();
   if (RunObjectProperties() != TModalResult::mrOk) WA.Delete(WA.Page, Index);
 }
@@ -317,7 +315,7 @@ void TForm1::StencilDblClick(std::int32_t Tag) {
 
 void TForm1::NewStencilFromSelection() {
   TOrnivelCanvas& WA = WorkArea();
-  if (WA.Selection.empty() || !RunStencilProperties) return;
+  if (WA.Selection.empty()) return;
   if (WA.Selection.size() > MaxStencilObjects) {
     ShowWarning(QStringLiteral("A stencil holds at most %1 objects.").arg(MaxStencilObjects), ProductName);
     return;
@@ -370,7 +368,7 @@ void TForm1::StencilProperties1Click(std::int32_t Tag) {
   if (!Item || !Item->isSelected()) return;
   const std::int32_t Index = Stencil->row(Item);
   ClearStencilSelection();
-  if (Index < BuiltInStencils || !RunStencilProperties) return;
+  if (Index < BuiltInStencils) return;
   TStencil& S = Stencils[std::size_t(Index)];
   TStencilFields Fields{S.Name, S.Icon >= 0 && S.Icon < StencilImageCount - 1 ? S.Icon : -1,
                         std::int32_t(S.Objects->Objects.size())};
@@ -389,7 +387,7 @@ void TForm1::StencilMouseDown(Qt::MouseButton Button, QPoint At) {
   SetStencilLatched(false);
   Stencil->viewport()->update();
   const bool User = Stencil->row(Stencil->selectedItems().front()) >= BuiltInStencils;
-  StencilProperties1->setEnabled(User && RunStencilProperties);
+  StencilProperties1->setEnabled(User);
   DeleteStencil1->setEnabled(User);
   StencilPopup->popup(Stencil->viewport()->mapToGlobal(At));
 }

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "annotation.h"
 #include "colour_shape.h"
 #include "gradient.h"
 #include "gradient_preview.h"
@@ -377,7 +378,7 @@ void TForm2::BuildAnnotPanel() {
   Annot_ExternalPanel = Named(new QWidget(P), "Annot_ExternalPanel");
   auto* External = new QVBoxLayout(Annot_ExternalPanel);
   Annot_Dest = Named(new QLineEdit(Annot_ExternalPanel), "Annot_Dest");
-  Annot_Dest->setMaxLength(int(65535));
+  Annot_Dest->setMaxLength(int(MaxDestinationLength));
   External->addWidget(Buddy("&Jump destination:", Annot_ExternalPanel, Annot_Dest));
   External->addWidget(Annot_Dest);
   Annot_ExternalPanel->hide();
