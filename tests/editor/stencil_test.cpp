@@ -437,6 +437,14 @@ TEST_F(Stencils, TheWindowsOwnDialogNamesANewStencil) {
   EXPECT_EQ(Seen, std::vector<QString>{"New Stencil 1"});
   EXPECT_EQ(Caption(7), "Mine");
   EXPECT_EQ(Form->Stencils[7].Icon, 2);
+  // On screen the new cell shows the curve's icon, as the built-in curve does
+  // (once the list has laid out its new item).
+  QCoreApplication::processEvents();
+  const QImage Shot = Form->Stencil->viewport()->grab().toImage();
+  auto IconOf = [&](std::int32_t Index) { return Shot.copy(QRect(Form->StencilItemPos(Index), QSize(32, 32))); };
+  ASSERT_TRUE(Shot.rect().contains(Form->StencilCell(7)));
+  EXPECT_EQ(IconOf(7), IconOf(2));
+  EXPECT_NE(IconOf(7), IconOf(0));
 }
 
 TEST_F(Stencils, ANewStencilsNameKeepsAtMost255Bytes) {
@@ -460,10 +468,14 @@ TEST_F(Stencils, ThePlacedObjectsPropertiesDialogKeepsItOnlyOnOk) {
     EXPECT_EQ(&D, Form2);
     return Answers[Shown++ % 2];
   });
+  TWorkAreaWidget& Area = Form->WorkAreaControl();
+  const QImage Empty = Area.grab().toImage();
   Form->Stencil->setCurrentRow(3);
   Form->AddtoPage1->trigger();
+  EXPECT_EQ(Area.grab().toImage(), Empty);  // the cancelled rectangle is not shown
   Form->Stencil->setCurrentRow(3);
   Form->AddtoPage1->trigger();
+  EXPECT_NE(Area.grab().toImage(), Empty);
   EXPECT_EQ(Shown, 2u);
   ASSERT_EQ(Objects().size(), 2u);
   EXPECT_TRUE(Objects()[0]->Deleted);
