@@ -113,6 +113,33 @@ TEST_F(PictureSVG, NamesOfTheCopies) {
   EXPECT_EQ(TPDFImage(0, 0, Folder / "a/logo.bmp").SVGFileName(), "logo.bmp");
 }
 
+// A keyed picture's copy is a PNG of its own name beside the file's copy;
+// each key gives a copy of its own, the same key shares one.
+TEST_F(PictureSVG, KeyedCopiesAreNamedPNGs) {
+  const std::string File = Bmp("logo.bmp");
+  TPDFImage& Plain = Add(0, 0, File);
+  auto Keyed = [&](TColor Key) -> TPDFImage& {
+    TPDFImage& P = Add(0, 0, File);
+    P.Transparent = true;
+    P.SetTransparentColour(Key);
+    return P;
+  };
+  TPDFImage& Red = Keyed(RGB(255, 0, 0));
+  TPDFImage& Blue = Keyed(RGB(0, 0, 255));
+  TPDFImage& RedAgain = Keyed(RGB(255, 0, 0));
+  EXPECT_FALSE(Plain.SVGCopyIsPNG());
+  EXPECT_TRUE(Red.SVGCopyIsPNG());
+  EXPECT_EQ(Plain.SVGFileName(), "logo.bmp");
+  EXPECT_EQ(Red.SVGFileName(), "logo.png");
+  EXPECT_EQ(Blue.SVGFileName(), "logo~2.png");
+  EXPECT_EQ(RedAgain.SVGFileName(), "logo.png");
+  const TResources Files = Red.GetSVGResources();
+  ASSERT_EQ(Files.size(), 1u);
+  EXPECT_EQ(Files[0].FileName, "logo.png");
+  EXPECT_EQ(Files[0].Value.substr(1, 3), "PNG");
+  EXPECT_EQ(Plain.GetSVGResources()[0].Value, Bytes);
+}
+
 TEST_F(PictureSVG, EachExportNamesItsCopiesAfresh) {
   ASSERT_EQ(::mkdir((Folder / "a").c_str(), 0700), 0);
   ASSERT_EQ(::mkdir((Folder / "b").c_str(), 0700), 0);
