@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "code_page.h"
 #include "document_file.h"
 #include "filestuf.h"
 
@@ -17,7 +18,9 @@ TSVGFilesOutcome WriteSVGFiles(const std::string& Path, const TSVGOutput& Out,
   std::map<std::string, const std::string*> Taken;  // name -> the bytes first given for it
   for (const TResource& R : Out.Resources) {
     if (Saving) Saving(R.FileName);
-    const std::string Name = SVGFileName(R.FileName);
+    // The file system and the browser that follows the SVG's reference take
+    // the name in UTF-8.
+    const std::string Name = Cp1252ToUTF8(SVGFileName(R.FileName));
     auto It = Taken.find(Name);
     if (It != Taken.end()) {
       // The same picture shown twice is one file; other bytes under a name

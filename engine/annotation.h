@@ -73,11 +73,14 @@ class TPDFAnnot : public TPDFRectangle, public TAttachedAnnot {
   void Draw(TOrnivelCanvas& Canvas) override;
   // A link has no page content.
   std::string GetPDF(TOrnivelCanvas& Canvas) override;
-  // An anchor round an invisible rectangle, for the work area's current
-  // page. Web and file links get an address only when it is safe to follow
-  // (http, https, ftp, mailto, or a name without a scheme); another one
-  // leaves the area without a link and a log line.
+  // A link draws nothing in SVG either: its anchor is among the link areas.
   std::string GetSVG(TOrnivelCanvas& Canvas) override;
+  // An anchor round an invisible rectangle, for the work area's current
+  // page; a page jump's handler is on the anchor, so that a click and the
+  // keyboard both jump. Web and file links get an address only when it is
+  // safe to follow (http, https, ftp, mailto, or a name without a scheme);
+  // another one leaves the area without a link and a log line.
+  std::string GetSVGLinks(TOrnivelCanvas& Canvas) override;
   // Only onto a link: the rectangle's attributes, then kind, destination,
   // the attached flag and the whole target.
   void AssignAttributes(TPDFObject& Dest) const override;
@@ -108,6 +111,8 @@ class TPDFAnnot : public TPDFRectangle, public TAttachedAnnot {
  private:
   // Puts "http://" before a web address without a colon, for good.
   void CompleteWebAddress();
+  // The log line of an address that neither export follows.
+  void LogRefusedAddress(TOrnivelCanvas& Area) const;
   // The action (or destination) entry of one annotation dictionary.
   std::string PDFAction(const TJumpTarget& Resolved) const;
 };

@@ -47,6 +47,10 @@ bool SafeToFollow(const std::string& Address) {
 
 }  // namespace
 
+void TPDFAnnot::LogRefusedAddress(TOrnivelCanvas& Area) const {
+  Area.Log("Link not written, its address could run a script: " + Destination);
+}
+
 void TPDFAnnot::CompleteWebAddress() {
   if (Kind == akWebLink && Destination.find(':') == std::string::npos) Destination = "http://" + Destination;
 }
@@ -93,6 +97,12 @@ TPDFResources TPDFAnnot::GetPDFResources(std::int32_t FirstNumber) {
   const std::size_t Dictionaries = Kind == akRelativeJump ? Placements.size() : std::min<std::size_t>(1, Placements.size());
   TPDFResources Res;
   if (Dictionaries > 0) CompleteWebAddress();
+  if (Dictionaries > 0 && (Kind == akWebLink || Kind == akFileLink) && !SafeToFollow(Destination)) {
+    // A reader would follow it as a live action: the link is left out.
+    LogRefusedAddress(Area);
+    Placements.clear();
+    return Res;
+  }
   const std::string Rect = "/Rect [" + Int(X1) + " " + Int(std::int64_t(Area.PageHeight) - Y2) + " " + Int(X2) + " " +
                            Int(std::int64_t(Area.PageHeight) - Y1) + "]\n";
   for (std::size_t k = 0; k < Dictionaries; ++k) {
@@ -112,22 +122,25 @@ TPDFSelection TPDFAnnot::GetPageAnnots(std::int32_t PageIndex) {
   return Numbers;
 }
 
-std::string TPDFAnnot::GetSVG(TOrnivelCanvas& Area) {
+std::string TPDFAnnot::GetSVG(TOrnivelCanvas&) { return std::string(); }
+
+std::string TPDFAnnot::GetSVGLinks(TOrnivelCanvas& Area) {
   const std::string Box = "<rect stroke=\"none\" fill=\"none\" x=\"" + Int(X1) + "\" y=\"" + Int(Y1) + "\" width=\"" +
                           Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) + "\"";
   if (Kind == akWebLink || Kind == akFileLink) {
     CompleteWebAddress();
     if (!SafeToFollow(Destination)) {
-      Area.Log("Link not written, its address could run a script: " + Destination);
+      LogRefusedAddress(Area);
       return Box + " pointer-events=\"visible\"/>";
     }
     return "<a xlink:href=\"" + TOrnivelCanvas::EscapeText(Destination, true) + "\">" + Box +
            " pointer-events=\"visible\"/></a>";
   }
-  // The click changes the page; returning false keeps the browser from
-  // following the empty address, which would reload the document.
+  // The anchor's handler hears a click and the keyboard's Enter alike;
+  // returning false keeps the browser from following the empty address,
+  // which would reload the document.
   const TJumpTarget T = ResolveTarget(Target, Area.Page);
-  return "<a xlink:href=\"\">" + Box + " onclick=\"ChangePage(" + Int(T.Page) + ");return false\"" +
+  return "<a xlink:href=\"\" onclick=\"ChangePage(" + Int(T.Page) + ");return false\">" + Box +
          " pointer-events=\"visible\"/></a>";
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace ornivel {
 
@@ -29,6 +31,27 @@ constexpr int UnicodeToCp1252(char32_t Char) {
   for (std::size_t i = 0; i < Cp1252High.size(); ++i)
     if (Cp1252High[i] == Char) return int(0x80 + i);
   return -1;
+}
+
+// Code page 1252 bytes as UTF-8: the form in which file systems and
+// browsers take a file's name.
+inline std::string Cp1252ToUTF8(std::string_view S) {
+  std::string U;
+  U.reserve(S.size());
+  for (char C : S) {
+    const char16_t Ch = Cp1252ToUnicode(std::uint8_t(C));
+    if (Ch < 0x80) {
+      U += char(Ch);
+    } else if (Ch < 0x800) {
+      U += char(0xC0 | (Ch >> 6));
+      U += char(0x80 | (Ch & 0x3F));
+    } else {
+      U += char(0xE0 | (Ch >> 12));
+      U += char(0x80 | ((Ch >> 6) & 0x3F));
+      U += char(0x80 | (Ch & 0x3F));
+    }
+  }
+  return U;
 }
 
 }  // namespace ornivel

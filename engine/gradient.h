@@ -68,9 +68,17 @@ class TPDFGradient : public TPDFObject {
   // the own work area's PDF page, with an exponential function from the
   // start to the end colour. Sets ShadingNum to FirstNumber.
   TPDFResources GetPDFResources(std::int32_t FirstNumber) override;
-  // One definition named "Grad" + ID: a linear or radial SVG gradient in
-  // page units.
+  // The definition named "Grad" + ID: a linear or radial SVG gradient in
+  // page units, the PDF shading's circles and extends; for a radial one
+  // whose end is not extended also "Grad" + ID + "r", the fill to paint
+  // beneath it (SVGUnderFill).
   TResources GetSVGResources() override;
+  // The fill to paint beneath the gradient's own, or empty. A browser
+  // takes each point's largest circle and then leaves it unpainted when
+  // that circle lies beyond the end; the PDF takes the largest circle up
+  // to the end. Beneath, the same circles from the end to the start give
+  // the point's other circle, which is the PDF's there.
+  std::string SVGUnderFill() const;
 };
 
 }  // namespace ornivel

@@ -34,27 +34,57 @@ TPDFResources TPDFGradient::GetPDFResources(std::int32_t FirstNumber) {
   return {R};
 }
 
+namespace {
+
+// An SVG gradient definition: Geometry, then the stops from colour From to
+// To, each end unpainted beyond it unless extended.
+std::string SVGGradient(const std::string& Tag, const std::string& Name, const std::string& Geometry, TColor From,
+                        TColor To, bool ExtendFrom, bool ExtendTo) {
+  // SVG pads beyond both ends; an end that the PDF does not extend is left
+  // unpainted by a transparent stop at that end, which the padding repeats.
+  const std::string Clear = "stop-color=\"#000000\" stop-opacity=\"0\"/>\n";
+  return "<" + Tag + " id=\"" + Name + "\" " + Geometry + "gradientUnits=\"userSpaceOnUse\">\n" +
+         (ExtendFrom ? "" : "<stop offset=\"0\" " + Clear) + "<stop offset=\"0\" stop-color=\"" +
+         TPDFObject::ColorToSVG(From) + "\"/>\n" + "<stop offset=\"1\" stop-color=\"" + TPDFObject::ColorToSVG(To) +
+         "\"/>\n" + (ExtendTo ? "" : "<stop offset=\"1\" " + Clear) + "</" + Tag + ">\n";
+}
+
+// Radial geometry: the gradient's circle (cx, cy, r) and its focal circle
+// (SVG 2's fx, fy, fr).
+std::string Circles(std::int32_t X, std::int32_t Y, std::int32_t R, std::int32_t FX, std::int32_t FY,
+                    std::int32_t FR) {
+  return "cx=\"" + Int(X) + "\" cy=\"" + Int(Y) + "\" r=\"" + Int(R) + "\" fx=\"" + Int(FX) + "\" fy=\"" + Int(FY) +
+         "\" fr=\"" + Int(FR) + "\" ";
+}
+
+}  // namespace
+
 TResources TPDFGradient::GetSVGResources() {
   const std::string Name = "Grad" + Int(ID);
-  const bool Radial = Kind == gkRadial;
-  const std::string Tag = Radial ? "radialGradient" : "linearGradient";
-  std::string Geometry;
-  TColor First = Start.Colour, Second = End.Colour;
-  if (Radial) {
-    // The end point is the focal point, the circle runs round the start.
-    Geometry = "cx=\"" + Int(X1) + "\" cy=\"" + Int(Y1) + "\" fx=\"" + Int(X2) + "\" fy=\"" + Int(Y2) + "\" r=\"" +
-               Int(Start.RadiusPx) + "\" ";
-    First = End.Colour;
-    Second = Start.Colour;
-  } else {
-    Geometry = "x1=\"" + Int(X1) + "\" y1=\"" + Int(Y1) + "\" x2=\"" + Int(X2) + "\" y2=\"" + Int(Y2) + "\" ";
-  }
   TResource R;
   R.Name = Name;
-  R.Value = "<" + Tag + " id=\"" + Name + "\" " + Geometry + "gradientUnits=\"userSpaceOnUse\">\n" +
-            "<stop offset=\"0\" stop-color=\"" + ColorToSVG(First) + "\"/>\n" + "<stop offset=\"1\" stop-color=\"" +
-            ColorToSVG(Second) + "\"/>\n" + "</" + Tag + ">\n";
-  return {R};
+  if (Kind != gkRadial) {
+    R.Value = SVGGradient("linearGradient", Name,
+                          "x1=\"" + Int(X1) + "\" y1=\"" + Int(Y1) + "\" x2=\"" + Int(X2) + "\" y2=\"" + Int(Y2) + "\" ",
+                          Start.Colour, End.Colour, Start.Extend, End.Extend);
+    return {R};
+  }
+  // The PDF shading's two circles: the end circle is the gradient's
+  // circle, the start circle its focal one.
+  R.Value = SVGGradient("radialGradient", Name, Circles(X2, Y2, End.RadiusPx, X1, Y1, Start.RadiusPx), Start.Colour,
+                        End.Colour, Start.Extend, End.Extend);
+  TResources Res{R};
+  if (!SVGUnderFill().empty())
+    Res.push_back({Name + "r",
+                   SVGGradient("radialGradient", Name + "r", Circles(X1, Y1, Start.RadiusPx, X2, Y2, End.RadiusPx),
+                               End.Colour, Start.Colour, false, Start.Extend),
+                   ""});
+  return Res;
+}
+
+std::string TPDFGradient::SVGUnderFill() const {
+  if (Kind != gkRadial || End.Extend) return std::string();
+  return "url(#Grad" + Int(ID) + "r)";
 }
 
 }  // namespace ornivel

@@ -1,7 +1,8 @@
-// The gradient rasteriser: the step rule of the gradient gives a list of
-// fills (strips or discs), each over the earlier ones; the bitmap is then
-// composed row by row, each pixel taking the colour of the last fill that
-// covers it under the centre rule of the screen canvas.
+// The gradient rasteriser. Axial: the step rule of the gradient gives a list
+// of strips, each over the earlier ones; the bitmap is then composed row by
+// row, each pixel taking the colour of the last strip that covers it under
+// the centre rule of the screen canvas. Radial: each pixel takes the colour
+// of the circle that a PDF radial shading shows there.
 #include "gradient_raster.h"
 
 #include <algorithm>
@@ -34,15 +35,6 @@ std::int32_t CheckedInt(double V) {
 std::int32_t Trunc(double V) { return CheckedInt(std::trunc(V)); }
 std::int32_t Ceil(double V) { return CheckedInt(std::ceil(V)); }
 
-// The length of the axis. The squares are summed in 64 bits, which hold them
-// for differences below 2^31; beyond that (points far outside any bitmap) the
-// exact sum no longer matters and it is formed in floating point.
-double AxisLength(std::int64_t dx, std::int64_t dy) {
-  constexpr std::int64_t Exact = std::int64_t(1) << 31;
-  if (std::llabs(dx) < Exact && std::llabs(dy) < Exact) return std::sqrt(double(dx * dx + dy * dy));
-  return std::hypot(double(dx), double(dy));
-}
-
 constexpr TColor FourthByte(TColor C) { return C & 0xFF000000u; }
 
 std::array<int, 3> Channels(TColor C) { return {RedOf(C), GreenOf(C), BlueOf(C)}; }
@@ -73,15 +65,7 @@ class TFills {
     const std::int32_t Top = std::int32_t(std::max<std::int64_t>(MinY, 0));
     const std::int32_t Bottom = std::int32_t(std::min<std::int64_t>(MaxY + 1, H));
     if (Top >= Bottom || MaxX <= 0 || MinX >= W) return;
-    List.push_back({Colour, Top, Bottom, TPolygonEdges(Points), std::nullopt});
-  }
-  // The disc inscribed in the box from (X1, Y1) to (X2, Y2).
-  void Disc(TColor Colour, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
-    const TRect R{std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
-    if (R.Left == R.Right || R.Top == R.Bottom) return;
-    const std::int32_t Top = std::max(R.Top, 0), Bottom = std::min(R.Bottom, H);
-    if (Top >= Bottom || R.Right <= 0 || R.Left >= W) return;
-    List.push_back({Colour, Top, Bottom, std::nullopt, TEllipseRows(R)});
+    List.push_back({Colour, Top, Bottom, TPolygonEdges(Points)});
   }
   // The next fill covers the whole bitmap: no earlier one shows.
   void Covered() { List.clear(); }
@@ -93,8 +77,7 @@ class TFills {
   struct TFill {
     TColor Colour;
     std::int32_t Top, Bottom;  // the rows it can reach
-    std::optional<TPolygonEdges> Polygon;
-    std::optional<TEllipseRows> Disc;
+    TPolygonEdges Polygon;
   };
   std::int32_t W, H;
   std::vector<TFill> List;
@@ -137,24 +120,19 @@ void TFills::Compose(TBitmap& B) const {
     for (std::size_t i = List.size(); i-- > 0 && Left > 0;) {
       const TFill& F = List[i];
       if (Y < F.Top || Y >= F.Bottom) continue;
-      if (F.Disc) {
-        double XA, XB;
-        if (F.Disc->Crossings(Y, XA, XB)) Take(XA, XB, F.Colour);
-      } else {
-        // The strips share their end line: its crossing is worked out once
-        // a row.
-        double Crossings[4];  // the strips have four corners
-        std::size_t N = 0;
-        const auto& Edges = F.Polygon->List();
-        for (std::size_t k = 0; k < Edges.size(); ++k) {
-          const TPolygonEdge& E = Edges[k];
-          if (!E.Crosses(YC)) continue;
-          if (!(E == Seen[k].Edge)) Seen[k] = {E, E.CrossingAt(YC)};
-          Crossings[N++] = Seen[k].Crossing;
-        }
-        SortCrossings(Crossings, N);
-        for (std::size_t k = 0; k + 1 < N; k += 2) Take(Crossings[k], Crossings[k + 1], F.Colour);
+      // The strips share their end line: its crossing is worked out once
+      // a row.
+      double Crossings[4];  // the strips have four corners
+      std::size_t N = 0;
+      const auto& Edges = F.Polygon.List();
+      for (std::size_t k = 0; k < Edges.size(); ++k) {
+        const TPolygonEdge& E = Edges[k];
+        if (!E.Crosses(YC)) continue;
+        if (!(E == Seen[k].Edge)) Seen[k] = {E, E.CrossingAt(YC)};
+        Crossings[N++] = Seen[k].Crossing;
       }
+      SortCrossings(Crossings, N);
+      for (std::size_t k = 0; k + 1 < N; k += 2) Take(Crossings[k], Crossings[k + 1], F.Colour);
     }
     B.SetRow(Y, Row);
   }
@@ -212,101 +190,63 @@ void RenderAxial(TFills& F, TAxis A) {
   }
 }
 
-// The part of the axis, as an interval of s, where a disc can reach the
-// bitmap: its centre (X1 + dx s / L, Y1 + dy s / L) lies within its radius
-// r0 + (r1 - r0) s / L of the bitmap's box, with a margin of two pixels for
-// the truncations. Each condition is linear in s, so their meet is one
-// interval (possibly empty or unbounded).
-struct TInterval {
-  double Lo = -std::numeric_limits<double>::infinity();
-  double Hi = std::numeric_limits<double>::infinity();
-  // Meets the interval with { s : a + b s >= 0 }.
-  void Require(double a, double b) {
-    if (b > 0)
-      Lo = std::max(Lo, -a / b);
-    else if (b < 0)
-      Hi = std::min(Hi, -a / b);
-    else if (a < 0)
-      Lo = std::numeric_limits<double>::infinity();
-  }
-};
-
-struct TDiscs {
+struct TCircles {
   std::int32_t X1, Y1, W, H;
-  double dx, dy, L, r0, r1;
+  double dx, dy, r0, r1;
   TColor C0, C1;
   bool E0, E1;
 };
 
-TInterval ReachOfDiscs(const TDiscs& D) {
-  constexpr double Margin = 2.0;
-  const double rb = (D.r1 - D.r0) / D.L;  // radius growth per unit of s
-  const double cxb = D.dx / D.L, cyb = D.dy / D.L;
-  TInterval I;
-  I.Require(D.X1 + D.r0 + Margin, cxb + rb);       // right of the disc >= 0
-  I.Require(D.W + Margin - D.X1 + D.r0, rb - cxb);  // left of the disc <= W
-  I.Require(D.Y1 + D.r0 + Margin, cyb + rb);
-  I.Require(D.H + Margin - D.Y1 + D.r0, rb - cyb);
-  return I;
-}
-
-// Discs of growing s, each painted over the earlier ones. Rounds whose disc
-// cannot reach the bitmap change no pixel: they are passed over without
-// counting through them one by one, so the number of rounds is bounded by
-// the pixels the discs can change, however far off the points lie.
-void RenderRadial(TFills& F, const TDiscs& D) {
-  const double dx = D.dx, dy = D.dy, L = D.L;
-  double s0 = 0.0;
-  if (D.E0) {
-    // The position behind the start at which the moving centre first
-    // leaves the bitmap through one of its edges.
-    s0 = -1000.0;
-    if (dx != 0) {
-      s0 = -double(D.X1) * L / dx;
-      if (D.X1 * s0 > 0) s0 = (double(D.W) - D.X1) * L / dx;
-    }
-    double sy = -1000.0;
-    if (dy != 0) {
-      sy = -L * D.Y1 / dy;
-      if (D.Y1 * sy > 0) sy = (double(D.H) - D.Y1) * L / dy;
-    }
-    s0 = std::max(s0, sy);
-  }
-  double step = std::fabs(dx / 50.0);
-  if (std::fabs(dy / 10.0) < step) step = std::fabs(dy / 100.0);
-  step = std::clamp(step, 0.3, 1.0);
-
-  const TInterval Reach = ReachOfDiscs(D);
+// Radial, as a PDF radial shading paints it: the circles of the gradient
+// run from the start circle (t = 0) to the end circle (t = 1), beyond them
+// where the ends are extended, and each pixel takes the colour of the
+// largest t whose circle (of a radius not below 0) passes through the
+// pixel's centre; a pixel no circle reaches stays in the key colour. The
+// colour of a t between the ends is formed channel by channel as the
+// axial strips' are.
+void RenderRadial(TBitmap& B, const TCircles& D) {
+  // The circle of t has its centre at (X1, Y1) + t (dx, dy) and the radius
+  // r0 + t dr; a point q from (X1, Y1) lies on it where
+  // a t^2 - 2 b t + c = 0.
+  const double dr = D.r1 - D.r0;
+  const double a = D.dx * D.dx + D.dy * D.dy - dr * dr;
+  const bool Linear = std::fabs(a) <= 1e-9 * (D.dx * D.dx + D.dy * D.dy + dr * dr);
   const auto C0 = Channels(D.C0), C1 = Channels(D.C1);
-  double s = s0 - step;
-  for (;;) {
-    double Next = s + step;
-    // Pass over rounds before the discs reach the bitmap, but not beyond
-    // the end of the axis, where the rules that end the loop take over.
-    const double Target = std::min(Reach.Lo, L);
-    if (Next < Target - step) Next = s + std::floor((Target - s) / step - 1.0) * step;
-    if (!(Next > s) || Next > Reach.Hi) return;  // no later disc changes a pixel
-    s = Next;
-    const double r = s / L * (D.r1 - D.r0) + D.r0;
-    if (s < 0 && !D.E0) continue;
-    if (!D.E1 && s >= L) return;
-    TColor Colour;
-    if (s <= 0)
-      Colour = D.C0;
-    else if (s >= L)
-      Colour = D.C1;
-    else {
-      std::array<int, 3> Ch;
-      for (int k = 0; k < 3; ++k) Ch[k] = C0[k] + Trunc(s / L * (C1[k] - C0[k]));
-      Colour = Compose(D.C0, Ch);
+  auto Takes = [&](double t) {
+    return D.r0 + t * dr >= 0 && (t >= 0 || D.E0) && (t <= 1 || D.E1);
+  };
+  std::vector<TColor> Row(static_cast<std::size_t>(D.W));
+  for (std::int32_t Y = 0; Y < D.H; ++Y) {
+    const double qy = Y + 0.5 - D.Y1;
+    for (std::int32_t X = 0; X < D.W; ++X) {
+      const double qx = X + 0.5 - D.X1;
+      const double b = qx * D.dx + qy * D.dy + D.r0 * dr, c = qx * qx + qy * qy - D.r0 * D.r0;
+      std::optional<double> t;
+      if (Linear) {
+        if (b != 0 && Takes(c / (2 * b))) t = c / (2 * b);
+      } else if (const double Disc = b * b - a * c; Disc >= 0) {
+        const double Root = std::sqrt(Disc);
+        const double Hi = std::max((b + Root) / a, (b - Root) / a), Lo = std::min((b + Root) / a, (b - Root) / a);
+        if (Takes(Hi))
+          t = Hi;
+        else if (Takes(Lo))
+          t = Lo;
+      }
+      TColor Colour = GradientKeyColour;  // no circle passes through the pixel
+      if (t && *t <= 0) {
+        Colour = D.C0;
+      } else if (t && *t >= 1) {
+        Colour = D.C1;
+      } else if (t) {
+        std::array<int, 3> Ch;
+        for (int k = 0; k < 3; ++k) Ch[k] = C0[k] + Trunc(*t * (C1[k] - C0[k]));
+        Colour = Compose(D.C0, Ch);
+      }
+      Row[std::size_t(X)] = Colour;
     }
-    const std::int32_t cx = Trunc(dx * s / L + D.X1), cy = Trunc(dy * s / L + D.Y1);
-    if (s > L && (cx < 0 || cx > D.W || cy < 0 || cy > D.H)) return;
-    if (r <= 0) continue;
-    F.Disc(Colour, Trunc(cx - r), Trunc(cy - r), Trunc(cx + r), Trunc(cy + r));
+    B.SetRow(Y, Row);
   }
 }
-
 }  // namespace
 
 std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, const TGradientPicture& P) {
@@ -327,12 +267,11 @@ std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, const TGradi
       case gkAxial:
         RenderAxial(F, TAxis{P.X1, P.Y1, P.X2, P.Y2, W, H, P.StartColour, P.EndColour, P.StartExtend, P.EndExtend});
         break;
-      case gkRadial: {
-        const std::int64_t dx = std::int64_t(P.X2) - P.X1, dy = std::int64_t(P.Y2) - P.Y1;
-        RenderRadial(F, TDiscs{P.X1, P.Y1, W, H, double(dx), double(dy), AxisLength(dx, dy), r0, r1, P.StartColour,
-                               P.EndColour, P.StartExtend, P.EndExtend});
-        break;
-      }
+      case gkRadial:
+        RenderRadial(*B, TCircles{P.X1, P.Y1, W, H, double(std::int64_t(P.X2) - P.X1),
+                                  double(std::int64_t(P.Y2) - P.Y1), r0, r1, P.StartColour, P.EndColour,
+                                  P.StartExtend, P.EndExtend});
+        return B;
       default:
         break;  // gkNone and unknown kinds stay wholly transparent
     }

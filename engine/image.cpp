@@ -151,6 +151,7 @@ void TPDFImage::LoadImage() {
     }
     Picture->StretchDrawOn(*Bitmap);
     IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
+    IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
     IsCMYK = IsJPEG && Picture->Components == 4;
     if (IsJPEG) {
       IsGreyscale = Picture->Components == 1;
@@ -174,6 +175,7 @@ void TPDFImage::LoadImage() {
     Loaded = true;
   } catch (const std::exception&) {
     IsJPEG = false;
+    IsMetafile = false;
     IsCMYK = false;
     if (Bitmap) Bitmap->SetSize(0, 0);
     Loaded = false;

@@ -42,6 +42,7 @@ class TPDFImage : public TPDFObject {
   bool IsMonochrome = false;   // every pixel is black or white
   bool IsGreyscale = false;    // every pixel is grey (JPEG: a greyscale file)
   bool IsCMYK = false;         // a JPEG of four components
+  bool IsMetafile = false;     // a Windows metafile, rendered at ten times its size
   bool Loaded = false;         // the last load succeeded
   // PDF object number of the image in the current export; 0: none.
   std::int32_t XObjectNum = 0;
@@ -106,13 +107,24 @@ class TPDFImage : public TPDFObject {
 
   // The name of the file's copy beside an SVG: the name's last part (after
   // "/", "\" or ":"), "picture" when that is empty, "." or "..", numbered
-  // ("logo~2.png") when another file of the work area already has it.
+  // ("logo~2.png") when another file of the work area already has it. A
+  // copy that is a PNG (SVGCopyIsPNG) takes the extension ".png".
   std::string SVGFileName() const;
+  // Whether the copy beside an SVG is a PNG of the rendered bitmap rather
+  // than the file: for a metafile, which no browser shows, and for a
+  // picture drawn with its colour key, whose key pixels the PNG leaves
+  // transparent.
+  bool SVGCopyIsPNG() const;
 
  private:
   // Renders FileName_ into Bitmap and keeps the store's entry in step.
   void LoadImage();
   void BuildTransparentBitmap();
+  // The colour key applies in the exports: drawn with it, and of samples a
+  // key can mask (not a CMYK JPEG's inks).
+  bool KeyApplies() const;
+  // The image object alone, numbered FirstNumber.
+  TPDFResources ImageResources(std::int32_t FirstNumber);
   // This picture's share of the store entry of FileName_: taking a share
   // counts it, giving it up removes the entry when it was the last share
   // (Release: keep the entry even then).

@@ -3,11 +3,14 @@
 #include "image.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "code_page.h"
 #include "errors.h"
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
+#include "png_writer.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -35,6 +38,34 @@ std::string KeyRange(std::uint8_t Channel, std::uint8_t Tolerance) {
 bool WithinTolerance(TColor Key, TColor Colour, std::uint8_t Tolerance) {
   auto Near = [Tolerance](int A, int B) { return (A > B ? A - B : B - A) <= Tolerance; };
   return Near(RedOf(Key), RedOf(Colour)) && Near(GreenOf(Key), GreenOf(Colour)) && Near(BlueOf(Key), BlueOf(Colour));
+}
+
+// The grey levels the screen hides: a grey v is hidden when each of the
+// key's channels lies within the tolerance of v. Empty when none is.
+std::string GreyKeyRange(TColor Key, std::uint8_t Tolerance) {
+  const int Lo = std::max({int(RedOf(Key)), int(GreenOf(Key)), int(BlueOf(Key))}) - Tolerance;
+  const int Hi = std::min({int(RedOf(Key)), int(GreenOf(Key)), int(BlueOf(Key))}) + Tolerance;
+  if (Lo > Hi) return std::string();
+  return Int(std::max(Lo, 0)) + " " + Int(std::min(Hi, 255));
+}
+
+// A file name as a URI path segment: its UTF-8 bytes, every one but the
+// unreserved letters, digits and "-._~" percent-encoded.
+std::string URIEscaped(const std::string& Name) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string U;
+  for (char C : Cp1252ToUTF8(Name)) {
+    const std::uint8_t B = std::uint8_t(C);
+    if ((B >= 'A' && B <= 'Z') || (B >= 'a' && B <= 'z') || (B >= '0' && B <= '9') || B == '-' || B == '.' ||
+        B == '_' || B == '~') {
+      U += C;
+    } else {
+      U += '%';
+      U += Hex[B >> 4];
+      U += Hex[B & 15];
+    }
+  }
+  return U;
 }
 
 }  // namespace
@@ -73,7 +104,7 @@ std::string TPDFImage::GetImageData() {
   return Data;
 }
 
-TPDFResources TPDFImage::GetPDFResources(std::int32_t FirstNumber) {
+TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
   XObjectNum = 0;
   if (!Loaded || !Bitmap) return {};
   const std::string Samples = GetImageData();
@@ -92,7 +123,7 @@ TPDFResources TPDFImage::GetPDFResources(std::int32_t FirstNumber) {
     if (Black || White) Mask = Int(Black ? 0 : 1) + " " + Int(White ? 1 : 0);
   } else if (IsGreyscale) {
     C += "/BitsPerComponent 8 /ColorSpace /DeviceGray\n";
-    Mask = KeyRange(RedOf(Key), T);
+    Mask = GreyKeyRange(Key, T);
   } else if (IsCMYK) {
     // Adobe's CMYK JPEGs hold inverted inks; a colour key does not apply to
     // inks, so none is written.
@@ -119,6 +150,13 @@ TPDFResources TPDFImage::GetPDFResources(std::int32_t FirstNumber) {
   return {TPDFResource{"XObject", std::move(C), true}};
 }
 
+TPDFResources TPDFImage::GetPDFResources(std::int32_t FirstNumber) {
+  // The attached links follow the image, whether or not it is written.
+  TPDFResources Res = ImageResources(FirstNumber);
+  AddAnnotPDFResources(Res, FirstNumber);
+  return Res;
+}
+
 std::string TPDFImage::GetPDF(TOrnivelCanvas& Canvas) {
   std::string S = Canvas.EndText();
   if (Loaded && !FileName_.empty() && XObjectNum != 0) {
@@ -128,32 +166,54 @@ std::string TPDFImage::GetPDF(TOrnivelCanvas& Canvas) {
   return S;
 }
 
+bool TPDFImage::KeyApplies() const { return Transparent && !IsCMYK; }
+
+bool TPDFImage::SVGCopyIsPNG() const { return Loaded && Bitmap && (IsMetafile || KeyApplies()); }
+
 std::string TPDFImage::SVGFileName() const {
   const auto Part = FileName_.find_last_of("\\:/");
   std::string Bare = Part == std::string::npos ? FileName_ : FileName_.substr(Part + 1);
   if (Bare.empty() || Bare == "." || Bare == "..") Bare = "picture";
+  // Copies of one file that differ (the file, its PNG without a key, one
+  // PNG per key) are told apart by the name they are given under.
+  std::string Source = FileName_;
+  if (SVGCopyIsPNG()) {
+    const auto Dot = Bare.rfind('.');
+    if (Dot != std::string::npos && Dot > 0) Bare.erase(Dot);
+    Bare += ".png";
+    Source += '\0';
+    if (KeyApplies()) Source += Int(TransparentColour_ & 0xFFFFFF) + " " + Int(Tolerance_);
+  }
   if (!Canvas) return Bare;
   TResources& Given = Canvas->SVGFileNames;
   for (const TResource& G : Given)
-    if (G.Name == FileName_) return G.FileName;
+    if (G.Name == Source) return G.FileName;
   std::string Name = Bare;
   auto Taken = [&Given](const std::string& N) {
     return std::any_of(Given.begin(), Given.end(), [&N](const TResource& G) { return G.FileName == N; });
   };
   for (std::int32_t n = 2; Taken(Name); ++n) Name = TResourceManager::NumberedName(Bare, n);
-  Given.push_back({FileName_, "", Name});
+  Given.push_back({Source, "", Name});
   return Name;
 }
 
 std::string TPDFImage::GetSVG(TOrnivelCanvas&) {
   if (FileName_.empty() || !Loaded) return std::string();
-  return "<image xlink:href=\"" + TOrnivelCanvas::EscapeText(SVGFileName(), true) + "\" " + "x=\"" + Int(X1) +
-         "\" y=\"" + Int(Y1) + "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" +
-         Int(std::int64_t(Y2) - Y1) + "\"/>\n";
+  // Stretched into the box as in PDF and on screen, its pixels unsmoothed
+  // as the PDF leaves them.
+  return "<image xlink:href=\"" + URIEscaped(SVGFileName()) + "\" " + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) +
+         "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) +
+         "\" preserveAspectRatio=\"none\" image-rendering=\"pixelated\"/>\n";
 }
 
 TResources TPDFImage::GetSVGResources() {
   if (!Loaded) return {};
+  if (SVGCopyIsPNG()) {
+    std::function<bool(TColor)> Clear;
+    if (KeyApplies())
+      Clear = [Key = TransparentColour_, T = Tolerance_](TColor C) { return WithinTolerance(Key, C, T); };
+    return {TResource{"", EncodePNG(*Bitmap, Clear), SVGFileName()}};
+  }
   const std::string File = CurrentFile(FileName_);
   if (File.empty()) return {};
   std::string Data = ReadFileToString(File);

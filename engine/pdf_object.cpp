@@ -275,20 +275,26 @@ std::string TPDFObject::GetPDF(TOrnivelCanvas&) {
   throw std::logic_error(std::string(GetClass().Name) + " writes no page content");
 }
 
-std::string TPDFObject::GetSVG(TOrnivelCanvas& Canvas) {
+std::string TPDFObject::GetSVG(TOrnivelCanvas&) { return std::string(); }
+
+std::string TPDFObject::GetSVGLinks(TOrnivelCanvas& Canvas) {
   std::string S;
-  for (auto& A : Annots) S += A->AnnotObject().GetSVG(Canvas);
+  for (auto& A : Annots) S += A->AnnotObject().GetSVGLinks(Canvas);
   return S;
 }
 
 TPDFResources TPDFObject::GetPDFResources(std::int32_t FirstNumber) {
   TPDFResources Res;
   if (Gradient) Res = Gradient->GetPDFResources(FirstNumber);
+  AddAnnotPDFResources(Res, FirstNumber);
+  return Res;
+}
+
+void TPDFObject::AddAnnotPDFResources(TPDFResources& Res, std::int32_t FirstNumber) {
   for (auto& A : Annots) {
     TPDFResources More = A->AnnotObject().GetPDFResources(Checked32(std::int64_t(FirstNumber) + std::int64_t(Res.size())));
     Res.insert(Res.end(), std::make_move_iterator(More.begin()), std::make_move_iterator(More.end()));
   }
-  return Res;
 }
 
 TResources TPDFObject::GetSVGResources() {
@@ -321,6 +327,9 @@ std::string TPDFObject::SVGLineStyle() const {
     }
     S += "\" ";
   }
+  // Width 0 is the thinnest line the device draws, as in PDF: one whole
+  // pixel whatever the scale.
+  if (LineWidth <= 0) return S + "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" shape-rendering=\"crispEdges\" ";
   S += "stroke-width=\"" + FormatGeneral(std::max(0.1, LineWidth), 3) + "\" ";
   return S;
 }

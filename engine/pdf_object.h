@@ -153,13 +153,20 @@ class TPDFObject {
   // entries times LineWidth (at least 1) pixels.
   void DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, const TDashPattern& Pattern) const;
 
-  // Output. GetPDF is abstract here (std::logic_error); the base GetSVG is
-  // the attached annotations' SVG.
+  // Output. GetPDF is abstract here (std::logic_error); the base GetSVG
+  // draws nothing.
   virtual std::string GetPDF(TOrnivelCanvas& Canvas);
   virtual std::string GetSVG(TOrnivelCanvas& Canvas);
+  // The link areas: the attached annotations' anchors, in the order of the
+  // PDF's /Annots. The SVG writer puts them above the page's drawing, where
+  // the PDF's link annotations are.
+  virtual std::string GetSVGLinks(TOrnivelCanvas& Canvas);
   // The gradient's extra objects, then each annotation's, numbered on from
   // FirstNumber.
   virtual TPDFResources GetPDFResources(std::int32_t FirstNumber);
+  // Appends the annotations' dictionaries to Res, numbered on from
+  // FirstNumber after Res's own entries.
+  void AddAnnotPDFResources(TPDFResources& Res, std::int32_t FirstNumber);
   virtual TResources GetSVGResources();
   // The names of the resource-store entries the object's content lives in
   // (a picture kept in the document); a copy of the object that outlives the

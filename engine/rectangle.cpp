@@ -77,13 +77,14 @@ std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   const std::string Path = GetPDFRect(Canvas);
   std::string S = Canvas.EndText();
   S.reserve(3 * Path.size() + 96);
+  // The box's own line style, for the shadow's outline too: not whatever
+  // the object before left in the page state.
+  S += PDFLineStyle();
   if (Shadow) {
-    // Stroked with whatever line width and dash the page state holds now.
     S += Canvas.SetGraphicsState(Filled ? "rg" : "RG", ColorToPDF(ShadowColour));
     Put(S, std::int64_t(P.Left) + ShadowX, " ", std::int64_t(P.Bottom) - ShadowY, " ", std::int64_t(P.Right) - P.Left,
         " ", std::int64_t(P.Top) - P.Bottom, " re ", Filled ? "F\n" : "S\n");
   }
-  S += PDFLineStyle();
   if (Outline) S += Canvas.SetGraphicsState("RG", ColorToPDF(LineColour));
   if (Filled && !Gradient) S += Canvas.SetGraphicsState("rg", ColorToPDF(FillColour));
   if (Filled && Gradient) {
@@ -107,10 +108,14 @@ std::string TPDFRectangle::GetSVG(TOrnivelCanvas&) {
       "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) + "\"/>\n";
   std::string S;
   if (Shadow) {
+    // As in PDF: a filled box's shadow is filled only, an unfilled box's
+    // stroked only, in the box's own line style.
     const std::string Colour = ColorToSVG(ShadowColour);
-    S = "<rect stroke=\"" + Colour + "\" fill=\"" + Colour + "\" " + Style + "x=\"" + Int(std::int64_t(X1) + ShadowX) +
+    S = "<rect stroke=\"" + (Filled ? "none" : Colour) + "\" fill=\"" + (Filled ? Colour : "none") + "\" " + Style + "x=\"" + Int(std::int64_t(X1) + ShadowX) +
         "\" y=\"" + Int(std::int64_t(Y1) + ShadowY) + Size;
   }
+  if (Gradient && !Gradient->SVGUnderFill().empty())
+    S += "<rect stroke=\"none\" fill=\"" + Gradient->SVGUnderFill() + "\" x=\"" + Int(X1) + "\" y=\"" + Int(Y1) + Size;
   S += "<rect stroke=\"" + Stroke + "\" fill=\"" + Fill + "\" " + Style + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) + Size;
   return S;
 }

@@ -1,6 +1,7 @@
 // The SVG writer: the work area's export of the whole document as one SVG
 // drawing whose pages are groups shown one at a time by a small script, with
 // a navigation pane and an outline pane unless the document opens full screen.
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,15 @@ std::string NavigationPane(std::int64_t W, std::int64_t H) {
          "</g>";
 }
 
+// How many outline entries (14.4 units apart from the first baseline at 42)
+// lie wholly in a pane Height high, above the scroll buttons' row when
+// there is one.
+std::int64_t OutlineEntriesThatFit(std::int64_t Height, bool WithButtons) {
+  const double Bottom = double(Height) - (WithButtons ? 32.0 : 0.0) - 4.0;  // below a baseline
+  if (Bottom < 42) return 1;
+  return std::int64_t((Bottom - 42) / 14.4) + 1;
+}
+
 }  // namespace
 
 std::string SVGFileName(const std::string& Name) {
@@ -64,20 +74,49 @@ std::string SVGFileName(const std::string& Name) {
 }
 
 std::string TOrnivelCanvas::WriteSVGOutlines(const TOutline& Outline) const {
-  const std::string PaneHeight = Int(std::int64_t(PageHeight) + 35);
+  const std::int64_t Height = std::int64_t(PageHeight) + 35;
+  const std::string PaneHeight = Int(Height);
+  // Entries that do not all fit above the pane's foot scroll within a clip,
+  // by the two buttons at the foot, the mouse wheel, and the keyboard's
+  // focus, which brings the focused entry into view.
+  const std::int64_t Fit = OutlineEntriesThatFit(Height, false);
+  const bool Scrolls = std::int64_t(Outline.size()) > Fit;
+  const std::int64_t Shown = Scrolls ? OutlineEntriesThatFit(Height, true) : Fit;
+  const std::int64_t Last = std::max<std::int64_t>(0, std::int64_t(Outline.size()) - Shown);
   std::string S =
       "<g id=\"Outlines\" stroke=\"none\" fill=\"black\" stroke-width=\"2\" font-family=\"sans-serif\" "
-      "font-size=\"12px\">\n"
+      "font-size=\"12px\"" + std::string(Scrolls ? " onwheel=\"ShowOutlines(_os+(evt.deltaY>0?3:-3))\"" : "") +
+      ">\n"
       "<rect fill=\"white\" width=\"150\" height=\"" + PaneHeight + "\"/>\n"
       "<line stroke=\"black\" x1=\"5\" y1=\"24\" x2=\"145\" y2=\"24\"/>\n"
       "<text x=\"5\" y=\"18\" font-weight=\"bold\">Outlines</text>\n";
+  if (Scrolls)
+    S += "<script><![CDATA[\nvar _os=0;\nfunction ShowOutlines(first){first=Math.max(0,Math.min(first," + Int(Last) +
+         "));if(first!=_os){_os=first;_doc.getElementById(\"_oe_\").setAttribute(\"transform\",\"translate(0,\"+(-14.4*"
+         "first)+\")\");}}\nfunction OutlineFocus(i){if(i<_os)ShowOutlines(i);else if(i>=_os+" + Int(Shown) +
+         ")ShowOutlines(i-" + Int(Shown - 1) + ");}\n]]></script>\n"
+         "<clipPath id=\"_oc_\"><rect y=\"26\" width=\"150\" height=\"" + Int(Height - 26 - 32) + "\"/></clipPath>\n"
+         "<g clip-path=\"url(#_oc_)\"><g id=\"_oe_\">\n";
   for (std::size_t i = 0; i < Outline.size(); ++i) {
     const TOutlineItem& Item = Outline[i];
     // The handler's false keeps the browser from following the empty
     // address, which would load the file again at its first page.
     S += "<text x=\"" + Int(5 + 12 * std::int64_t(Item.Level)) + "\" y=\"" + FormatGeneral(42 + 14.4 * double(i), 15) +
-         "\"><a xlink:href=\"\" onclick=\"ChangePage(" + Int(Item.Page) + ");return false\">" + XML(Item.Title) +
+         "\"><a xlink:href=\"\" onclick=\"ChangePage(" + Int(Item.Page) + ");return false\"" +
+         (Scrolls ? " onfocus=\"OutlineFocus(" + Int(std::int64_t(i)) + ")\"" : std::string()) + ">" + XML(Item.Title) +
          "</a></text>\n";
+  }
+  if (Scrolls) {
+    const std::string Foot = Int(Height - 29), Tip = Int(Height - 26), Base = Int(Height - 8);
+    S += "</g></g>\n<g fill=\"white\" stroke=\"black\">\n"
+         " <rect x=\"5\" y=\"" + Foot + "\" width=\"24\" height=\"24\" onclick=\"ShowOutlines(_os-" + Int(Shown) +
+         ")\"/>\n"
+         " <rect x=\"34\" y=\"" + Foot + "\" width=\"24\" height=\"24\" onclick=\"ShowOutlines(_os+" + Int(Shown) +
+         ")\"/>\n"
+         "</g>\n<g pointer-events=\"none\">\n"
+         " <polygon points=\"8 " + Base + " 26 " + Base + " 17 " + Tip + "\"/>\n"
+         " <polygon points=\"37 " + Tip + " 55 " + Tip + " 46 " + Base + "\"/>\n"
+         "</g>\n";
   }
   S += "<line stroke-width=\"1\" stroke=\"black\" x1=\"150\" y1=\"0\" x2=\"150\" y2=\"" + PaneHeight + "\"/>\n</g>\n";
   return S;
@@ -121,12 +160,16 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
   ReportSection(OnWritingSection, TPDFSection::psResource, 0);
   S += "<defs>";
   std::string BackgroundFill = TPDFObject::ColorToSVG(DocumentInfo.Background);
+  std::string BackgroundUnder;  // the page painted beneath the background fill
   if (TPDFGradient* Background = PrepareBackgroundGradient()) {
     Background->FitTo(TPDFObject(0, 0, PageWidth, PageHeight));
     const TResources Res = Background->GetSVGResources();
     if (Res.empty()) throw std::logic_error("The background gradient wrote no definition");
-    S += Res.front().Value + "\n";
+    for (const TResource& R : Res) S += R.Value + "\n";
     BackgroundFill = "url(#" + Res.front().Name + ")";
+    if (!Background->SVGUnderFill().empty())
+      BackgroundUnder = "<rect width=\"" + Int(W) + "\" height=\"" + Int(H) + "\" fill=\"" + Background->SVGUnderFill() +
+                        "\"/>\n";
   }
   for (std::int32_t p = 0; p < PageCount(); ++p) {
     Page = p;
@@ -148,11 +191,22 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
 
   // The pages, shifted right of the outline pane when there is one.
   if (OutlinePane) S += "<g transform=\"translate(151,0)\">\n";
-  WriteExportedPages([&](std::int32_t, std::int32_t v, const std::vector<TPDFObject*>& Shown) {
-    // Only the first page shows at the start.
-    S += "<g id=\"Page" + Int(v) + "\"" + (v ? " visibility=\"hidden\"" : "") + ">\n" + "<rect width=\"" + Int(W) +
-         "\" height=\"" + Int(H) + "\" fill=\"" + BackgroundFill + "\"/>\n";
+  WriteExportedPages([&](std::int32_t p, std::int32_t v, const std::vector<TPDFObject*>& Shown) {
+    // Only the first page shows at the start. Line ends and corners are
+    // round, as the PDF's page state sets them.
+    S += "<g id=\"Page" + Int(v) + "\"" + (v ? " visibility=\"hidden\"" : "") +
+         " stroke-linecap=\"round\" stroke-linejoin=\"round\">\n" + BackgroundUnder + "<rect width=\"" + Int(W) + "\" height=\"" +
+         Int(H) + "\" fill=\"" + BackgroundFill + "\"/>\n";
     for (TPDFObject* Obj : Shown) S += Obj->GetSVG(*this);
+    // The link areas lie above the whole drawing, as the PDF's annotations
+    // do, in the order of the page's /Annots: the page's own objects' (the
+    // last of those shown), then its master's.
+    const auto& Own = Pages[std::size_t(p)].Objects;
+    const std::size_t OwnShown =
+        std::size_t(std::count_if(Own.begin(), Own.end(), [](const auto& O) { return !O->Deleted; }));
+    const std::size_t FirstOwn = Shown.size() - std::min(OwnShown, Shown.size());
+    for (std::size_t i = FirstOwn; i < Shown.size(); ++i) S += Shown[i]->GetSVGLinks(*this);
+    for (std::size_t i = 0; i < FirstOwn; ++i) S += Shown[i]->GetSVGLinks(*this);
     S += "</g>\n";
   });
 

@@ -1,12 +1,14 @@
 // The text box in the exports: PDF text operators with a text matrix per
 // line, or SVG text elements with spans, each with the bullet, the block-out
 // rectangles and the underline strokes, laid out exactly as on screen.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "number_format.h"
 #include "ornivel_canvas.h"
+#include "symbol_encodings.h"
 #include "text.h"
 
 namespace ornivel {
@@ -25,6 +27,23 @@ std::string XMLText(const std::string& S) {
   for (char C : S)
     if (!XMLForbids(C)) Allowed += C;
   return TOrnivelCanvas::EscapeText(Allowed, true);
+}
+
+// The characters the PDF shows in a face of its own built-in encoding
+// (Symbol, ZapfDingbats), as character references; null for a face whose
+// bytes are code page 1252 text.
+const std::array<char16_t, 256>* BuiltInEncoding(const TFontFace& Font) {
+  if (!Font.Face.Encoding.empty()) return nullptr;
+  if (Font.Face.Regular.FontName == "Symbol") return &SymbolEncoding;
+  if (Font.Face.Regular.FontName == "ZapfDingbats") return &DingbatsEncoding;
+  return nullptr;
+}
+
+std::string EncodedXMLText(const std::string& S, const std::array<char16_t, 256>& Encoding) {
+  std::string Out;
+  for (char C : S)
+    if (const char16_t U = Encoding[std::uint8_t(C)]) Out += "&#" + std::to_string(std::uint32_t(U)) + ";";
+  return Out;
 }
 
 // One output of a text box: the layout state and the three texts it builds.
@@ -51,7 +70,9 @@ class TTextWriter {
   }
   std::string CloseSpans() const { return std::string(InLink ? "</tspan>" : "") + (Running ? "</tspan>" : ""); }
   std::string TextStart(std::size_t i) const {
-    return " <text x=\"" + Num(Left + X) + "\" y=\"" + Num(Baseline(i)) + "\">";
+    // Each element keeps its runs of blanks: browsers do not take that from
+    // the root.
+    return " <text xml:space=\"preserve\" x=\"" + Num(Left + X) + "\" y=\"" + Num(Baseline(i)) + "\">";
   }
   std::string Matrix(double AtX, double AtY) const { return "1 0 0 1 " + Num(AtX) + " " + Num(AtY) + " Tm "; }
 
@@ -201,7 +222,8 @@ void TTextWriter::WriteLine(const std::string& Line, std::size_t i) {
         Body += "(" + Escaped + ") Tj ";
         X += Measure(Escaped, X);
       } else {
-        Body += XMLText(Piece);
+        const auto* Encoding = BuiltInEncoding(Font);
+        Body += Encoding ? EncodedXMLText(Piece, *Encoding) : XMLText(Piece);
         X += Measure(Piece, X);
       }
       p = End;
@@ -285,7 +307,6 @@ std::string TTextWriter::Write() {
   } else {
     S += "</g>\n";
     if (HasSegment) S += Strokes + " </g>\n</g>\n";
-    S += T.TPDFNormalised::GetSVG(Area) + "\n";
   }
   return S;
 }

@@ -65,26 +65,6 @@ std::optional<std::vector<std::string>> SplitKeyPath(const std::string& Path) {
 
 // ---------------------------------------------------------------- UTF-8
 
-void AppendUtf8(std::string& Out, char32_t C) {
-  if (C < 0x80) {
-    Out += char(C);
-  } else if (C < 0x800) {
-    Out += char(0xC0 | (C >> 6));
-    Out += char(0x80 | (C & 0x3F));
-  } else {
-    Out += char(0xE0 | (C >> 12));
-    Out += char(0x80 | ((C >> 6) & 0x3F));
-    Out += char(0x80 | (C & 0x3F));
-  }
-}
-
-std::string Cp1252ToUtf8(const std::string& Text) {
-  std::string Out;
-  Out.reserve(Text.size());
-  for (char C : Text) AppendUtf8(Out, Cp1252ToUnicode(static_cast<unsigned char>(C)));
-  return Out;
-}
-
 // Empty for text that is not UTF-8; characters without a byte in code page
 // 1252 become "?".
 std::optional<std::string> Utf8ToCp1252(const std::string& Text) {
@@ -169,7 +149,7 @@ TKeyNode* Find(TKeyNode& Root, const std::vector<std::string>& Path) {
 
 std::string Quoted(const std::string& Text) {
   std::string Out = "\"";
-  for (char C : Cp1252ToUtf8(Text)) {
+  for (char C : Cp1252ToUTF8(Text)) {
     if (C == '\\' || C == '"') Out += '\\';
     Out += C;
   }
@@ -223,7 +203,7 @@ void WriteValueLine(std::string& Out, const std::string& Name, const TRegValue& 
 
 void WriteKey(std::string& Out, const TKeyNode& Key, const std::string& Path, bool Section) {
   if (Section) {
-    Out += "[" + Cp1252ToUtf8(Path) + "]\n";
+    Out += "[" + Cp1252ToUTF8(Path) + "]\n";
     for (const auto& [Name, V] : Key.Values) WriteValueLine(Out, Name, V);
     Out += '\n';
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "symbol_encodings.h"
 
 namespace ornivel {
 
@@ -23,11 +24,6 @@ struct TScreenFace {
 // URW Symbol and Dingbats fonts; any other face name is taken as an installed
 // family with code page 1252 text.
 TScreenFace ScreenFaceFor(const std::string& FaceName);
-
-// The Unicode character of each byte code of the Symbol and the ZapfDingbats
-// encodings, 0 where the font has no glyph (generated from the fonts).
-extern const std::array<char16_t, 256> SymbolEncoding;
-extern const std::array<char16_t, 256> DingbatsEncoding;
 
 // A font's pixel size: a positive Size is the em height in points, a negative
 // one minus the character cell height in points, both at ScreenPixelsPerInch

@@ -333,6 +333,7 @@ TEST_F(ExportCommands, PictureFilesBesideTheSVG) {
       {"c/b.png", "other", ""},         // other bytes under a name written
       {"talk.SVG", "S", ""},            // the SVG itself
       {"taken.png", "T", ""},           // cannot be written
+      {"caf\xE9.png", "E", "caf\xC3\xA9.png"},  // the browser asks for the name in UTF-8
   };
   TResources Files;
   for (const auto& C : Cases) Files.push_back({"", C.Bytes, C.Name});
@@ -352,7 +353,8 @@ TEST_F(ExportCommands, PictureFilesBesideTheSVG) {
       EXPECT_EQ(ReadFileToString(Out + C.WrittenAs), C.Bytes) << C.Name;
     }
   }
-  EXPECT_EQ(Listing(Out), (std::vector<std::string>{"b.png", "plain.png", "taken.png", "talk.SVG", "up.png", "x.png"}));
+  EXPECT_EQ(Listing(Out), (std::vector<std::string>{"b.png", "caf\xC3\xA9.png", "plain.png", "taken.png", "talk.SVG",
+                                                     "up.png", "x.png"}));
   EXPECT_EQ(Listing(Folder.Path()), std::vector<std::string>{"out"});
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Caption, "Generate SVG");

@@ -398,15 +398,17 @@ TEST_F(LinkArea, SVGAnchors) {
     TPDFAnnot* Link;
     std::string SVG;
   } Cases[] = {
-      // The click changes the page without following the empty address.
-      {&Link(1, akPageJump, -1), "<a xlink:href=\"\">" + Box + " onclick=\"ChangePage(2);return false\" pointer-events=\"visible\"/></a>"},
-      {&Link(1, akRelativeJump, -1), "<a xlink:href=\"\">" + Box + " onclick=\"ChangePage(0);return false\" pointer-events=\"visible\"/></a>"},
+      // The anchor's click (or Enter) changes the page without following
+      // the empty address.
+      {&Link(1, akPageJump, -1), "<a xlink:href=\"\" onclick=\"ChangePage(2);return false\">" + Area + "</a>"},
+      {&Link(1, akRelativeJump, -1), "<a xlink:href=\"\" onclick=\"ChangePage(0);return false\">" + Area + "</a>"},
       {&Web, "<a xlink:href=\"http://example.com/?a=1&amp;b=&lt;2&gt;\">" + Area + "</a>"},
       {&Link(1, akFileLink, 0, "notes \"1\".pdf"), "<a xlink:href=\"notes &quot;1&quot;.pdf\">" + Area + "</a>"},
   };
   W.Page = 1;
   for (const auto& C : Cases) {
-    const std::string SVG = C.Link->GetSVG(W);
+    EXPECT_EQ(C.Link->GetSVG(W), "");  // a link draws nothing
+    const std::string SVG = C.Link->GetSVGLinks(W);
     EXPECT_EQ(SVG, C.SVG);
     EXPECT_TRUE(XmllintAccepts(SvgDocument(SVG)));
   }
@@ -414,7 +416,9 @@ TEST_F(LinkArea, SVGAnchors) {
   EXPECT_TRUE(Logged.empty());
 }
 
-TEST_F(LinkArea, SVGFollowsOnlySafeAddresses) {
+// PDF and SVG alike: an address that could run a script is no live link,
+// and each export logs the same line for it.
+TEST_F(LinkArea, BothExportsFollowOnlySafeAddresses) {
   const std::string Area = "<rect stroke=\"none\" fill=\"none\" x=\"10\" y=\"20\" width=\"100\" height=\"50\" pointer-events=\"visible\"/>";
   const struct {
     std::uint8_t Kind;
@@ -430,14 +434,23 @@ TEST_F(LinkArea, SVGFollowsOnlySafeAddresses) {
     Logged.clear();
     auto A = NewLink(C.Kind, 0, C.Dest);
     A->SetCanvas(&W);
-    const std::string SVG = A->GetSVG(W);
+    const std::string SVG = A->GetSVGLinks(W);
+    const std::vector<std::string> SVGLog = Logged;
+    Logged.clear();
+    const TPDFResources PDF = A->GetPDFResources(40);
     EXPECT_TRUE(XmllintAccepts(SvgDocument(SVG))) << C.Dest;
     if (C.Safe) {
       EXPECT_EQ(SVG, "<a xlink:href=\"" + TOrnivelCanvas::EscapeText(C.Dest, true) + "\">" + Area + "</a>") << C.Dest;
-      EXPECT_TRUE(Logged.empty());
+      EXPECT_TRUE(SVGLog.empty());
+      ASSERT_EQ(PDF.size(), 1u) << C.Dest;
+      EXPECT_NE(PDF[0].Content.find(C.Kind == akWebLink ? "/S /URI" : "/S /GoToR"), std::string::npos) << C.Dest;
+      EXPECT_EQ(Logged, std::vector<std::string>{"Annotation at 40"}) << C.Dest;
     } else {
       EXPECT_EQ(SVG, Area) << C.Dest;
-      EXPECT_EQ(Logged.size(), 1u) << C.Dest;
+      ASSERT_EQ(SVGLog.size(), 1u) << C.Dest;
+      EXPECT_TRUE(PDF.empty()) << C.Dest;
+      EXPECT_TRUE(A->Placements.empty()) << C.Dest;
+      EXPECT_EQ(Logged, SVGLog) << C.Dest;
     }
   }
 }

@@ -70,15 +70,40 @@ TEST_F(GradientOutput, GoldenLinearDefinition) {
 }
 
 TEST_F(GradientOutput, GoldenRadialDefinition) {
-  // The end point is the focal point and takes the end colour; the circle
-  // round the start takes the start colour. The end radius is not written.
+  // The PDF shading's circles: the end circle is the gradient's circle, the
+  // start circle its focal circle; the start colour at the start.
   MakeRadial();
-  EXPECT_EQ(G->GetSVGResources()[0].Value,
-            "<radialGradient id=\"Grad7\" cx=\"25\" cy=\"25\" fx=\"75\" fy=\"25\" r=\"50\" "
-            "gradientUnits=\"userSpaceOnUse\">\n"
-            "<stop offset=\"0\" stop-color=\"#00FF00\"/>\n"
-            "<stop offset=\"1\" stop-color=\"#0000FF\"/>\n"
-            "</radialGradient>\n");
+  const std::string Clear = "stop-color=\"#000000\" stop-opacity=\"0\"/>\n";
+  const std::string Stops = "<stop offset=\"0\" stop-color=\"#0000FF\"/>\n<stop offset=\"1\" stop-color=\"#00FF00\"/>\n";
+  const std::string Circles = "cx=\"75\" cy=\"25\" r=\"10\" fx=\"25\" fy=\"25\" fr=\"50\" gradientUnits=\"userSpaceOnUse\">\n";
+  const std::string Reversed = "cx=\"25\" cy=\"25\" r=\"50\" fx=\"75\" fy=\"25\" fr=\"10\" gradientUnits=\"userSpaceOnUse\">\n";
+  struct {
+    bool E0, E1;
+    TResources Expected;
+  } const Cases[] = {
+      {true, true, {{"Grad7", "<radialGradient id=\"Grad7\" " + Circles + Stops + "</radialGradient>\n", ""}}},
+      // An end not extended is left unpainted by a transparent stop.
+      {false, true,
+       {{"Grad7", "<radialGradient id=\"Grad7\" " + Circles + "<stop offset=\"0\" " + Clear + Stops + "</radialGradient>\n",
+         ""}}},
+      // Without the end's extension the circles also run back from the end
+      // to the start beneath, for the points whose largest circle lies
+      // beyond the end.
+      {true, false,
+       {{"Grad7", "<radialGradient id=\"Grad7\" " + Circles + Stops + "<stop offset=\"1\" " + Clear + "</radialGradient>\n",
+         ""},
+        {"Grad7r",
+         "<radialGradient id=\"Grad7r\" " + Reversed + "<stop offset=\"0\" " + Clear +
+             "<stop offset=\"0\" stop-color=\"#00FF00\"/>\n<stop offset=\"1\" stop-color=\"#0000FF\"/>\n"
+             "</radialGradient>\n",
+         ""}}},
+  };
+  for (const auto& C : Cases) {
+    G->Start.Extend = C.E0;
+    G->End.Extend = C.E1;
+    EXPECT_EQ(G->GetSVGResources(), C.Expected) << C.E0 << C.E1;
+    EXPECT_EQ(G->SVGUnderFill(), C.E1 ? "" : "url(#Grad7r)");
+  }
 }
 
 }  // namespace

@@ -335,7 +335,8 @@ TEST(ObjectOutput, LineStyles) {
     const char* PDF;
     const char* SVG;
   } const Cases[] = {
-      {0, {}, "[] 0 d\n0 w\n", "stroke-width=\"0.1\" "},
+      // Width 0: the device's thinnest line, one whole pixel, as in PDF.
+      {0, {}, "[] 0 d\n0 w\n", "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" shape-rendering=\"crispEdges\" "},
       {1, {4, 4, 1, 4}, "[4 4 1 4 ] 0 d\n1 w\n", "stroke-dasharray=\"4,4,1,4\" stroke-width=\"1\" "},
       {30, {4, 4, 1, 4}, "[120 120 30 120 ] 0 d\n30 w\n",
        "stroke-dasharray=\"1.2E2,1.2E2,30,1.2E2\" stroke-width=\"30\" "},
@@ -369,7 +370,8 @@ TEST(ObjectOutput, AnnotationsContributeResourcesAndPageNumbers) {
   EXPECT_EQ(Res[1].Content, "link 41");  // numbered on from the first
   EXPECT_EQ(Box.GetPageAnnots(3), (TPDFSelection{40, 41}));
   EXPECT_EQ(Box.GetPageAnnots(2), TPDFSelection{});
-  EXPECT_EQ(Box.GetSVG(Area), "<a1/><a2/>");
+  EXPECT_EQ(Box.GetSVG(Area), "");
+  EXPECT_EQ(Box.GetSVGLinks(Area), "<a1/><a2/>");
   EXPECT_TRUE(Box.GetSVGResources().empty());
   EXPECT_THROW(Box.GetPDF(Area), std::logic_error);
 }

@@ -225,23 +225,23 @@ TEST_F(Rectangle, PDFColoursByOutlineFillAndGradient) {
   EXPECT_EQ(Box.GetPDF(Area), "[] 0 d\n0 w\nq 0 274 100 50 re W n /Shading9 sh Q\n");
 }
 
-TEST_F(Rectangle, PDFShadowUsesThePageStateOfThatMoment) {
+TEST_F(Rectangle, PDFShadowUsesTheBoxsOwnLineStyle) {
   Box.Shadow = true;
   Box.LineWidth = 2;
   // Filled: a filled shadow in the fill colour operator.
   EXPECT_EQ(Box.GetPDF(Area),
-            "0.502 0.502 0.502 rg\n4 271 100 50 re F\n[] 0 d\n2 w\n0 0 0 RG\n1 1 1 rg\n0 274 100 50 re B\n");
-  // Unfilled: stroked before the box's own line style is set, so with the
-  // width the previous object left (2 here, not the box's 5).
+            "[] 0 d\n2 w\n0.502 0.502 0.502 rg\n4 271 100 50 re F\n0 0 0 RG\n1 1 1 rg\n0 274 100 50 re B\n");
+  // Unfilled: stroked in the box's own width (5), not in the 2 the previous
+  // object left, as the SVG strokes it.
   Box.Filled = false;
   Box.LineWidth = 5;
-  EXPECT_EQ(Box.GetPDF(Area), "0.502 0.502 0.502 RG\n4 271 100 50 re S\n5 w\n0 0 0 RG\n0 274 100 50 re S\n");
+  EXPECT_EQ(Box.GetPDF(Area), "5 w\n0.502 0.502 0.502 RG\n4 271 100 50 re S\n0 0 0 RG\n0 274 100 50 re S\n");
 }
 
 TEST_F(Rectangle, GoldenSVG) {
   EXPECT_EQ(Box.GetSVG(Area),
-            "<rect stroke=\"#000000\" fill=\"#FFFFFF\" stroke-width=\"0.1\" x=\"0\" y=\"0\" width=\"100\" "
-            "height=\"50\"/>\n");
+            "<rect stroke=\"#000000\" fill=\"#FFFFFF\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" "
+            "shape-rendering=\"crispEdges\" x=\"0\" y=\"0\" width=\"100\" height=\"50\"/>\n");
 }
 
 TEST_F(Rectangle, SVGFillsWithTheGradientEvenWhenNotFilled) {
@@ -249,26 +249,32 @@ TEST_F(Rectangle, SVGFillsWithTheGradientEvenWhenNotFilled) {
   Box.SetGradient(AcrossGradient());
   Box.Filled = false;
   Box.Outline = false;
+  Box.LineWidth = 1;
   EXPECT_EQ(Box.GetSVG(Area),
-            "<rect stroke=\"none\" fill=\"url(#Grad7)\" stroke-width=\"0.1\" x=\"0\" y=\"0\" width=\"100\" "
+            "<rect stroke=\"none\" fill=\"url(#Grad7)\" stroke-width=\"1\" x=\"0\" y=\"0\" width=\"100\" "
             "height=\"50\"/>\n");
   Box.SetGradient(nullptr);
   EXPECT_EQ(Box.GetSVG(Area),
-            "<rect stroke=\"none\" fill=\"none\" stroke-width=\"0.1\" x=\"0\" y=\"0\" width=\"100\" "
+            "<rect stroke=\"none\" fill=\"none\" stroke-width=\"1\" x=\"0\" y=\"0\" width=\"100\" "
             "height=\"50\"/>\n");
 }
 
-TEST_F(Rectangle, SVGShadowIsAlwaysFilled) {
+// As in PDF and on screen: a filled box's shadow is filled, an unfilled
+// box's is only its outline.
+TEST_F(Rectangle, SVGShadowIsFilledOrStrokedAsTheBox) {
   Box.Shadow = true;
   Box.Filled = false;
   Box.ShadowX = -6;
   Box.DashPattern = {4, 4};
   Box.LineWidth = 1.5;
-  EXPECT_EQ(Box.GetSVG(Area),
-            "<rect stroke=\"#808080\" fill=\"#808080\" stroke-dasharray=\"6,6\" stroke-width=\"1.5\" x=\"-6\" "
-            "y=\"3\" width=\"100\" height=\"50\"/>\n"
-            "<rect stroke=\"#000000\" fill=\"none\" stroke-dasharray=\"6,6\" stroke-width=\"1.5\" x=\"0\" y=\"0\" "
-            "width=\"100\" height=\"50\"/>\n");
+  const std::string Style = "stroke-dasharray=\"6,6\" stroke-width=\"1.5\" ";
+  const std::string At = "x=\"-6\" y=\"3\" width=\"100\" height=\"50\"/>\n";
+  const std::string Own = "x=\"0\" y=\"0\" width=\"100\" height=\"50\"/>\n";
+  EXPECT_EQ(Box.GetSVG(Area), "<rect stroke=\"#808080\" fill=\"none\" " + Style + At +
+                                  "<rect stroke=\"#000000\" fill=\"none\" " + Style + Own);
+  Box.Filled = true;
+  EXPECT_EQ(Box.GetSVG(Area), "<rect stroke=\"none\" fill=\"#808080\" " + Style + At +
+                                  "<rect stroke=\"#000000\" fill=\"#FFFFFF\" " + Style + Own);
 }
 
 // What Draw paints, by outline, fill, gradient and shadow.

@@ -130,7 +130,7 @@ class TTestAnnot : public TTestBox, public TAttachedAnnot {
   TPDFSelection GetPageAnnots(std::int32_t PageIndex) override {
     return PageIndex == Page ? TPDFSelection{Number} : TPDFSelection{};
   }
-  std::string GetSVG(TOrnivelCanvas&) override { return "<a" + std::to_string(TargetPage) + "/>"; }
+  std::string GetSVGLinks(TOrnivelCanvas&) override { return "<a" + std::to_string(TargetPage) + "/>"; }
 };
 inline const TPDFObjectClass TTestAnnot::ClassInfo{"TTestAnnot", &TTestBox::ClassInfo, 208,
                                                    &CreateInstance<TTestAnnot>};

@@ -127,7 +127,7 @@ TEST_F(SVGWriter, PanesFollowFullScreenAndShowOutlines) {
     EXPECT_EQ(SVG.find("<g id=\"NavPane\" fill=\"white\" stroke=\"black\" transform=\"translate(0,324)\" "
                        "stroke-width=\"2\">\n") != std::string::npos,
               C.NavPane);
-    EXPECT_EQ(SVG.find("<g transform=\"translate(151,0)\">\n<g id=\"Page0\">") != std::string::npos, C.Translate);
+    EXPECT_EQ(SVG.find("<g transform=\"translate(151,0)\">\n<g id=\"Page0\"") != std::string::npos, C.Translate);
     EXPECT_EQ(SVG.find("<g id=\"Outlines\"") != std::string::npos, C.OutlinePane);
     // How the drawing ends.
     const std::string End = C.OutlinePane ? "y2=\"359\"/>\n</g>\n</svg>\n"
@@ -162,11 +162,13 @@ TEST_F(SVGWriter, ExportedPagesAreGroupsAndMastersLendTheirObjects) {
   const std::string SVG = Generate().Text;
   Has(SVG, "var _np=4;\n");
   Has(SVG, "<defs><def1/>\n<def2/>\n</defs>\n\n");
+  // Round ends and corners, as the PDF's page state sets them.
+  const std::string Round = " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
   Has(SVG,
-      "<g id=\"Page0\">\n<rect width=\"432\" height=\"324\" fill=\"#FFFFFF\"/>\n<before/>\n</g>\n"
-      "<g id=\"Page1\" visibility=\"hidden\">\n<rect width=\"432\" height=\"324\" fill=\"#FFFFFF\"/>\n<master/>\n<own/>\n"
-      "</g>\n<g id=\"Page2\" visibility=\"hidden\">\n<rect width=\"432\" height=\"324\" fill=\"#FFFFFF\"/>\n</g>\n"
-      "<g id=\"Page3\" visibility=\"hidden\">\n<rect width=\"432\" height=\"324\" fill=\"#FFFFFF\"/>\n</g>\n<g id=\"NavPane\"");
+      "<g id=\"Page0\"" + Round + ">\n<rect width=\"432\" height=\"324\" fill=\"#FFFFFF\"/>\n<before/>\n</g>\n"
+      "<g id=\"Page1\" visibility=\"hidden\"" + Round + ">\n<rect width=\"432\" height=\"324\" fill=\"#FFFFFF\"/>\n<master/>\n<own/>\n"
+      "</g>\n<g id=\"Page2\" visibility=\"hidden\"" + Round + ">\n<rect width=\"432\" height=\"324\" fill=\"#FFFFFF\"/>\n</g>\n"
+      "<g id=\"Page3\" visibility=\"hidden\"" + Round + ">\n<rect width=\"432\" height=\"324\" fill=\"#FFFFFF\"/>\n</g>\n<g id=\"NavPane\"");
   EXPECT_EQ(SVG.find("Page4"), std::string::npos);
   // Each object is written while its page is the current page, the master's
   // for the page that uses it.

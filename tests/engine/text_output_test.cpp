@@ -86,13 +86,13 @@ TEST_F(TextOutput, HiIsTheGoldenPDF) {
 TEST_F(TextOutput, HiIsTheGoldenSVG) {
   TPDFText& T = Text(100, 100, 300, 150, "Hi");
   const std::string Group = "<g stroke=\"none\" fill=\"#000000\" font-family=\"Arial\" font-size=\"12px\" >";
-  EXPECT_EQ(T.GetSVG(W), Group + " <text x=\"100\" y=\"112\">Hi</text>\n</g>\n\n");
+  EXPECT_EQ(T.GetSVG(W), Group + " <text xml:space=\"preserve\" x=\"100\" y=\"112\">Hi</text>\n</g>\n");
   T.Style = fsUnderline;
-  EXPECT_EQ(T.GetSVG(W), Group + " <text x=\"100\" y=\"112\">Hi</text>\n</g>\n" +
+  EXPECT_EQ(T.GetSVG(W), Group + " <text xml:space=\"preserve\" x=\"100\" y=\"112\">Hi</text>\n</g>\n" +
                              "<g stroke-width=\"1\">\n"
                              " <g stroke=\"#000000\" fill=\"none\" stroke-width=\"1\">\n"
                              "  <line x1=\"100\" y1=\"114\" x2=\"111.328\" y2=\"114\"/>\n"
-                             " </g>\n</g>\n\n");
+                             " </g>\n</g>\n");
 }
 
 TEST_F(TextOutput, OutputKeepsTheObjectsStyle) {
@@ -119,7 +119,7 @@ TEST_F(TextOutput, TabStartsANewMatrixAndANewTextElement) {
   TPDFText& T = Text(100, 100, 300, 150, "a<tab><b>b</b>");
   EXPECT_NE(FirstPDF(T).find("(a) Tj 1 0 0 1 136 212 Tm "), std::string::npos);
   const std::string S = T.GetSVG(W);
-  EXPECT_NE(S.find(" <text x=\"100\" y=\"112\">a</text> <text x=\"136\" y=\"112\"><tspan font-weight=\"bold\">b"),
+  EXPECT_NE(S.find(" <text xml:space=\"preserve\" x=\"100\" y=\"112\">a</text> <text xml:space=\"preserve\" x=\"136\" y=\"112\"><tspan font-weight=\"bold\">b"),
             std::string::npos)
       << S;
 }
@@ -129,7 +129,7 @@ TEST_F(TextOutput, SVGMeasuresTheRawPieceAndPDFTheEscapedOne) {
   TPDFText& T = Text(100, 100, 300, 150, "&amp;<tab>x");
   T.TabStops = {0, 4, 8, 12};  // an ampersand is 8.004 points
   const std::string S = T.GetSVG(W);
-  EXPECT_NE(S.find("&amp;</text> <text x=\"112\""), std::string::npos) << S;
+  EXPECT_NE(S.find("&amp;</text> <text xml:space=\"preserve\" x=\"112\""), std::string::npos) << S;
   // PDF measures what it writes: "\(" counts as one parenthesis.
   TPDFText& P = Text(100, 100, 300, 150, "(<tab>x");
   P.TabStops = {0, 4, 8};  // a parenthesis is 3.996 points
@@ -214,7 +214,7 @@ TEST_F(TextOutput, SVGSpansCloseExactlyWhatTheyOpen) {
   for (const TCase& C : Cases) {
     TPDFText& T = Text(100, 100, 300, 150, C.Markup);
     const std::string S = T.GetSVG(W);
-    EXPECT_NE(S.find(std::string("<text x=\"100\" y=\"112\">") + C.Line + "</text>\n"), std::string::npos)
+    EXPECT_NE(S.find(std::string("<text xml:space=\"preserve\" x=\"100\" y=\"112\">") + C.Line + "</text>\n"), std::string::npos)
         << C.Markup << "\n" << S;
   }
 }
@@ -308,11 +308,12 @@ TEST_F(TextOutput, ExportsWriteTheLinkAreasOfTheLastPaint) {
   T.SetText("no links now");
   PDF = W.GeneratePDF();
   EXPECT_EQ(test::PageLinks(PDF, 1).size(), 2u);
-  const std::string S = T.GetSVG(W);
-  EXPECT_NE(S.find("</g>\n<a xlink:href=\"\"><rect stroke=\"none\" fill=\"none\" x=\"123\" y=\"100\" width=\"28\""),
-            std::string::npos)
+  const std::string S = T.GetSVGLinks(W);
+  EXPECT_EQ(S.find("<a xlink:href=\"\" onclick=\"ChangePage(1);return false\"><rect stroke=\"none\" fill=\"none\" x=\"123\" "
+                   "y=\"100\" width=\"28\""),
+            0u)
       << S;
-  EXPECT_TRUE(test::XmllintAccepts(test::SvgDocument(S)));
+  EXPECT_TRUE(test::XmllintAccepts(test::SvgDocument(T.GetSVG(W) + S)));
 }
 
 TEST_F(TextOutput, MasterPageTextShowsEachUsingPagesTitleAndNumber) {

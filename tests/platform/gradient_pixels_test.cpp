@@ -8,6 +8,7 @@
 #include "gradient.h"
 #include "gradient_raster.h"
 #include "ornivel_canvas.h"
+#include "pdf_check.h"
 #include "qt_canvas.h"
 #include "rectangle.h"
 
@@ -74,20 +75,74 @@ TEST(GradientPixels, VerticalAxialPaintsHorizontalStrips) {
   EXPECT_EQ(B->Pixel(0, 49), Yellow);
 }
 
-TEST(GradientPixels, RadialGrowsFromTheStartColour) {
+// Each pixel shows the circle through its centre, as a PDF radial shading:
+// not the flat end colour of the largest disc over all the others.
+TEST(GradientPixels, RadialPixelsShowTheirCircle) {
   // Radius from 0 to 40 along an axis of 40 pixels, no extensions: the
-  // last disc (yellowish, round the end point) covers the earlier ones.
+  // end point's pixel lies on the circle halfway.
   const auto B = Render(gkRadial, 30, 25, 70, 25, false, false, 0.0, 0.4);
   EXPECT_EQ(B->Pixel(0, 0), GradientKeyColour);
-  EXPECT_EQ(B->Pixel(99, 0), GradientKeyColour);
+  EXPECT_GT(GreenOf(B->Pixel(99, 0)), 240);  // near the end circle
   const TColor Centre = B->Pixel(70, 25);
   EXPECT_EQ(RedOf(Centre), 0xFF);
-  EXPECT_GT(GreenOf(Centre), 240);
-  // The end's extension goes on growing in yellow until the centre leaves
-  // the bitmap; behind the start the radius is negative and nothing shows.
+  EXPECT_NEAR(GreenOf(Centre), 129, 2);
+  // Behind the start the radius is negative and nothing shows, even with
+  // the start extended.
   const auto E = Render(gkRadial, 30, 25, 70, 25, true, true, 0.0, 0.4);
-  EXPECT_EQ(E->Pixel(99, 0), Yellow);
   EXPECT_EQ(E->Pixel(0, 25), GradientKeyColour);
+  EXPECT_EQ(E->Pixel(70, 25), Centre);
+  // Concentric circles from radius 0 to 40: the colour grows smoothly
+  // with the distance from the centre, one step for each pixel.
+  const auto C = Render(gkRadial, 50, 25, 51, 25, false, false, 0.0, 0.4);
+  for (std::int32_t X = 52; X < 88; ++X) {
+    EXPECT_GT(GreenOf(C->Pixel(X + 1, 25)), GreenOf(C->Pixel(X, 25))) << X;
+    EXPECT_LT(GreenOf(C->Pixel(X + 1, 25)), GreenOf(C->Pixel(X, 25)) + 12) << X;
+  }
+  EXPECT_EQ(C->Pixel(95, 25), GradientKeyColour);
+}
+
+// The screen's radial gradients against Poppler's drawing of the PDF's
+// shading of the same box, one pixel per point: concentric from the centre,
+// a ring without extensions, and moving circles with and without them.
+TEST(GradientPixels, RadialScreenAgreesWithThePDF) {
+  struct {
+    const char* Name;
+    double X1, Y1, X2, Y2, R0, R1;
+    bool E0, E1;
+  } const Cases[] = {
+      {"concentric from the centre", 0.5, 0.5, 0.5, 0.5, 0, 0.5, true, true},
+      {"ring without extensions", 0.5, 0.5, 0.5, 0.5, 0.1, 0.4, false, false},
+      {"moving, extended", 0.3, 0.4, 0.6, 0.5, 0.05, 0.35, true, true},
+      {"moving, not extended", 0.3, 0.4, 0.6, 0.5, 0.05, 0.35, false, false},
+      {"nested, not extended", 0.4, 0.45, 0.5, 0.5, 0.05, 0.45, false, false},
+  };
+  DocumentInfo = TDocumentInfo{};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TOrnivelCanvas Area;
+    auto Owned = std::make_unique<TPDFRectangle>(36, 27, 396, 297);
+    Owned->Outline = false;
+    auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
+    G->Kind = gkRadial;
+    G->Start = {C.E0, Blue, C.X1, C.Y1, C.R0, 0};
+    G->End = {C.E1, Yellow, C.X2, C.Y2, C.R1, 0};
+    Owned->SetGradient(std::move(G));
+    TPDFRectangle& Box = static_cast<TPDFRectangle&>(Area.Add(std::move(Owned)));
+    const test::TRenderedPage PDF = test::RenderPage(Area.GeneratePDF());
+    ASSERT_EQ(PDF.Width, 432);
+    TQtCanvas Screen(432, 324);
+    Screen.Brush = {clWhite, TBrushStyle::bsSolid};
+    Screen.FillRect({0, 0, 432, 324});
+    Area.SecondCanvas = &Screen;
+    Area.ZoomX = Area.ZoomY = 1000;
+    Box.Draw(Area);
+    std::int64_t Near = 0, All = 0;
+    for (std::int32_t Y = 28; Y < 296; ++Y)
+      for (std::int32_t X = 37; X < 395; ++X, ++All) Near += PDF.Near(X, Y, Screen.Pixel(X, Y) & 0xFFFFFF);
+    // The screen does not smooth the edges of circles that end unextended.
+    EXPECT_GE(double(Near) / double(All), 0.98);
+    Area.SecondCanvas = nullptr;
+  }
 }
 
 TEST(GradientPixels, KeyPixelsShowWhatLiesBelow) {

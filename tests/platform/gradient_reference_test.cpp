@@ -96,8 +96,10 @@ struct TCase {
 std::vector<TCase> Cases() {
   std::vector<TCase> List;
   std::size_t Turn = 0;
+  // Radial gradients no longer paint the reference's discs: each pixel
+  // shows its own circle, as the PDF's shading does (gradient_pixels_test).
   for (const TShape& S : Shapes)
-    for (std::int32_t Kind : {gkAxial, gkRadial})
+    for (std::int32_t Kind : {gkAxial})
       for (int Ends = 0; Ends < 4; ++Ends) {
         const std::size_t Pair = Turn % std::size(ColourPairs);
         const TColours C = ColourPairs[Pair];
@@ -146,7 +148,7 @@ TEST(GradientAgainstReference, SameRangeErrors) {
 // A page-sized background, as the work area shows it at full screen.
 TEST(GradientAgainstReference, ScreenSizedBackground) {
   TQtCanvas Maker(1, 1);
-  for (std::int32_t Kind : {gkAxial, gkRadial}) {
+  for (std::int32_t Kind : {gkAxial}) {
     SCOPED_TRACE(Kind);
     const TGradientPicture P{Kind, 150, 80, 480, 350, 600, 400, 0.05, 0.4, RGB(0x10, 0x20, 0xC0),
                              RGB(0xF0, 0xE0, 0x30), true, Kind == gkAxial};

@@ -51,8 +51,11 @@ TEST_F(PictureSVG, ElementAndFileEntry) {
   const std::string Odd = test::WriteBytes(Folder / "R&D <1> \xE9t\xE9.bmp", ReadFileToString(Bmp("plain.bmp")));
   TPDFImage& P = Add(10, 20, Odd);
   const std::string Element = P.GetSVG(Area);
+  // The reference is the name in UTF-8, percent-encoded; the picture is
+  // stretched into its box, unsmoothed as in PDF.
   EXPECT_EQ(Element,
-            "<image xlink:href=\"R&amp;D &lt;1&gt; &#233;t&#233;.bmp\" x=\"10\" y=\"20\" width=\"8\" height=\"4\"/>\n");
+            "<image xlink:href=\"R%26D%20%3C1%3E%20%C3%A9t%C3%A9.bmp\" x=\"10\" y=\"20\" width=\"8\" height=\"4\" "
+            "preserveAspectRatio=\"none\" image-rendering=\"pixelated\"/>\n");
   EXPECT_TRUE(XmllintAccepts(SvgDocument(Element)));
   const TResources Files = P.GetSVGResources();
   ASSERT_EQ(Files.size(), 1u);
@@ -100,13 +103,41 @@ TEST_F(PictureSVG, NamesOfTheCopies) {
     ASSERT_EQ(Files.size(), 1u);
     EXPECT_EQ(Files[0].FileName, C.Name);
     EXPECT_EQ(C.Picture->GetSVG(Area), std::string("<image xlink:href=\"") + C.Name +
-                                           "\" x=\"0\" y=\"0\" width=\"8\" height=\"4\"/>\n");
+                                           "\" x=\"0\" y=\"0\" width=\"8\" height=\"4\" preserveAspectRatio=\"none\" "
+                                           "image-rendering=\"pixelated\"/>\n");
   }
   // An emptied list starts the names afresh, as at the start of an export.
   Area.SVGFileNames.clear();
   EXPECT_EQ(Cases[4].Picture->SVGFileName(), "logo.bmp");
   // A picture outside a work area has only its bare name.
   EXPECT_EQ(TPDFImage(0, 0, Folder / "a/logo.bmp").SVGFileName(), "logo.bmp");
+}
+
+// A keyed picture's copy is a PNG of its own name beside the file's copy;
+// each key gives a copy of its own, the same key shares one.
+TEST_F(PictureSVG, KeyedCopiesAreNamedPNGs) {
+  const std::string File = Bmp("logo.bmp");
+  TPDFImage& Plain = Add(0, 0, File);
+  auto Keyed = [&](TColor Key) -> TPDFImage& {
+    TPDFImage& P = Add(0, 0, File);
+    P.Transparent = true;
+    P.SetTransparentColour(Key);
+    return P;
+  };
+  TPDFImage& Red = Keyed(RGB(255, 0, 0));
+  TPDFImage& Blue = Keyed(RGB(0, 0, 255));
+  TPDFImage& RedAgain = Keyed(RGB(255, 0, 0));
+  EXPECT_FALSE(Plain.SVGCopyIsPNG());
+  EXPECT_TRUE(Red.SVGCopyIsPNG());
+  EXPECT_EQ(Plain.SVGFileName(), "logo.bmp");
+  EXPECT_EQ(Red.SVGFileName(), "logo.png");
+  EXPECT_EQ(Blue.SVGFileName(), "logo~2.png");
+  EXPECT_EQ(RedAgain.SVGFileName(), "logo.png");
+  const TResources Files = Red.GetSVGResources();
+  ASSERT_EQ(Files.size(), 1u);
+  EXPECT_EQ(Files[0].FileName, "logo.png");
+  EXPECT_EQ(Files[0].Value.substr(1, 3), "PNG");
+  EXPECT_EQ(Plain.GetSVGResources()[0].Value, Bytes);
 }
 
 TEST_F(PictureSVG, EachExportNamesItsCopiesAfresh) {

@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 
+#include "code_page.h"
 #include "temp_folder.h"
 
 extern char** environ;
@@ -169,7 +170,8 @@ std::pair<bool, std::string> TBrowser::Command(const std::vector<std::string>& F
   };
   if (!Write(Path, Out.Text)) return ::testing::AssertionFailure() << "cannot write " << Path;
   for (const TResource& R : Out.Resources)
-    if (!Write(Folder / R.FileName, R.Value)) return ::testing::AssertionFailure() << "cannot write " << R.FileName;
+    if (!Write(Folder / Cp1252ToUTF8(R.FileName), R.Value))
+      return ::testing::AssertionFailure() << "cannot write " << R.FileName;
   return Open(Path, std::stoi(Box[1].str()), std::stoi(Box[2].str()));
 }
 
@@ -185,6 +187,11 @@ std::string TBrowser::Evaluate(const std::string& Expression) {
 void TBrowser::Click(double X, double Y) {
   auto [Ok, Text] = Command({"click", std::to_string(X), std::to_string(Y)});
   if (!Ok) ADD_FAILURE() << "Chromium cannot click at (" << X << ", " << Y << "): " << Text;
+}
+
+void TBrowser::Press(const std::string& Name) {
+  auto [Ok, Text] = Command({"key", Name});
+  if (!Ok) ADD_FAILURE() << "Chromium cannot press " << Name << ": " << Text;
 }
 
 TRenderedPage TBrowser::Screenshot() {

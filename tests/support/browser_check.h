@@ -29,7 +29,8 @@ class TBrowser {
   // CSS pixel to a device pixel, and waits for it to finish loading.
   ::testing::AssertionResult Open(const std::string& Path, int Width, int Height);
   // Writes an export into Folder ("slides.svg" and its picture files beside
-  // it) and opens it in a viewport of the size of its view box, so that one
+  // it, under their names in UTF-8 as the export command writes them) and
+  // opens it in a viewport of the size of its view box, so that one
   // unit of the drawing is one pixel.
   ::testing::AssertionResult OpenSVG(const TSVGOutput& Out, const TTempFolder& Folder);
   // String(value) of a JavaScript expression evaluated in the loaded page;
@@ -37,6 +38,8 @@ class TBrowser {
   std::string Evaluate(const std::string& Expression);
   // A left mouse click at viewport pixel (X, Y), as a user's.
   void Click(double X, double Y);
+  // A press of the key Name ("Tab" or "Enter"), as a user's.
+  void Press(const std::string& Name);
   // The viewport: pixel (X, Y) is viewport pixel (X, Y).
   TRenderedPage Screenshot();
   // The console's errors (uncaught exceptions, failed loads) since the last

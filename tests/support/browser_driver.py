@@ -9,6 +9,7 @@
 #                            CSS pixels at one device pixel each
 #   eval EXPRESSION          String(value of the JavaScript expression)
 #   click X Y                a left click of the mouse at viewport pixel (X, Y)
+#   key NAME                 a press and release of the key NAME ("Tab", "Enter")
 #   screenshot PATH          the viewport as raw RGB bytes, rows top down, in
 #                            the file PATH; answers "WIDTH HEIGHT"
 #   errors                   the console's errors since the last open or
@@ -131,6 +132,17 @@ def serve(driver):
                     if kind != "mouseMoved":
                         event.update(button="left", clickCount=1)
                     driver.execute_cdp_cmd("Input.dispatchMouseEvent", event)
+                result = ""
+            elif op == "key":
+                name = args[0]
+                codes = {"Tab": 9, "Enter": 13}
+                for kind in ("rawKeyDown", "char", "keyUp"):
+                    if kind == "char" and name != "Enter":
+                        continue
+                    event = {"type": kind, "key": name, "code": name, "windowsVirtualKeyCode": codes[name]}
+                    if kind == "char":
+                        event["text"] = "\r"
+                    driver.execute_cdp_cmd("Input.dispatchKeyEvent", event)
                 result = ""
             elif op == "screenshot":
                 shot = driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})

@@ -1,0 +1,232 @@
+// The written SVG in Chromium against the PDF drawn by Poppler: link areas
+// that work as the PDF's do (by the mouse and the keyboard, above the
+// drawing, on every kind of object), an outline pane whose every entry can
+// be reached, and gradients, lines and text that show what the PDF shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "annotation.h"
+#include "bezier.h"
+#include "browser_check.h"
+#include "line.h"
+#include "pdf_check.h"
+#include "svg_fixture.h"
+#include "temp_folder.h"
+#include "text.h"
+
+namespace ornivel {
+namespace {
+
+using test::TBrowser;
+using test::TRenderedPage;
+
+constexpr TColor Blue = RGB(0, 0, 255), Red = RGB(255, 0, 0), Yellow = RGB(255, 255, 0);
+
+class SVGAgreementInBrowser : public test::SVGWriterFixture {
+ protected:
+  static void SetUpTestSuite() { BuildFontTable(); }
+  void SetUp() override {
+    SVGWriterFixture::SetUp();
+    W.FullScreen = true;
+    DocumentInfo.Background = clWhite;
+  }
+
+  bool Show() {
+    const ::testing::AssertionResult Opened = Browser.OpenSVG(Generate(), Folder);
+    EXPECT_TRUE(Opened);
+    return Opened;
+  }
+  std::string ShownPage() {
+    return Browser.Evaluate(
+        "Array.from(document.querySelectorAll('g[id^=Page]')).filter(g => getComputedStyle(g).visibility != "
+        "'hidden').map(g => g.id).join()");
+  }
+  // The share of pixels of the first page within 8 of the PDF's, both at one
+  // pixel per point.
+  double Agreement() {
+    const std::string PDF = W.GeneratePDF();
+    EXPECT_TRUE(test::ReadersAccept(PDF));
+    const TRenderedPage P = test::RenderPage(PDF);
+    if (!Show()) return 0;
+    const TRenderedPage S = Browser.Screenshot();
+    EXPECT_EQ(S.Width, P.Width);
+    EXPECT_EQ(S.Height, P.Height);
+    if (S.Width != P.Width || S.Height != P.Height) return 0;
+    std::int64_t Near = 0;
+    for (std::int32_t Y = 0; Y < P.Height; ++Y)
+      for (std::int32_t X = 0; X < P.Width; ++X) Near += P.Near(X, Y, S.Pixel(X, Y));
+    return double(Near) / (double(P.Width) * P.Height);
+  }
+  TPDFAnnot& JumpTo(TPDFObject& Owner, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                    std::int32_t Page) {
+    auto A = std::make_unique<TPDFAnnot>(X1, Y1, X2, Y2);
+    A->Target.Page = Page;
+    TPDFAnnot& Link = *A;
+    Owner.AddAnnot(std::move(A));
+    return Link;
+  }
+
+  TBrowser& Browser = TBrowser::Shared();
+  test::TTempFolder Folder;
+};
+
+// A page jump reached with Tab and followed with Enter jumps, as a click
+// does, without loading the document again.
+TEST_F(SVGAgreementInBrowser, KeyboardFollowsAPageJump) {
+  auto& Link = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(50, 50, 150, 100)));
+  Link.Target.Page = 1;
+  NewPage();
+  Box(10, 10, 40, 40, Blue);
+  ASSERT_TRUE(Show());
+  Browser.Press("Tab");
+  ASSERT_EQ(Browser.Evaluate("document.activeElement.tagName"), "a");
+  Browser.Press("Enter");
+  EXPECT_FALSE(Browser.Reloaded());
+  EXPECT_EQ(ShownPage(), "Page1");
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+// Link areas lie above the drawing, as the PDF's annotations do: a master
+// page's link under a page's box, and a page's link under a later box, are
+// followed where the box covers them; links attached to boxes, lines and
+// curves are there too, in both outputs.
+TEST_F(SVGAgreementInBrowser, EveryLinkAreaIsOnTopAndInBothOutputs) {
+  W.Pages[0].IsMaster = true;
+  auto& MasterLink = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(10, 280, 60, 320)));
+  MasterLink.Target.Page = 2;
+  NewPage();
+  Box(0, 270, 100, 324, Red);  // over the master's link
+  auto& Covered = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(200, 20, 300, 60)));
+  Covered.Target.Page = 1;
+  Box(190, 10, 310, 70, Yellow);  // over the page's own link
+  JumpTo(Box(20, 100, 120, 150, Blue), 30, 110, 110, 140, 1);
+  JumpTo(W.Add(std::make_unique<TPDFLine>(150, 120, 250, 120)), 150, 110, 250, 130, 2);
+  JumpTo(W.Add(std::make_unique<TPDFBezier>(300, 150, 400, 150)), 300, 140, 400, 160, 1);
+  NewPage();
+  NewPage();
+  // The PDF lists every area of the first page: the page's own, then the
+  // master's; the SVG writes them in that order.
+  const test::TPageLinks Links = test::PageLinks(W.GeneratePDF(), 1);
+  ASSERT_EQ(Links.size(), 5u);
+  const struct {
+    double X, Y;
+    const char* Shown;
+  } Clicks[] = {{250, 40, "Page1"}, {70, 125, "Page1"}, {200, 121, "Page2"}, {350, 150, "Page1"}, {35, 300, "Page2"}};
+  for (std::size_t i = 0; i < std::size(Clicks); ++i) {
+    SCOPED_TRACE(i);
+    const TRect& A = Links[i].Area;
+    EXPECT_TRUE(A.Left <= Clicks[i].X && Clicks[i].X <= A.Right && A.Top <= Clicks[i].Y && Clicks[i].Y <= A.Bottom)
+        << ::testing::PrintToString(Links[i]);
+    ASSERT_TRUE(Show());
+    Browser.Click(Clicks[i].X, Clicks[i].Y);
+    EXPECT_FALSE(Browser.Reloaded());
+    EXPECT_EQ(ShownPage(), Clicks[i].Shown);
+  }
+  EXPECT_EQ(Browser.Evaluate("Array.from(document.querySelectorAll('#Page0 a > rect')).map(r => r.getAttribute('x') + ',' + "
+                             "r.getAttribute('y')).join(' ')"),
+            "200,20 30,110 150,110 300,140 10,280");
+}
+
+// With 255 pages the outline pane's entries go far below its foot: the
+// pane scrolls, and every entry can be brought into view and followed.
+TEST_F(SVGAgreementInBrowser, EveryOutlineEntryCanBeReached) {
+  W.FullScreen = false;
+  W.ShowOutlines = true;
+  W.Pages[0].MajorOutline = "Entry 1";
+  for (int p = 2; p <= 255; ++p) {
+    NewPage(false);
+    W.Pages.back().MajorOutline = "Entry " + std::to_string(p);
+  }
+  for (TPage& P : W.Pages) P.MinorOutline.clear();
+  ASSERT_TRUE(Show());
+  // The element at the centre of the entry: the entry itself when it shows.
+  auto Reachable = [this](int Entry) {
+    return Browser.Evaluate("(a => { const r = a.getBoundingClientRect(); const e = document.elementFromPoint(r.left + "
+                            "r.width / 2, r.top + r.height / 2); return e == a || a.contains(e); })(Array.from("
+                            "document.querySelectorAll('#Outlines a'))[" + std::to_string(Entry) + "])") == "true";
+  };
+  EXPECT_TRUE(Reachable(0));
+  ASSERT_FALSE(Reachable(254));
+  // The foot's second button pages down.
+  const double FootY = 324 + 35 - 17;
+  for (int i = 0; i < 40 && !Reachable(254); ++i) Browser.Click(46, FootY);
+  ASSERT_TRUE(Reachable(254));
+  std::istringstream Centre(Browser.Evaluate(
+      "(r => (r.left + r.width / 2) + ' ' + (r.top + r.height / 2))(Array.from(document.querySelectorAll('#Outlines "
+      "a'))[254].getBoundingClientRect())"));
+  double X = 0, Y = 0;
+  ASSERT_TRUE(Centre >> X >> Y);
+  Browser.Click(X, Y);
+  EXPECT_FALSE(Browser.Reloaded());
+  EXPECT_EQ(ShownPage(), "Page254");
+  // The first button pages back up; the keyboard's focus brings an entry
+  // into view.
+  for (int i = 0; i < 40 && !Reachable(0); ++i) Browser.Click(17, FootY);
+  EXPECT_TRUE(Reachable(0));
+  Browser.Evaluate("Array.from(document.querySelectorAll('#Outlines a'))[200].focus()");
+  EXPECT_TRUE(Reachable(200));
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+// Gradients: the PDF shading's circles and ends, radial and axial, extended
+// or not.
+TEST_F(SVGAgreementInBrowser, GradientsShowThePDFShading) {
+  const struct {
+    const char* Name;
+    std::int32_t Kind;
+    double X1, Y1, X2, Y2, R0, R1;
+    bool E0, E1;
+  } Cases[] = {
+      {"radial from the centre", gkRadial, 0.5, 0.5, 0.5, 0.5, 0, 0.5, true, true},
+      {"radial ring without extensions", gkRadial, 0.5, 0.5, 0.5, 0.5, 0.1, 0.4, false, false},
+      {"moving radial, not extended", gkRadial, 0.3, 0.4, 0.6, 0.5, 0.05, 0.35, false, false},
+      {"axial without extensions", gkAxial, 0.2, 0.3, 0.8, 0.7, 0, 0, false, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (!W.Pages[0].Objects.empty()) W.RemoveObject(0, 0);
+    auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
+    G->Kind = C.Kind;
+    G->Start = {C.E0, Blue, C.X1, C.Y1, C.R0, 0};
+    G->End = {C.E1, Yellow, C.X2, C.Y2, C.R1, 0};
+    Box(36, 27, 396, 297, clWhite).SetGradient(std::move(G));
+    EXPECT_GE(Agreement(), 0.99);
+  }
+}
+
+// Lines end round as in PDF, and a line of width 0 is one whole pixel.
+TEST_F(SVGAgreementInBrowser, LinesEndAndThinAsInPDF) {
+  auto& Thick = static_cast<TPDFLine&>(W.Add(std::make_unique<TPDFLine>(100, 100, 300, 100)));
+  Thick.LineWidth = 12;
+  Thick.Colour = Blue;
+  W.Add(std::make_unique<TPDFLine>(50, 200, 380, 200));  // width 0, black
+  EXPECT_GE(Agreement(), 0.99);
+  const TRenderedPage Shot = Browser.Screenshot();
+  EXPECT_TRUE(Shot.Near(96, 100, Blue, 40)) << test::ColourText(Shot.Pixel(96, 100));  // the round cap
+  // The thin line as dark as a one-pixel line (a tenth of a point shows
+  // nearly white).
+  const int Darkest = std::min({RedOf(Shot.Pixel(200, 199)), RedOf(Shot.Pixel(200, 200)), RedOf(Shot.Pixel(200, 201))});
+  EXPECT_LE(Darkest, 0x80);
+}
+
+// Runs of blanks keep their width, and the Symbol face shows its own
+// characters, the Greek letters the PDF shows.
+TEST_F(SVGAgreementInBrowser, TextKeepsBlanksAndSymbols) {
+  W.Add(std::make_unique<TPDFText>(20, 20, 400, 60, "a     b", TTextFont{0, 14000, 0}));
+  W.Add(std::make_unique<TPDFText>(20, 80, 400, 120, "a b", TTextFont{0, 14000, 0}));
+  W.Add(std::make_unique<TPDFText>(20, 140, 400, 180, "abg", TTextFont{3, 14000, 0}));
+  ASSERT_TRUE(Show());
+  std::istringstream Widths(Browser.Evaluate(
+      "Array.from(document.querySelectorAll('#Page0 text')).slice(0, 2).map(t => t.getComputedTextLength()).join(' ')"));
+  double Wide = 0, Narrow = 0;
+  ASSERT_TRUE(Widths >> Wide >> Narrow);
+  EXPECT_GT(Wide, Narrow + 12);
+  EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('#Page0 text')[2].textContent"), "\xCE\xB1\xCE\xB2\xCE\xB3");
+}
+
+}  // namespace
+}  // namespace ornivel
