@@ -2,16 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "about_box.h"
 #include "banner_form.h"
 #include "docking_toolbar.h"
+#include "filestuf.h"
 #include "main_window.h"
+#include "registry_store.h"
+#include "settings.h"
 #include "shell_open.h"
+#include "temp_folder.h"
 
 namespace ornivel::test {
 namespace {
@@ -45,6 +53,70 @@ TEST(BannerForm, StartUpWritesItsStepsAndFreesIt) {
   EXPECT_FALSE(BannerForm);
   EXPECT_NE(std::find(Steps.begin(), Steps.end(), "Searching for plugins"), Steps.end());
   EXPECT_NE(std::find(Steps.begin(), Steps.end(), "Loading font tables"), Steps.end());
+}
+
+TEST(BannerForm, StartUpWarningsAreNotHiddenUnderIt) {
+  TTempFolder Folder;
+  const std::string Plugins = Folder / "plugins/";
+  std::filesystem::create_directories(Plugins);
+  std::filesystem::copy_file(ORNIVEL_TEST_PLUGIN_DIR "unresolved.ovp", Plugins + "broken.ovp");
+  const struct {
+    const char* Name;
+    std::function<void()> Damage;
+    const char* Says;
+  } Cases[] = {
+      {"damaged registry file",
+       [] {
+         std::filesystem::create_directories(std::filesystem::path(HivePath(TRootKey::CurrentUser)).parent_path());
+         std::ofstream(HivePath(TRootKey::CurrentUser)) << "REGEDIT4\n[HKEY_CURRENT_USER\\Software\n";
+       },
+       ".reg.bad-1"},
+      {"damaged stencil file",
+       [] {
+         QDir().mkpath(UserDataFolder());
+         ASSERT_TRUE(WriteScrambledFile(TForm1::UserStencilFile(), "OVX"));
+       },
+       "Error loading stencils"},
+      {"plug-in that fails",
+       [&] {
+         TRegistry Key;
+         ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+         ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
+         ASSERT_TRUE(Key.WriteString("Plugins Directory", Plugins));
+       },
+       "broken.ovp"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    C.Damage();
+    std::vector<std::string> Said;
+    std::vector<bool> SplashShown;
+    SetMessageAnswerer([&](const TMessageRequest& R) {
+      Said.push_back(R.Text.toStdString());
+      SplashShown.push_back(BannerForm && BannerForm->isVisible());
+      return TModalResult::mrOk;
+    });
+    ShowBanner();
+    {
+      TForm1 Form;
+      Form.show();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(BannerForm);
+    SetMessageAnswerer(nullptr);
+    ASSERT_EQ(Said.size(), 1u);
+    EXPECT_NE(Said[0].find(C.Says), std::string::npos) << Said[0];
+    EXPECT_EQ(SplashShown, std::vector<bool>{false});
+    QDir(UserDataFolder()).removeRecursively();
+  }
+  FreePlugins();
+  // Start-up goes on with the splash window once the box is closed.
+  SetMessageAnswerer([](const TMessageRequest&) { return TModalResult::mrOk; });
+  ShowBanner();
+  ShowStartUpWarning("A warning");
+  EXPECT_TRUE(BannerForm->isVisible());
+  FreeBanner();
+  SetMessageAnswerer(nullptr);
 }
 
 TEST(AboutBox, EnterAndEscCloseItAndTheAddressOpensInTheBrowser) {
