@@ -33,7 +33,9 @@
 #include "busy_cursor.h"
 #include "colour_dialog.h"
 #include "constants.h"
+#include "dropper_cursor.h"
 #include "edit_hints.h"
+#include "keypad_shortcuts.h"
 #include "log_dialog.h"
 #include "outline_check_box.h"
 #include "path_text.h"
@@ -121,11 +123,15 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
 
   AddRecentFile = [this](const std::string& Path) { MRU->AddFile(Path); };
   // A damaged registry file is reported once, when it is moved aside.
-  SetRegistryNotifier([](const std::string& Message) { ShowWarning(QString::fromStdString(Message), ProductName); });
+  SetRegistryNotifier([](const std::string& Message) { ShowStartUpWarning(QString::fromStdString(Message)); });
   WriteSettings = [this] { return ornivel::WriteSettings(*this); };
   SplashStatus = [](const std::string& Text) {
     if (BannerForm) BannerForm->SetStatus(Text);
   };
+  // The work area shows screen cursor 8 for the dropper tool.
+  TWorkAreaWidget::RegisterScreenCursor(crDropper, DropperCursor());
+  // The keypad shortcuts (Duplicate) on X11 too.
+  new TKeypadShortcuts(this);
   // Dragging starts after 8 pixels of movement.
   QApplication::setStartDragDistance(8);
   // Stencil placement is disarmed.
@@ -345,6 +351,11 @@ void TForm1::BuildPanels() {
   Stencil->setObjectName("Stencil");
   StencilColumn->addWidget(Stencil);
   StencilPanel = Panel2;
+  // The stencil list takes what the window gains or loses, so the page
+  // list keeps the height it was given; it keeps two rows of stencils.
+  Panel2->setMinimumHeight(Panel2->minimumSizeHint().height() + 2 * Stencil->gridSize().height());
+  LPanelSplitter->setStretchFactor(0, 0);
+  LPanelSplitter->setStretchFactor(1, 1);
   LPanelSplitter->setSizes({138, 200});
   Row->addWidget(LPanelSplitter);
 

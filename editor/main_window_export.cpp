@@ -37,6 +37,15 @@ std::int32_t Length(const std::string& Text) {
   return std::int32_t(std::min<std::size_t>(Text.size(), std::size_t(std::numeric_limits<std::int32_t>::max())));
 }
 
+// The chosen name with Extension: its own extension kept when it is that
+// one in any letter case (which is another file name here), else replaced.
+std::string ExportName(const std::string& Chosen, const std::string& Extension) {
+  const QString Name = QFileInfo(PathText(Chosen)).fileName();
+  if (Name.endsWith(PathText(Extension), Qt::CaseInsensitive) && Name.size() > qsizetype(Extension.size()))
+    return Chosen;
+  return ForceExtension(Chosen, Extension);
+}
+
 }  // namespace
 
 void TForm1::SetUpExport() {
@@ -126,7 +135,7 @@ bool TForm1::ExportCommand(const char* Caption, const std::string& Extension, st
                                    : ForceExtension(NativePath(QFileInfo(PathText(FileName)).fileName()), Extension);
   const std::optional<std::string> Chosen = Choose(Dir, Proposed);
   if (!Chosen) return false;
-  const std::string Path = ForceExtension(*Chosen, Extension);
+  const std::string Path = ExportName(*Chosen, Extension);
   Dir = FolderOf(Path);
   std::int32_t Written = -1;
   try {
