@@ -276,11 +276,12 @@ TEST_F(MainWindowEdit, DuplicatePutsClonesBelowTheTallestSourceAndSelectsThem) {
 }
 
 // The keypad "+" as Qt's X11 platform hands it to the widget with the
-// keyboard once its shortcut map has not matched it: key Plus with the
-// keypad modifier, X key code 86, key symbol KP_Add (0xFFAB), state Mod2
-// (Num Lock). It goes straight to the widget, as no shortcut took it.
+// keyboard once its shortcut map has not matched it (as seen under Xvfb with
+// xdotool): key Plus with the keypad modifier, X key code 86, key symbol
+// KP_Add (0xFFAB), X state 0, or 1 with Shift. It goes straight to the
+// widget, as no shortcut took it.
 void DeliverX11KeypadPlus(QWidget& To, Qt::KeyboardModifiers Extra) {
-  const quint32 State = 0x10 | (Extra & Qt::ShiftModifier ? 0x01 : 0);
+  const quint32 State = Extra & Qt::ShiftModifier ? 0x01 : 0;
   for (const QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
     QKeyEvent Key(Type, Qt::Key_Plus, Qt::KeypadModifier | Extra, 86, 0xFFAB, State, "+");
     QCoreApplication::sendEvent(&To, &Key);
