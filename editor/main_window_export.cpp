@@ -2,13 +2,13 @@
 // handler of the work area's section reports.
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <exception>
 #include <limits>
 
 #include "busy_cursor.h"
 #include "constants.h"
 #include "export_files.h"
+#include "file_dialogs.h"
 #include "filestuf.h"
 #include "main_window.h"
 #include "message_log.h"
@@ -25,8 +25,7 @@ namespace {
 auto ExportDialog(QWidget* Owner, const char* Title, const char* Filter) {
   return [Owner, Title, Filter](const std::string& Dir, const std::string& Proposed) -> std::optional<std::string> {
     const QString Start = Dir.empty() ? PathText(Proposed) : QDir(PathText(Dir)).filePath(PathText(Proposed));
-    const QString Chosen =
-        QFileDialog::getSaveFileName(Owner, Title, Start, Filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString Chosen = ChooseFile(Owner, Title, Start, Filter, true);
     if (Chosen.isEmpty()) return std::nullopt;
     return NativePath(Chosen);
   };

@@ -65,6 +65,9 @@ void TForm1::TB_PropsClick() {
   if (WA.Selection.empty() || !Form2 || WA.Page < 0 || WA.Page >= WA.PageCount()) return;
   TForm2& D = *Form2;
   TOrnivelCanvas& One = D.OneObject->WorkArea();
+  // A run that ends before the dialog shows answers Cancel, not what the
+  // last run was answered: a placed stencil waiting on it then goes.
+  D.ModalResult = 2;
 
   // The objects the command works on, captured before anything else can run.
   const std::int32_t PageIndex = WA.Page;

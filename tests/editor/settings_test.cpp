@@ -297,6 +297,7 @@ TEST_F(Settings, ThePageListKeepsItsHeightOverRestartsAndTheStencilsKeepTheirRoo
       QCoreApplication::processEvents();
       const QList<int> Sizes = Form->LPanelSplitter->sizes();
       Heights.push_back(Sizes.value(0));
+      EXPECT_EQ(Form->LPanelSplitter->width(), 150);
       const int StencilRows = Form->Stencil->viewport()->height() / Form->Stencil->gridSize().height();
       EXPECT_GE(StencilRows, 2) << "run " << Run;
       if (C.Shown >= 0) {
