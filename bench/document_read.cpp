@@ -131,7 +131,9 @@ TLoadingChild& Child() {
 void BM_ReadDocumentOf100000Rectangles(benchmark::State& State) {
   Child();  // forked while the process is still small
   SavedDocument();
-  const double Growth = Child().Growth();
+  // Measured once: the child loads one document and is gone, and every
+  // repetition reports that figure.
+  static const double Growth = Child().Growth();
   for (auto _ : State) {
     TOrnivelCanvas W;
     Load(W, SavedDocument());

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_end.h"
 #include "colour_dialog.h"
 #include "gradient_presets.h"
 #include "gradient_preview.h"
@@ -44,6 +45,12 @@ TGradProps& Dialog() {
     D->ShowGrad->setChecked(true);
     D->show();
     QCoreApplication::processEvents();
+    BenchEnd().push_back([] {
+      D.reset();
+      FreeGradientPresets();
+      StopEngine();
+      App.reset();
+    });
   }
   return *D;
 }

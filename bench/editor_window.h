@@ -1,10 +1,12 @@
 // The editor benchmarks' main window: one offscreen application and one
-// shown main window at 1920 x 1080 for the whole run.
+// shown main window at 1920 x 1080 for the whole run, freed when the
+// benchmarks end.
 #pragma once
 
 #include <QApplication>
 #include <memory>
 
+#include "bench_end.h"
 #include "gradient_presets.h"
 #include "lookup_table.h"
 #include "main_window.h"
@@ -31,6 +33,12 @@ TForm1& BenchWindow(TFill Fill) {
     Form->show();
     QCoreApplication::processEvents();
     Fill(*Form);
+    BenchEnd().push_back([] {
+      Form.reset();
+      FreeGradientPresets();
+      StopEngine();
+      App.reset();
+    });
   }
   return *Form;
 }

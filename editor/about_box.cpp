@@ -70,10 +70,11 @@ TAboutBox::TAboutBox(QWidget* Parent) : QDialog(Parent, Qt::FramelessWindowHint 
   PluginsText->setWordWrap(true);
   PluginsText->setGeometry(10, 112, 316, 0);
   Image2 = new QLabel(this);
-  Image2->setPixmap(ProductPicture(100, 38));
+  Image2->setPixmap(ProductPicture(100, 38, ProductTitle));
   auto* Closer = new TClickLabel(this);
   Image3 = Closer;
-  Image3->setPixmap(ProductPicture(80, 30));
+  Image3->setPixmap(ProductPicture(80, 30, QStringLiteral("Close")));
+  Image3->setToolTip(QStringLiteral("Close"));
   Image3->setCursor(Qt::PointingHandCursor);
   Closer->OnClick = [this] { Image3Click(); };
 

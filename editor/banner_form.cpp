@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "cp1252.h"
+#include "message_boxes.h"
 #include "product_art.h"
 
 namespace ornivel {
@@ -55,6 +56,13 @@ void ShowBanner() {
   }
   BannerForm->show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ShowStartUpWarning(const QString& Text) {
+  const bool Showing = BannerForm && BannerForm->isVisible();
+  if (Showing) BannerForm->hide();
+  ShowWarning(Text, ProductName);
+  if (Showing && BannerForm) BannerForm->show();
 }
 
 void FreeBanner() {

@@ -30,5 +30,8 @@ extern TBannerForm* BannerForm;
 void ShowBanner();
 // Hides and frees it.
 void FreeBanner();
+// A warning of start-up: the splash window, which stays on top, steps aside
+// while the box is open, so that the box is not hidden under it.
+void ShowStartUpWarning(const QString& Text);
 
 }  // namespace ornivel

@@ -1,6 +1,9 @@
 #include "docking_toolbar.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QTimer>
 
 #include "restore.h"
 
@@ -24,19 +27,25 @@ TAlign ChooseDockEdge(QSize Site, const QRect& Rect) {
 }
 
 TDockingToolbar::TDockingToolbar(const QString& Title, QWidget* Parent) : QToolBar(Title, Parent) {
-  connect(this, &QToolBar::topLevelChanged, this, [this](bool Floating) { TopLevelChanged(Floating); });
+  // Queued: Qt gives the bar its docked size and place after telling of the
+  // change, which would undo a size set at once.
+  connect(this, &QToolBar::topLevelChanged, this, [this](bool Floating) { Settle(Floating); }, Qt::QueuedConnection);
 }
 
 void TDockingToolbar::AdjustOnDock() {
   UndockedHeight = height();
   UndockedWidth = width();
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(DockedWidth, DockedHeight);
 }
 
 void TDockingToolbar::AdjustOnUndock() {
   DockedHeight = height();
   DockedWidth = width();
-  resize(UndockedWidth, UndockedHeight);
+  // Held at that size while floating: Qt sizes a floating bar to one row of
+  // all its buttons once a drag ends.
+  setFixedSize(UndockedWidth, UndockedHeight);
 }
 
 void TDockingToolbar::Dock(QWidget* Site, const QRect& Rect) {
@@ -63,6 +72,17 @@ void TDockingToolbar::Dock(QWidget* Site, const QRect& Rect) {
   Align = Choice;
 }
 
+void TDockingToolbar::Settle(bool Floating) {
+  if (Floating != isFloating()) return;
+  // A bar Qt plugged into an area while the drag goes on is moved to its
+  // edge once the button is up: Qt's drag still holds it until then.
+  if (!Floating && QGuiApplication::mouseButtons() != Qt::NoButton) {
+    QTimer::singleShot(20, this, [this] { Settle(false); });
+    return;
+  }
+  TopLevelChanged(Floating);
+}
+
 void TDockingToolbar::TopLevelChanged(bool Floating) {
   if (Docking) return;
   Docking = true;
@@ -73,10 +93,10 @@ void TDockingToolbar::TopLevelChanged(bool Floating) {
   }
   auto* Window = qobject_cast<QMainWindow*>(parentWidget());
   if (!Window) return;
-  // Where the platform dropped the bar, in the window's coordinates.
-  QRect Rect = geometry();
-  Rect.moveTopLeft(mapTo(Window, QPoint(0, 0)));
-  Dock(Window, Rect);
+  // Where the drag let the bar go: the pointer, in the window's
+  // coordinates. The bar's own place is already Qt's docked one, at the
+  // left of its area, which would always be nearest to the left edge.
+  Dock(Window, QRect(Window->mapFromGlobal(QCursor::pos()), QSize(1, 1)));
 }
 
 }  // namespace ornivel

@@ -37,6 +37,8 @@ class TDockingToolbar : public QToolBar {
  private:
   // The user floated the bar or dropped it back onto the window.
   void TopLevelChanged(bool Floating);
+  // TopLevelChanged once Qt has settled the change (and the drag is over).
+  void Settle(bool Floating);
   bool Docking = false;
 };
 

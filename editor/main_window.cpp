@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +32,10 @@
 #include "busy_cursor.h"
 #include "colour_dialog.h"
 #include "constants.h"
+#include "dropper_cursor.h"
 #include "edit_hints.h"
+#include "file_dialogs.h"
+#include "keypad_shortcuts.h"
 #include "log_dialog.h"
 #include "outline_check_box.h"
 #include "path_text.h"
@@ -105,7 +107,7 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   SetUpExport();
 
   ChooseOpenFile = [this](const std::string& Dir) -> std::optional<std::string> {
-    const QString Chosen = QFileDialog::getOpenFileName(this, "Open Slide Show", PathText(Dir), DocumentFilter);
+    const QString Chosen = ChooseFile(this, "Open Slide Show", PathText(Dir), DocumentFilter, false);
     if (Chosen.isEmpty()) return std::nullopt;
     return NativePath(Chosen);
   };
@@ -113,19 +115,22 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   // extension.
   ChooseSaveFile = [this](const std::string& Dir, const std::string& Proposed) -> std::optional<std::string> {
     const QString Start = Dir.empty() ? PathText(Proposed) : QDir(PathText(Dir)).filePath(PathText(Proposed));
-    const QString Chosen = QFileDialog::getSaveFileName(this, "Save Slide Show", Start, DocumentFilter, nullptr,
-                                                        QFileDialog::DontConfirmOverwrite);
+    const QString Chosen = ChooseFile(this, "Save Slide Show", Start, DocumentFilter, true);
     if (Chosen.isEmpty()) return std::nullopt;
     return NativePath(Chosen);
   };
 
   AddRecentFile = [this](const std::string& Path) { MRU->AddFile(Path); };
   // A damaged registry file is reported once, when it is moved aside.
-  SetRegistryNotifier([](const std::string& Message) { ShowWarning(QString::fromStdString(Message), ProductName); });
+  SetRegistryNotifier([](const std::string& Message) { ShowStartUpWarning(QString::fromStdString(Message)); });
   WriteSettings = [this] { return ornivel::WriteSettings(*this); };
   SplashStatus = [](const std::string& Text) {
     if (BannerForm) BannerForm->SetStatus(Text);
   };
+  // The work area shows screen cursor 8 for the dropper tool.
+  TWorkAreaWidget::RegisterScreenCursor(crDropper, DropperCursor());
+  // The keypad shortcuts (Duplicate) on X11 too.
+  new TKeypadShortcuts(this);
   // Dragging starts after 8 pixels of movement.
   QApplication::setStartDragDistance(8);
   // Stencil placement is disarmed.
@@ -319,11 +324,17 @@ void TForm1::BuildPanels() {
   Row->setContentsMargins(0, 0, 0, 0);
   Row->setSpacing(0);
 
-  // Left: the page list above the stencil list.
-  LPanelSplitter = new QSplitter(Qt::Vertical, Central);
+  // Left: the page list above the stencil list. The width is the panel's:
+  // a splitter sets its own bounds from its children whenever they change.
+  auto* LeftPanel = new QWidget(Central);
+  LeftPanel->setObjectName("LeftPanel");
+  LeftPanel->setFixedWidth(150);
+  auto* LeftColumn = new QVBoxLayout(LeftPanel);
+  LeftColumn->setContentsMargins(0, 0, 0, 0);
+  LPanelSplitter = new QSplitter(Qt::Vertical, LeftPanel);
   LPanelSplitter->setObjectName("LPanelSplitter");
-  LPanelSplitter->setFixedWidth(150);
   LPanelSplitter->setChildrenCollapsible(false);
+  LeftColumn->addWidget(LPanelSplitter);
   auto* PageListPanel = new QWidget(LPanelSplitter);
   PageListPanel->setObjectName("PageListPanel");
   PageListPanel->setMinimumHeight(50);
@@ -345,8 +356,13 @@ void TForm1::BuildPanels() {
   Stencil->setObjectName("Stencil");
   StencilColumn->addWidget(Stencil);
   StencilPanel = Panel2;
+  // The stencil list takes what the window gains or loses, so the page
+  // list keeps the height it was given; it keeps two rows of stencils.
+  Panel2->setMinimumHeight(Panel2->minimumSizeHint().height() + 2 * Stencil->gridSize().height());
+  LPanelSplitter->setStretchFactor(0, 0);
+  LPanelSplitter->setStretchFactor(1, 1);
   LPanelSplitter->setSizes({138, 200});
-  Row->addWidget(LPanelSplitter);
+  Row->addWidget(LeftPanel);
 
   // Right: the page's properties above the work area.
   auto* PagePanel = new QWidget(Central);

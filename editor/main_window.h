@@ -194,6 +194,9 @@ class TForm1 : public QMainWindow {
   void IncludeOutlineClick();
   void UseMasterClick();
   void IsMasterClick();
+  // The page list's part of the left panel, in pixels: kept while the
+  // window changes size, less where the stencil list needs the room.
+  void SetPageListHeight(int Height);
 
 
   // The document properties command (main_window_pages.cpp) and the

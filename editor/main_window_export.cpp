@@ -2,13 +2,13 @@
 // handler of the work area's section reports.
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <exception>
 #include <limits>
 
 #include "busy_cursor.h"
 #include "constants.h"
 #include "export_files.h"
+#include "file_dialogs.h"
 #include "filestuf.h"
 #include "main_window.h"
 #include "message_log.h"
@@ -25,8 +25,7 @@ namespace {
 auto ExportDialog(QWidget* Owner, const char* Title, const char* Filter) {
   return [Owner, Title, Filter](const std::string& Dir, const std::string& Proposed) -> std::optional<std::string> {
     const QString Start = Dir.empty() ? PathText(Proposed) : QDir(PathText(Dir)).filePath(PathText(Proposed));
-    const QString Chosen =
-        QFileDialog::getSaveFileName(Owner, Title, Start, Filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString Chosen = ChooseFile(Owner, Title, Start, Filter, true);
     if (Chosen.isEmpty()) return std::nullopt;
     return NativePath(Chosen);
   };
@@ -35,6 +34,15 @@ auto ExportDialog(QWidget* Owner, const char* Title, const char* Filter) {
 // The length of an export's text as the commands report it.
 std::int32_t Length(const std::string& Text) {
   return std::int32_t(std::min<std::size_t>(Text.size(), std::size_t(std::numeric_limits<std::int32_t>::max())));
+}
+
+// The chosen name with Extension: its own extension kept when it is that
+// one in any letter case (which is another file name here), else replaced.
+std::string ExportName(const std::string& Chosen, const std::string& Extension) {
+  const QString Name = QFileInfo(PathText(Chosen)).fileName();
+  if (Name.endsWith(PathText(Extension), Qt::CaseInsensitive) && Name.size() > qsizetype(Extension.size()))
+    return Chosen;
+  return ForceExtension(Chosen, Extension);
 }
 
 }  // namespace
@@ -126,7 +134,7 @@ bool TForm1::ExportCommand(const char* Caption, const std::string& Extension, st
                                    : ForceExtension(NativePath(QFileInfo(PathText(FileName)).fileName()), Extension);
   const std::optional<std::string> Chosen = Choose(Dir, Proposed);
   if (!Chosen) return false;
-  const std::string Path = ForceExtension(*Chosen, Extension);
+  const std::string Path = ExportName(*Chosen, Extension);
   Dir = FolderOf(Path);
   std::int32_t Written = -1;
   try {

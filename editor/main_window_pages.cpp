@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "colour_shape.h"
 #include "cp1252.h"
@@ -276,6 +278,12 @@ void TForm1::Duplicate2Click() {
   WorkAreaPageChanged();
   PageTitle->setFocus();
   Modified = true;
+}
+
+void TForm1::SetPageListHeight(int Height) {
+  const QList<int> Sizes = LPanelSplitter->sizes();
+  const int Total = Sizes.value(0) + Sizes.value(1);
+  LPanelSplitter->setSizes({Height, std::max(Total - Height, StencilPanel->minimumHeight())});
 }
 
 // Dialogs

@@ -14,6 +14,7 @@
 #include "object_props_dialog.h"
 #include "owner_draw_combo.h"
 #include "resource_manager.h"
+#include "restore.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -65,6 +66,9 @@ void TForm1::TB_PropsClick() {
   if (WA.Selection.empty() || !Form2 || WA.Page < 0 || WA.Page >= WA.PageCount()) return;
   TForm2& D = *Form2;
   TOrnivelCanvas& One = D.OneObject->WorkArea();
+  // A run that ends before the dialog shows answers Cancel, not what the
+  // last run was answered: a placed stencil waiting on it then goes.
+  D.ModalResult = 2;
 
   // The objects the command works on, captured before anything else can run.
   const std::int32_t PageIndex = WA.Page;
@@ -129,7 +133,13 @@ void TForm1::TB_PropsClick() {
     }
     if (One.PageCount() > 0) One.Pages[0].Title = WA.Pages[std::size_t(PageIndex)].Title;
 
-    for (TPDFObject* T : Targets) D.Clones.push_back(&One.Add(T->Clone()));
+    {
+      // Each clone added selects itself; the dialog follows the selection
+      // once, as it shows, not once per clone.
+      const TRestore<TNotifyEvent> Follow(One.OnSelectionChanged);
+      One.OnSelectionChanged = nullptr;
+      for (TPDFObject* T : Targets) D.Clones.push_back(&One.Add(T->Clone()));
+    }
     D.RedrawAfterCloning(Panel);
 
     Stage("Editing " + std::to_string(Targets.size()) + " objects");

@@ -2,9 +2,11 @@
 #include <QFile>
 
 #include "about_box.h"
+#include "banner_form.h"
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "main_window.h"
+#include "path_text.h"
 
 namespace ornivel {
 
@@ -13,7 +15,9 @@ void TForm1::OpenRecentFile(const std::string& Path) {
 }
 
 void TForm1::LoadPlugin(const std::string& Path) {
-  ornivel::LoadPlugin(Plugins, Path, {this, ResourceManager.get(), LookupTableManager.get()});
+  const std::string Why = ornivel::LoadPlugin(Plugins, Path, {this, ResourceManager.get(), LookupTableManager.get()});
+  if (!Why.empty())
+    ShowStartUpWarning(QStringLiteral("The plugin %1 was not loaded.\n%2").arg(PathText(Path), QString::fromStdString(Why)));
 }
 
 void TForm1::UnloadPlugin(std::int32_t Index) { ornivel::UnloadPlugin(Plugins, Index); }

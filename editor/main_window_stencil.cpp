@@ -10,6 +10,7 @@
 #include <QMimeData>
 
 #include "annotation.h"
+#include "banner_form.h"
 #include "bezier.h"
 #include "cp1252.h"
 #include "filestuf.h"
@@ -239,7 +240,7 @@ void TForm1::ReadUserStencils() {
     const std::string Copy = CopyAside(PathText(Path), UserDataFolder());
     QString Text = QStringLiteral("Error loading stencils");
     if (!Copy.empty()) Text += QStringLiteral("\nThe file was copied to ") + PathText(Copy);
-    ShowWarning(Text, ProductName);
+    ShowStartUpWarning(Text);
   }
 }
 
@@ -346,8 +347,15 @@ void TForm1::DeleteStencil1Click(std::int32_t Tag) {
       AskYesNoCancel("Delete this stencil?", ProductName) == TModalResult::mrYes) {
     ClearStencilSelection();
     HotStencil = -1;  // the item under the mouse may be gone or moved
-    delete StencilMenu->actions()[Index]->menu();
-    delete InsertMenu->actions()[Index];
+    // The command may come from the very sub-menu going here, which Qt
+    // still uses after this handler returns: the entries leave their menus
+    // now and are freed once the triggering event is over.
+    QAction* SubEntry = StencilMenu->actions()[Index];
+    QAction* InsertEntry = InsertMenu->actions()[Index];
+    StencilMenu->removeAction(SubEntry);
+    InsertMenu->removeAction(InsertEntry);
+    SubEntry->menu()->deleteLater();
+    InsertEntry->deleteLater();
     delete Stencil->takeItem(Index);
     Stencils.erase(Stencils.begin() + Index);
     // Every later stencil's entries carry its new index.

@@ -29,8 +29,10 @@ std::unique_ptr<TMRU> TMRU::CreateCap(QMenu* Menu, std::int32_t Capacity) {
   return std::unique_ptr<TMRU>(new TMRU(Menu, Capacity));
 }
 
-void TMRU::AddFile(const std::string& Path) {
+void TMRU::AddFile(const std::string& Given) {
   if (!Files) Files.emplace();
+  // Given may be an entry of the list itself, erased below.
+  const std::string Path = Given;
   const QString Text = PathText(Path);
   auto Same = [&](const std::string& F) { return PathText(F).compare(Text, Qt::CaseInsensitive) == 0; };
   if (const auto It = std::find_if(Files->begin(), Files->end(), Same); It != Files->end()) Files->erase(It);
@@ -59,7 +61,10 @@ void TMRU::RebuildMenu() {
 void TMRU::ItemClick(QAction* Sender) {
   if (!OnOpen || !Files || !Sender) return;
   const int Tag = Sender->data().toInt();
-  if (Tag >= 0 && std::size_t(Tag) < Files->size()) OnOpen((*Files)[std::size_t(Tag)]);
+  if (Tag < 0 || std::size_t(Tag) >= Files->size()) return;
+  // A copy: opening puts the path on top, which moves the entries.
+  const std::string Path = (*Files)[std::size_t(Tag)];
+  OnOpen(Path);
 }
 
 }  // namespace ornivel

@@ -36,11 +36,13 @@ QString SanitizeNumber(const QString& S, bool IntegerOnly, bool AllowNegative, s
   }
   if (!AnyDigit) R = "0";
   if (Hex) {
-    // Digits beyond what 64 bits hold are above any Max.
+    // Digits beyond what 64 bits hold are above any Max. A value in range
+    // keeps its leading zeros, as a colour's "00A000" is typed.
     bool Ok = false;
     const qulonglong V = R.toULongLong(&Ok, 16);
     const qulonglong Limit = Max < 0 ? 0 : qulonglong(Max);
-    return QString::number(!Ok || V > Limit ? Limit : V, 16).toUpper();
+    if (Ok && V <= Limit) return R.toUpper();
+    return QString::number(Limit, 16).toUpper();
   }
   // The separator is the locale's, so the value is read in the locale.
   bool Ok = false;

@@ -13,6 +13,7 @@ namespace ornivel {
 // IntegerOnly), the first decimal separator of the locale unless
 // IntegerOnly, and a leading "-" with AllowNegative; drops the rest. No digit
 // left gives "0"; a value above Max gives Max. There is no lower bound.
+// Leading zeros stay, hexadecimal ones too (shown in capitals).
 QString SanitizeNumber(const QString& S, bool IntegerOnly, bool AllowNegative, std::int32_t Max, bool Hex);
 
 // Filters the edit's text in place, keeping the caret where it was as far

@@ -50,12 +50,15 @@ std::string ShortString(const std::array<unsigned char, PluginInfoSize>& Block, 
 
 }  // namespace
 
-void LoadPlugin(TPlugins& Plugins, const std::string& Path, const TPluginTargets& Targets) {
+std::string LoadPlugin(TPlugins& Plugins, const std::string& Path, const TPluginTargets& Targets) {
   auto Library = std::make_unique<QLibrary>(QFile::decodeName(QByteArray::fromStdString(Path)));
-  if (!Library->load()) return;
+  // Bound lazily, a call to a symbol the program lacks ends the program.
+  Library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+  if (!Library->load()) return Library->errorString().toStdString();
   QLibrary& L = *Library;
   Loaded().push_back(std::move(Library));
 
+  const std::string Failed = "The plugin raised an error while starting.";
   TPlugin P;
   P.FileName = Path;
   P.Handle = &L;
@@ -67,24 +70,25 @@ void LoadPlugin(TPlugins& Plugins, const std::string& Path, const TPluginTargets
 
   if (P.Initialise) {
     bool Accepted = false;
-    if (!Call([&] { Accepted = P.Initialise(); })) return;
+    if (!Call([&] { Accepted = P.Initialise(); })) return Failed;
     if (!Accepted) {
       Free(&L);
-      return;
+      return {};
     }
   }
   if (P.GetPluginInfo) {
     std::array<unsigned char, PluginInfoSize> Block{};
-    if (!Call([&] { P.GetPluginInfo(Block.data()); })) return;
+    if (!Call([&] { P.GetPluginInfo(Block.data()); })) return Failed;
     P.Name = ShortString(Block, PluginInfoNameOffset);
     P.Description = ShortString(Block, PluginInfoDescriptionOffset);
   } else {
     P.Name = std::filesystem::path(Path).filename().string().substr(0, 255);
   }
-  if (P.SetForm && !Call([&] { P.SetForm(Targets.Form); })) return;
-  if (P.SetResourceManager && !Call([&] { P.SetResourceManager(Targets.Store); })) return;
-  if (P.SetLookupTableManager && !Call([&] { P.SetLookupTableManager(Targets.Registry); })) return;
+  if (P.SetForm && !Call([&] { P.SetForm(Targets.Form); })) return Failed;
+  if (P.SetResourceManager && !Call([&] { P.SetResourceManager(Targets.Store); })) return Failed;
+  if (P.SetLookupTableManager && !Call([&] { P.SetLookupTableManager(Targets.Registry); })) return Failed;
   Plugins.push_back(std::move(P));
+  return {};
 }
 
 void UnloadPlugin(TPlugins& Plugins, std::int32_t Index) {

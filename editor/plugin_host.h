@@ -33,12 +33,15 @@ struct TPluginTargets {
   TLookupTableManager* Registry = nullptr;
 };
 
-// Loads the library at Path and makes the start-up calls; appends its record
-// to Plugins when it is accepted. A library that does not load, or whose
-// Initialise answers false, is freed and not recorded. An error raised by
-// one of its calls ends its calls: it is not recorded, and stays loaded until
-// FreePlugins, since objects and code of it may already be in use.
-void LoadPlugin(TPlugins& Plugins, const std::string& Path, const TPluginTargets& Targets);
+// Loads the library at Path, every symbol it needs resolved at once, and
+// makes the start-up calls; appends its record to Plugins when it is
+// accepted. A library that does not load (one calling what the program does
+// not have among them), or whose Initialise answers false, is freed and not
+// recorded. An error raised by one of its calls ends its calls: it is not
+// recorded, and stays loaded until FreePlugins, since objects and code of it
+// may already be in use. The result says why a library that does not load or
+// fails was skipped; it is empty for one loaded or declined.
+std::string LoadPlugin(TPlugins& Plugins, const std::string& Path, const TPluginTargets& Targets);
 
 // Frees the library of entry Index and removes the entry.
 void UnloadPlugin(TPlugins& Plugins, std::int32_t Index);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 
 namespace ornivel {
 
@@ -19,7 +20,7 @@ QLabel* ProductLabel(QWidget* Parent, int PixelSize, bool Heading) {
   return L;
 }
 
-QPixmap ProductPicture(int Width, int Height) {
+QPixmap ProductPicture(int Width, int Height, const QString& Caption) {
   QPixmap Picture(Width, Height);
   QPainter Painter(&Picture);
   QLinearGradient Fill(0, 0, Width, Height);
@@ -28,6 +29,13 @@ QPixmap ProductPicture(int Width, int Height) {
   Painter.fillRect(Picture.rect(), Fill);
   Painter.setPen(Qt::red);
   Painter.drawRect(Picture.rect().adjusted(0, 0, -1, -1));
+  if (!Caption.isEmpty()) {
+    QFont F("Arial");
+    F.setPixelSize(std::max(8, Height / 2));
+    F.setBold(true);
+    Painter.setFont(F);
+    Painter.drawText(Picture.rect(), Qt::AlignCenter, Caption);
+  }
   return Picture;
 }
 

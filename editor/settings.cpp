@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 
@@ -38,6 +41,24 @@ std::string SavedFoldersBase(const std::string& Program) {
 
 std::string BoolText(bool B) { return B ? "True" : "False"; }
 
+const std::string RecentEntryName = "MRU Entry ";
+
+// N for a value named "MRU Entry N" in any letter case (as the registry
+// compares names); 0 for any other name.
+std::size_t RecentEntryNumber(const std::string& Name) {
+  if (Name.size() <= RecentEntryName.size()) return 0;
+  for (std::size_t k = 0; k < RecentEntryName.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(Name[k])) !=
+        std::tolower(static_cast<unsigned char>(RecentEntryName[k])))
+      return 0;
+  std::size_t N = 0;
+  for (std::size_t k = RecentEntryName.size(); k < Name.size(); ++k) {
+    if (Name[k] < '0' || Name[k] > '9' || N > 100000) return 0;
+    N = N * 10 + std::size_t(Name[k] - '0');
+  }
+  return N;
+}
+
 void PutInt(std::string& Bytes, std::int32_t V) {
   const auto U = static_cast<std::uint32_t>(V);
   for (int Shift = 0; Shift < 32; Shift += 8) Bytes += char((U >> Shift) & 0xFF);
@@ -50,6 +71,22 @@ std::int32_t IntAt(const std::string& Bytes, std::size_t Index) {
     if (At < Bytes.size()) U |= std::uint32_t(static_cast<unsigned char>(Bytes[At])) << (8 * k);
   }
   return static_cast<std::int32_t>(U);
+}
+
+// A stored place of the window fitted to the free area of the screen it
+// lies on (else of the window's own screen): a damaged or hand-edited value
+// must not make a window larger than the screen, nor one out of sight.
+QRect FitToScreen(const QWidget& Window, QPoint At, QSize Size) {
+  QScreen* On = QGuiApplication::screenAt(At);
+  if (!On) On = Window.screen();
+  if (!On) return QRect(At, Size.boundedTo(QSize(0x7FFF, 0x7FFF)));
+  const QRect Area = On->availableGeometry();
+  const QSize Minimum = Window.minimumSize();
+  const int Width = std::clamp(Size.width(), Minimum.width(), std::max(Area.width(), Minimum.width()));
+  const int Height = std::clamp(Size.height(), Minimum.height(), std::max(Area.height(), Minimum.height()));
+  const int Left = std::clamp(At.x(), Area.left(), std::max(Area.left(), Area.left() + Area.width() - Width));
+  const int Top = std::clamp(At.y(), Area.top(), std::max(Area.top(), Area.top() + Area.height() - Height));
+  return QRect(Left, Top, Width, Height);
 }
 
 class TToolTipSwitch : public QObject {
@@ -112,18 +149,17 @@ bool ReadValues(TRegistry& Reg, TForm1& F) {
   // Top, left, height, width, each read as it was written; without a stored
   // place the window opens at the top left corner, at a size that shows it
   // whole rather than at its minimum.
-  F.move(IntAt(Bytes, 1), IntAt(Bytes, 0));
-  if (Coords)
-    F.resize(IntAt(Bytes, 3), IntAt(Bytes, 2));
-  else
-    F.resize(F.FirstStartSize());
+  const QSize Size = Coords ? QSize(IntAt(Bytes, 3), IntAt(Bytes, 2)) : F.FirstStartSize();
+  const QRect Place = FitToScreen(F, QPoint(IntAt(Bytes, 1), IntAt(Bytes, 0)), Size);
+  F.move(Place.topLeft());
+  F.resize(Place.size());
 
   std::int32_t Length = 0;
   if (!R.Integer("MRULength", Length) || Length < -128 || Length > 127) return false;
   F.MRU->SetCapacity(Length);
   for (std::int32_t N = F.MRU->Capacity; N >= 1; --N) {
     std::optional<std::string> Path;
-    if (!R.String("MRU Entry " + std::to_string(N), Path)) return false;
+    if (!R.String(RecentEntryName + std::to_string(N), Path)) return false;
     if (Path) F.MRU->AddFile(PathFromStore(*Path));
   }
 
@@ -136,11 +172,7 @@ bool ReadValues(TRegistry& Reg, TForm1& F) {
 
   std::int32_t PageListHeight = 0;
   if (!R.Integer("Pagelist splitter position", PageListHeight)) return false;
-  if (PageListHeight >= 0 && PageListHeight <= 0x7FFF) {
-    QList<int> Sizes = F.LPanelSplitter->sizes();
-    const int Total = std::max(Sizes.value(0) + Sizes.value(1), PageListHeight + 1);
-    F.LPanelSplitter->setSizes({PageListHeight, Total - PageListHeight});
-  }
+  if (PageListHeight >= 0 && PageListHeight <= 0x7FFF) F.SetPageListHeight(PageListHeight);
 
   if (!R.Boolean("Confirm Object Deletion", EnvironmentInfo.ConfirmDelete) ||
       !R.Boolean("Show Object Properties on Stencil Double-click", EnvironmentInfo.ShowPropsOnAdd) ||
@@ -154,6 +186,11 @@ bool ReadValues(TRegistry& Reg, TForm1& F) {
   if (!R.Integer("Grid size", Grid)) return false;
   // Only what the options can set; anything else keeps the default.
   if (Grid >= 0 && Grid <= 65535) WA.GridSize = Grid;
+
+  // Kept as the PDF folder is; and a window closed maximised opens so.
+  bool Maximised = false;
+  if (!R.Folder("SVG Directory", F.SVGDir) || !R.Boolean("Maximised", Maximised)) return false;
+  if (Maximised) F.setWindowState(F.windowState() | Qt::WindowMaximized);
   return true;
 }
 
@@ -188,19 +225,24 @@ bool ReadSettings(TForm1& F) {
 bool WriteSettings(TForm1& F) {
   TRegistry Reg(TRootKey::CurrentUser);
   if (!Reg.OpenKey(SettingsKey, true)) return false;
-  // The normal bounds, whatever the window's state.
-  const QRect Normal = F.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)
-                           ? F.normalGeometry()
-                           : QRect(F.pos(), F.size());
+  // The normal bounds, whatever the window's state; the place is the
+  // frame's, as move() takes it, while normalGeometry() gives the inside's.
+  QRect Normal(F.pos(), F.size());
+  if (F.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    Normal = F.normalGeometry();
+    Normal.moveTopLeft(Normal.topLeft() - (F.geometry().topLeft() - F.pos()));
+  }
   std::string Coords;
   for (const int V : {Normal.top(), Normal.left(), Normal.height(), Normal.width()}) PutInt(Coords, V);
 
   TOrnivelCanvas& WA = F.WorkArea();
   bool Ok = Reg.WriteBinary("WindowCoords", Coords) && Reg.WriteInteger("MRULength", F.MRU->Capacity);
-  if (F.MRU->Files) {
-    for (std::size_t i = 0; i < F.MRU->Files->size(); ++i)
-      Ok = Reg.WriteString("MRU Entry " + std::to_string(i + 1), StoredPath((*F.MRU->Files)[i])) && Ok;
-  }
+  const std::size_t Recent = F.MRU->Files ? F.MRU->Files->size() : 0;
+  for (std::size_t i = 0; i < Recent; ++i)
+    Ok = Reg.WriteString(RecentEntryName + std::to_string(i + 1), StoredPath((*F.MRU->Files)[i])) && Ok;
+  // Entries past the list's end, left by a longer list, would come back.
+  for (const std::string& Name : Reg.GetValueNames())
+    if (RecentEntryNumber(Name) > Recent) Ok = Reg.DeleteValue(Name) && Ok;
   const struct {
     const char* Name;
     std::string Text;
@@ -226,6 +268,8 @@ bool WriteSettings(TForm1& F) {
   };
   for (const auto& S : Switches) Ok = Reg.WriteString(S.Name, BoolText(S.Value)) && Ok;
   Ok = Reg.WriteInteger("Grid Size", WA.GridSize) && Ok;
+  Ok = Reg.WriteString("SVG Directory", StoredPath(F.SVGDir)) && Ok;
+  Ok = Reg.WriteString("Maximised", BoolText(F.isMaximized())) && Ok;
 
   // The machine-wide key is only made sure of; nothing is stored there.
   TRegistry Machine(TRootKey::LocalMachine);

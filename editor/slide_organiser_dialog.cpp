@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ornivel {
 
@@ -25,8 +26,9 @@ TSO::TSO(QWidget* Parent) : QDialog(Parent) {
   Pages->installEventFilter(this);
   Pages->setHeaderLabels({"Title", "Master", "Use Master", "Outlines", "Major Outline", "Minor Outline"});
   const int Widths[] = {100, 45, 68, -1, 100, 100};
+  // Never narrower than the column's caption.
   for (int c = 0; c < 6; ++c)
-    if (Widths[c] > 0) Pages->setColumnWidth(c, Widths[c]);
+    if (Widths[c] > 0) Pages->setColumnWidth(c, std::max(Widths[c], Pages->header()->sectionSizeHint(c)));
 
   AShiftUp = new QAction("Shift Up", this);
   AShiftUp->setShortcut(QKeySequence("Ctrl+Up"));

@@ -189,6 +189,9 @@ TPDFObject& TOrnivelCanvas::Add(std::unique_ptr<TPDFObject> Obj) {
     }
   }
   if (Tool != TTool::tSelect) Selection.clear();
+  // The editor's commands follow the selection: a new object selected
+  // without the event would show its handles with its commands grey.
+  if (Selection != Before) FireSelectionChanged();
   Repaint();
   return O;
 }

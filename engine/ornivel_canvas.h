@@ -261,7 +261,8 @@ class TOrnivelCanvas {
   void RemovePage(std::int32_t Index);
   void Clear();
 
-  // Objects. Add puts Obj on the current page and selects it; when its
+  // Objects. Add puts Obj on the current page and selects it (with the
+  // select tool; OnSelectionChanged tells of the change); when its
   // undo step cannot be recorded (a record its writer refuses), the object
   // is freed and the error goes on, the work area left as before.
   TPDFObject& Add(std::unique_ptr<TPDFObject> Obj);

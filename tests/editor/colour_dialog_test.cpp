@@ -100,7 +100,8 @@ TEST_F(ColourDialog, HexEntryIsFilteredAndNotEchoed) {
     T3 Bars;
   } Cases[] = {
       {"ff", "FF", {0, 0, 255}},
-      {"00a0zz", "A0", {0, 0, 160}},
+      {"00a0zz", "00A0", {0, 0, 160}},
+      {"00A000", "00A000", {0, 0xA0, 0}},
       {"", "0", {0, 0, 0}},
       {"123456", "123456", {0x12, 0x34, 0x56}},
   };

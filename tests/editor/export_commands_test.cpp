@@ -168,8 +168,11 @@ TEST_F(ExportCommands, ProposalsAndForcedExtensions) {
   } Cases[] = {
       {UntitledName, "talk.txt", "untitled.pdf", "talk.pdf"},
       {UntitledName, "talk", "untitled.SVG", "talk.SVG"},
-      {"/docs/talk.ovd", "other.PDF", "talk.pdf", "other.pdf"},
-      {"/docs/talk.ovd", "other.svg", "talk.SVG", "other.SVG"},
+      // The typed extension in another letter case is kept: on this system
+      // that is another name.
+      {"/docs/talk.ovd", "other.PDF", "talk.pdf", "other.PDF"},
+      {"/docs/talk.ovd", "first.svg", "talk.SVG", "first.svg"},
+      {"/docs/talk.ovd", "other.Svg", "talk.SVG", "other.Svg"},
       {"/docs/my.talk.ovd", "x.y", "my.talk.pdf", "x.pdf"},
   };
   bool PDF = true;
@@ -233,7 +236,7 @@ TEST_F(ExportCommands, ATargetThatCannotBeWrittenIsReportedAndNothingOpens) {
       {Folder / "missing/talk", true, Folder / "missing/talk.pdf", "Generate PDF"},
       {Folder / "taken", true, Folder / "taken.pdf", "Generate PDF"},
       {Folder / "missing/talk", false, Folder / "missing/talk.SVG", "Generate SVG"},
-      {Folder / "taken.svg", false, Folder / "taken.SVG", "Generate SVG"},
+      {Folder / "taken", false, Folder / "taken.SVG", "Generate SVG"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Path);

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -273,6 +275,42 @@ TEST_F(MainWindowEdit, DuplicatePutsClonesBelowTheTallestSourceAndSelectsThem) {
   EXPECT_EQ(Objects().size(), 3u);
 }
 
+// The keypad "+" as Qt's X11 platform hands it to the widget with the
+// keyboard once its shortcut map has not matched it (as seen under Xvfb with
+// xdotool): key Plus with the keypad modifier, X key code 86, key symbol
+// KP_Add (0xFFAB), X state 0, or 1 with Shift. It goes straight to the
+// widget, as no shortcut took it.
+void DeliverX11KeypadPlus(QWidget& To, Qt::KeyboardModifiers Extra) {
+  const quint32 State = Extra & Qt::ShiftModifier ? 0x01 : 0;
+  for (const QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent Key(Type, Qt::Key_Plus, Qt::KeypadModifier | Extra, 86, 0xFFAB, State, "+");
+    QCoreApplication::sendEvent(&To, &Key);
+  }
+}
+
+TEST_F(MainWindowEdit, TheKeypadPlusDuplicatesAsTheX11PlatformDeliversIt) {
+  Boxes(1);
+  Form->WorkAreaControl().setFocus();
+  // Nothing selected: nothing to duplicate.
+  DeliverX11KeypadPlus(Form->WorkAreaControl(), Qt::NoModifier);
+  EXPECT_EQ(Objects().size(), 1u);
+  Select({0});
+  DeliverX11KeypadPlus(Form->WorkAreaControl(), Qt::NoModifier);
+  EXPECT_EQ(Objects().size(), 2u);
+  EXPECT_TRUE(Form->Modified);
+  // With Shift, the slide.
+  DeliverX11KeypadPlus(Form->WorkAreaControl(), Qt::ShiftModifier);
+  EXPECT_EQ(WA().PageCount(), 2);
+  EXPECT_EQ(WA().Page, 1);
+  // A text field types it.
+  Form->PageTitle->setFocus();
+  Form->PageTitle->setText("A");
+  Select({0});
+  DeliverX11KeypadPlus(*Form->PageTitle, Qt::NoModifier);
+  EXPECT_EQ(Form->PageTitle->text(), "A+");
+  EXPECT_EQ(Objects().size(), 2u);
+}
+
 TEST_F(MainWindowEdit, DeleteAsksOnlyWhenConfirmDeleteIsOn) {
   Boxes(2);
   Select({0});
@@ -517,6 +555,34 @@ TEST_F(MainWindowEdit, ToolCommandsSwitchToolAndButtonsAndDisarmAStencil) {
   EXPECT_FALSE(Form->StencilLatched);
   EXPECT_EQ(WA().LatchedTool, TTool::tNone);
   EXPECT_FALSE(Form->Modified);
+}
+
+TEST_F(MainWindowEdit, TheDropperShowsItsOwnCursorWithTheHotSpotAtTheTip) {
+  TWorkAreaWidget& Area = Form->WorkAreaControl();
+  // The tool's cursor shows from the next repaint.
+  Form->TB_DropperClick();
+  WA().Repaint();
+  const QCursor Cursor = Area.cursor();
+  ASSERT_EQ(Cursor.shape(), Qt::BitmapCursor);
+  const QImage Picture = Cursor.pixmap().toImage();
+  const QPoint Tip = Cursor.hotSpot();
+  ASSERT_TRUE(Picture.rect().contains(Tip));
+  EXPECT_EQ(qAlpha(Picture.pixel(Tip)), 255);
+  // The tip is the picture's lowest left point: nothing is drawn left of it
+  // or below it.
+  for (int Y = 0; Y < Picture.height(); ++Y)
+    for (int X = 0; X < Picture.width(); ++X)
+      if (X < Tip.x() || Y > Tip.y()) {
+        EXPECT_EQ(qAlpha(Picture.pixel(X, Y)), 0) << X << "," << Y;
+      }
+  // Something of a size is drawn up and right of it.
+  int Drawn = 0;
+  for (int Y = 0; Y < Picture.height(); ++Y)
+    for (int X = 0; X < Picture.width(); ++X) Drawn += qAlpha(Picture.pixel(X, Y)) > 0;
+  EXPECT_GT(Drawn, 60);
+  Form->TB_SelectClick();
+  WA().Repaint();
+  EXPECT_EQ(Area.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(MainWindowEdit, ARightClickOpensThePopUpThatFitsTheSelection) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -553,6 +554,10 @@ TEST_F(MainWindowPages, TheOrganiserMovesRowsAndReordersOnOKOnly) {
   S.ShiftDn->click();
   EXPECT_EQ(S.Pages->indexOfTopLevelItem(S.Pages->currentItem()), 1);
   EXPECT_EQ(S.RowData(1) % 65536, 2u);
+  // Every column shows its whole caption.
+  for (int c = 0; c < S.Pages->columnCount(); ++c)
+    EXPECT_GE(S.Pages->header()->sectionSize(c), S.Pages->header()->sectionSizeHint(c))
+        << S.Pages->headerItem()->text(c).toStdString();
 }
 
 TEST_F(MainWindowPages, EveryCommandWorksOnAFullDocumentThatSavesAndLoads) {

@@ -197,6 +197,17 @@ TEST_F(MainWindow, SaveAsAsksTheOverwriteQuestionForTheNameWithItsExtension) {
   EXPECT_TRUE(Form->SaveAs());
   EXPECT_EQ(Form->FileName, Existing);
   EXPECT_NE(ReadFileToString(Existing), "keep me");
+
+  // The name as typed exists, the one written does not: nothing to ask, and
+  // the typed file is left alone.
+  const std::string Typed = Folder / "notes.txt";
+  ASSERT_TRUE(WriteStringToFile(Typed, "other file"));
+  Asked.clear();
+  Chosen = {Typed};
+  EXPECT_TRUE(Form->SaveAs());
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_EQ(Form->FileName, Folder / "notes.ovd");
+  EXPECT_EQ(ReadFileToString(Typed), "other file");
 }
 
 TEST_F(MainWindow, AFailedSaveIsReportedAndKeepsNameModifiedAndOldFile) {

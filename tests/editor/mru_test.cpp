@@ -63,6 +63,46 @@ TEST(MRU, CapacitiesAreKeptWithinWhatTheAcceleratorsAllow) {
   }
 }
 
+TEST(MRU, OpeningAnItemThatMovesToTheTopOpensTheWholePath) {
+  // Paths too long to be kept inside the string object itself.
+  const std::string A = "/a/folder/with/a/long/name/first.ovd", B = "/b/folder/with/a/long/name/second.ovd";
+  QMenu Menu;
+  auto List = TMRU::Create(&Menu);
+  std::vector<std::string> Opened;
+  List->OnOpen = [&](const std::string& Path) {
+    // As opening does: the path goes to the top, then is used again.
+    List->AddFile(Path);
+    Opened.push_back(Path);
+  };
+  List->AddFile(A);
+  List->AddFile(B);
+  Menu.actions()[1]->trigger();  // "&2 first.ovd"
+  EXPECT_EQ(Opened, std::vector<std::string>{A});
+  EXPECT_EQ(*List->Files, (std::vector<std::string>{A, B}));
+  EXPECT_EQ(Menu.actions()[0]->statusTip().toStdString(), A);
+}
+
+TEST(MRU, TheWindowOpensTheSecondRecentDocumentUnderItsWholeName) {
+  TTempFolder Folder;
+  SetMessageAnswerer([](const TMessageRequest& R) {
+    ADD_FAILURE() << R.Text.toStdString();
+    return TModalResult::mrOk;
+  });
+  {
+    TForm1 Form;
+    Form.show();
+    QCoreApplication::processEvents();
+    const std::string A = Folder / "a-document-with-a-long-name.ovd", B = Folder / "b-document-with-a-long-name.ovd";
+    ASSERT_GE(Form.SaveDocument(A), 0);
+    ASSERT_GE(Form.SaveDocument(B), 0);
+    Form.MRU->Menu->actions()[13]->trigger();  // "&2 a-document..."
+    EXPECT_EQ(Form.FileName, A);
+    EXPECT_EQ(Form.StatusText().toStdString(), A + " opened successfully");
+    EXPECT_EQ(*Form.MRU->Files, (std::vector<std::string>{A, B}));
+  }
+  SetMessageAnswerer(nullptr);
+}
+
 TEST(MRU, ChoosingAnItemOpensItsPathAndAFailedOpenKeepsTheEntry) {
   TTempFolder Folder;
   std::vector<TMessageRequest> Asked;

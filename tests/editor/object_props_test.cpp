@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +178,66 @@ TEST_F(ObjectProps, ASelectionChangedWhileMessagesRunCancelsTheRun) {
   Props();  // the next run works on what is selected now
   EXPECT_EQ(Shown, 1);
   EXPECT_EQ(WA().UndoStack.Items.size(), Steps + 1);
+}
+
+TEST_F(ObjectProps, ARunThatEndsBeforeTheDialogAnswersCancel) {
+  Put<TPDFRectangle>(10, 10, 50, 50);
+  SelectAll();
+  Props();
+  ASSERT_EQ(Shown, 1);
+  EXPECT_EQ(Dialog->ModalResult, 1);
+  QTimer::singleShot(0, Form.get(), [this] { WA().RemoveFromSelection(0); });
+  Props();
+  EXPECT_EQ(Shown, 1);
+  EXPECT_EQ(Dialog->ModalResult, 2);
+  // A placed stencil waiting on such a run, after a run answered OK, is
+  // taken off the page again.
+  SelectAll();
+  Props();
+  ASSERT_EQ(Shown, 2);
+  EnvironmentInfo.ShowPropsOnAdd = true;
+  QTimer::singleShot(0, Form.get(), [this] { WA().RemoveFromSelection(WA().Selection.front()); });
+  Form->InsertMenu->actions()[3]->trigger();  // "Rectangle"
+  EnvironmentInfo.ShowPropsOnAdd = false;
+  EXPECT_EQ(Shown, 2);
+  ASSERT_EQ(Objects().size(), 2u);
+  EXPECT_TRUE(Objects()[1]->Deleted);
+}
+
+TEST_F(ObjectProps, TheDialogOpensWithEveryPanelsControlsInside) {
+  const struct {
+    const char* Name;
+    std::function<void()> Make;
+  } Kinds[] = {
+      {"rectangle", [this] { Put<TPDFRectangle>(10, 10, 50, 50); }},
+      {"line", [this] { Put<TPDFLine>(10, 10, 50, 50); }},
+      {"guide", [this] { Put<TPDFGuide>(0, 40, 0, 0); }},
+      {"text", [this] { Put<TPDFText>(10, 10, 200, 100); }},
+      {"picture", [this] { WA().Add(TPDFImage::CreateImage(10, 10, "")); }},
+      {"link", [this] { Put<TPDFAnnot>(10, 10, 50, 50); }},
+  };
+  for (const auto& K : Kinds) {
+    SCOPED_TRACE(K.Name);
+    Objects().clear();
+    WA().Selection.clear();
+    K.Make();
+    SelectAll();
+    User = [](TForm2& D) {
+      D.show();
+      QCoreApplication::processEvents();
+      // 565 wide; as high as the panel's controls need, never less than 370.
+      EXPECT_EQ(D.width(), 565);
+      EXPECT_GE(D.height(), 370);
+      for (QWidget* W : D.findChildren<QWidget*>()) {
+        if (!W->isVisible() || W->window() != &D) continue;
+        const QRect In(W->mapTo(&D, QPoint(0, 0)), W->size());
+        EXPECT_TRUE(D.rect().contains(In)) << W->objectName().toStdString() << " " << In.x() << "," << In.y()
+                                           << " " << In.width() << "x" << In.height();
+      }
+      return TModalResult::mrCancel;
+    };
+    Props();
+  }
 }
 
 TEST_F(ObjectProps, AFailedCopyBackPutsEveryObjectBack) {

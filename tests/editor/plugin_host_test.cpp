@@ -157,6 +157,39 @@ TEST_F(PluginHost, StartUpLoadsThePluginsFolderAndTheProgramUsesWhatThePluginGav
   EXPECT_EQ(CountOf("initonly freed"), 3u);
 }
 
+TEST_F(PluginHost, ALibraryCallingWhatTheProgramLacksIsSkippedAndReported) {
+  const std::string Broken = Install("unresolved", "broken.ovp");
+  TPlugins Plugins;
+  EXPECT_NE(LoadPlugin(Plugins, Broken, {}).find("ornivel_test_function_nobody_defines"), std::string::npos);
+  EXPECT_TRUE(Plugins.empty());
+  EXPECT_EQ(CountOf("unresolved Initialise"), 0u);
+
+  // The window starts all the same, with the other plug-ins.
+  Install("initonly", "good.ovp");
+  TRegistry Key;
+  ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+  ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
+  ASSERT_TRUE(Key.WriteString("Plugins Directory", Folder / "plugins/"));
+  std::vector<TMessageRequest> Boxes;
+  SetMessageAnswerer([&](const TMessageRequest& R) {
+    Boxes.push_back(R);
+    return TModalResult::mrOk;
+  });
+  {
+    TForm1 Form;
+    Form.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form.Plugins.size(), 1u);
+    EXPECT_EQ(Form.Plugins[0].Name, "good.ovp");
+    EXPECT_FALSE(Form.WorkArea().Pages.empty());
+    Form.close();
+  }
+  SetMessageAnswerer(nullptr);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Kind, TMessageKind::mkWarning);
+  EXPECT_NE(Boxes[0].Text.toStdString().find(Broken), std::string::npos);
+}
+
 TEST_F(PluginHost, UserStencilsHoldingAPluginsClassAreReadAfterThePlugins) {
   Install("clock", "clock.ovp");
   TRegistry Key;

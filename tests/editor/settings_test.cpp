@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "main_window.h"
 #include "registry_store.h"
 #include "shell_open.h"
+#include "stencil_list.h"
 #include "work_area_widget.h"
 
 namespace ornivel::test {
@@ -104,7 +107,7 @@ TEST_F(Settings, AFullSetIsAppliedAtStartUp) {
   EXPECT_FALSE(EnvironmentInfo.ShowTips);
   EXPECT_FALSE(Form->WorkArea().SnapToGrid);
   EXPECT_EQ(Form->WorkArea().GridSize, 16);
-  // The SVG folder is not a setting.
+  // Without a stored SVG folder the default stays.
   EXPECT_EQ(Form->SVGDir, QFile::encodeName(ProgramFolder()).toStdString() + "Saved SVG Documents/");
   EXPECT_TRUE(Asked.empty());
 }
@@ -175,7 +178,9 @@ TEST_F(Settings, AMissingIntegerStopsTheReadingAndTheRestKeepTheirDefaults) {
 
 TEST_F(Settings, ClosingWritesEveryValueInOrderAndTheNextStartReadsThemBack) {
   ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
-  ASSERT_TRUE(Key.WriteString("MRU Entry 8", "/from/an/earlier/run.ovd"));
+  for (const char* Name : {"MRU Entry 8", "mru entry 6", "MRU Entry 37"})
+    ASSERT_TRUE(Key.WriteString(Name, "/from/an/earlier/run.ovd"));
+  ASSERT_TRUE(Key.WriteString("MRU Entry list", "not an entry"));
   Start();
   Form->move(20, 30);
   Form->resize(640, 380);
@@ -187,12 +192,14 @@ TEST_F(Settings, ClosingWritesEveryValueInOrderAndTheNextStartReadsThemBack) {
   Form->close();
   Form.reset();
 
-  std::vector<std::string> Expected = {"MRU Entry 8", "WindowCoords", "MRULength"};
+  // The entry of an earlier, longer list is gone: it would come back.
+  std::vector<std::string> Expected = {"MRU Entry list", "WindowCoords", "MRULength"};
   for (int i = 1; i <= 5; ++i) Expected.push_back("MRU Entry " + std::to_string(i));
   for (const char* N : {"Current Directory", "PDF Directory", "Plugins Directory", "Show PDF On Export",
                         "Start in Full Screen mode", "Create Outline Tree", "Pagelist splitter position",
                         "Confirm Object Deletion", "Show Object Properties on Stencil Double-click",
-                        "Show Document Properties on File-New", "Show Tooltips", "Snap to Grid", "Grid Size"})
+                        "Show Document Properties on File-New", "Show Tooltips", "Snap to Grid", "Grid Size",
+                        "SVG Directory", "Maximised"})
     Expected.push_back(N);
   EXPECT_EQ(Key.GetValueNames(), Expected);
   EXPECT_EQ(Key.ReadBinary("WindowCoords"), Coords(30, 20, 380, 640));
@@ -208,16 +215,99 @@ TEST_F(Settings, ClosingWritesEveryValueInOrderAndTheNextStartReadsThemBack) {
   EXPECT_EQ(Form->pos(), QPoint(20, 30));
   EXPECT_EQ(Form->size(), QSize(640, 380));
   EXPECT_EQ(Form->DocumentDir, "/d/");
-  EXPECT_NE(Form->SVGDir, "/svg/");
+  EXPECT_EQ(Form->SVGDir, "/svg/");
   EXPECT_TRUE(EnvironmentInfo.ShowDocProps);
   EXPECT_EQ(Form->WorkArea().GridSize, 12);
-  // The entry of the earlier run was left in the key and is read back last.
-  const std::vector<std::string> Six = {"/d/doc1.ovd", "/d/doc2.ovd", "/d/doc3.ovd",
-                                        "/d/doc4.ovd", "/d/doc5.ovd", "/from/an/earlier/run.ovd"};
-  EXPECT_EQ(RecentFiles(), Six);
+  const std::vector<std::string> Five = {"/d/doc1.ovd", "/d/doc2.ovd", "/d/doc3.ovd", "/d/doc4.ovd", "/d/doc5.ovd"};
+  EXPECT_EQ(RecentFiles(), Five);
   const QList<QAction*> Items = Form->MRU->Menu->actions();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Items[12 + i]->text().toStdString(), "&" + std::to_string(i + 1) + " doc" + std::to_string(i + 1) + ".ovd");
   EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(Settings, AStoredPlaceIsFittedToTheScreensFreeArea) {
+  const struct {
+    const char* Name;
+    std::int32_t Top, Left, Height, Width;
+  } Cases[] = {
+      {"all at the largest", 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+      {"above and left of the screen", -5000, -7000, 400, 650},
+      {"below and right of the screen", 90000, 90000, 400, 650},
+      {"at the lowest", std::int32_t(0x80000000), std::int32_t(0x80000000), std::int32_t(0x80000000),
+       std::int32_t(0x80000000)},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+    ASSERT_TRUE(Key.WriteBinary("WindowCoords", Coords(C.Top, C.Left, C.Height, C.Width)));
+    Key.CloseKey();
+    Start();
+    const QRect Area = Form->screen()->availableGeometry();
+    EXPECT_TRUE(Area.contains(QRect(Form->pos(), Form->size()))) << Form->x() << "," << Form->y() << " "
+                                                                   << Form->width() << "x" << Form->height();
+    EXPECT_GE(Form->width(), Form->minimumWidth());
+    EXPECT_GE(Form->height(), Form->minimumHeight());
+    if (C.Width == 650) {
+      EXPECT_EQ(Form->size(), QSize(650, 400));
+    }
+    Form.reset();
+  }
+}
+
+TEST_F(Settings, AMaximisedWindowOpensMaximisedWithItsNormalPlaceKept) {
+  Start();
+  Form->move(20, 30);
+  Form->resize(640, 380);
+  Form->showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Form->isMaximized());
+  Form->close();
+  Form.reset();
+  ASSERT_TRUE(Key.OpenKey(SettingsKey, false));
+  EXPECT_EQ(Key.ReadString("Maximised"), "True");
+  EXPECT_EQ(Key.ReadBinary("WindowCoords"), Coords(30, 20, 380, 640));
+  Start();
+  EXPECT_TRUE(Form->isMaximized());
+  Form->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->size(), QSize(640, 380));
+  Form->close();
+  Form.reset();
+  EXPECT_EQ(Key.ReadString("Maximised"), "False");
+  Start();
+  EXPECT_FALSE(Form->isMaximized());
+}
+
+TEST_F(Settings, ThePageListKeepsItsHeightOverRestartsAndTheStencilsKeepTheirRoom) {
+  const struct {
+    const char* Name;
+    int Stored;
+    int Shown;  // -1: as much as leaves the stencils their room
+  } Cases[] = {{"a fair height", 120, 120}, {"taller than the panel", 5000, -1}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+    ASSERT_TRUE(Key.WriteBinary("WindowCoords", Coords(0, 0, 560, 760)));
+    ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
+    ASSERT_TRUE(Key.WriteInteger("Pagelist splitter position", C.Stored));
+    Key.CloseKey();
+    std::vector<int> Heights;
+    for (int Run = 0; Run < 4; ++Run) {
+      Start();
+      QCoreApplication::processEvents();
+      const QList<int> Sizes = Form->LPanelSplitter->sizes();
+      Heights.push_back(Sizes.value(0));
+      EXPECT_EQ(Form->LPanelSplitter->width(), 150);
+      const int StencilRows = Form->Stencil->viewport()->height() / Form->Stencil->gridSize().height();
+      EXPECT_GE(StencilRows, 2) << "run " << Run;
+      if (C.Shown >= 0) {
+        EXPECT_EQ(Sizes.value(0), C.Shown) << "run " << Run;
+      }
+      Form->close();
+      Form.reset();
+    }
+    EXPECT_EQ(std::count(Heights.begin(), Heights.end(), Heights[0]), 4) << Heights[0] << " " << Heights[3];
+  }
 }
 
 TEST_F(Settings, AFailedMachineWideStepFailsTheWritingButKeepsTheUserValues) {

@@ -2,16 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "about_box.h"
 #include "banner_form.h"
 #include "docking_toolbar.h"
+#include "filestuf.h"
 #include "main_window.h"
+#include "registry_store.h"
+#include "settings.h"
 #include "shell_open.h"
+#include "temp_folder.h"
 
 namespace ornivel::test {
 namespace {
@@ -45,6 +55,70 @@ TEST(BannerForm, StartUpWritesItsStepsAndFreesIt) {
   EXPECT_FALSE(BannerForm);
   EXPECT_NE(std::find(Steps.begin(), Steps.end(), "Searching for plugins"), Steps.end());
   EXPECT_NE(std::find(Steps.begin(), Steps.end(), "Loading font tables"), Steps.end());
+}
+
+TEST(BannerForm, StartUpWarningsAreNotHiddenUnderIt) {
+  TTempFolder Folder;
+  const std::string Plugins = Folder / "plugins/";
+  std::filesystem::create_directories(Plugins);
+  std::filesystem::copy_file(ORNIVEL_TEST_PLUGIN_DIR "unresolved.ovp", Plugins + "broken.ovp");
+  const struct {
+    const char* Name;
+    std::function<void()> Damage;
+    const char* Says;
+  } Cases[] = {
+      {"damaged registry file",
+       [] {
+         std::filesystem::create_directories(std::filesystem::path(HivePath(TRootKey::CurrentUser)).parent_path());
+         std::ofstream(HivePath(TRootKey::CurrentUser)) << "REGEDIT4\n[HKEY_CURRENT_USER\\Software\n";
+       },
+       ".reg.bad-1"},
+      {"damaged stencil file",
+       [] {
+         QDir().mkpath(UserDataFolder());
+         ASSERT_TRUE(WriteScrambledFile(TForm1::UserStencilFile(), "OVX"));
+       },
+       "Error loading stencils"},
+      {"plug-in that fails",
+       [&] {
+         TRegistry Key;
+         ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+         ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
+         ASSERT_TRUE(Key.WriteString("Plugins Directory", Plugins));
+       },
+       "broken.ovp"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    C.Damage();
+    std::vector<std::string> Said;
+    std::vector<bool> SplashShown;
+    SetMessageAnswerer([&](const TMessageRequest& R) {
+      Said.push_back(R.Text.toStdString());
+      SplashShown.push_back(BannerForm && BannerForm->isVisible());
+      return TModalResult::mrOk;
+    });
+    ShowBanner();
+    {
+      TForm1 Form;
+      Form.show();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(BannerForm);
+    SetMessageAnswerer(nullptr);
+    ASSERT_EQ(Said.size(), 1u);
+    EXPECT_NE(Said[0].find(C.Says), std::string::npos) << Said[0];
+    EXPECT_EQ(SplashShown, std::vector<bool>{false});
+    QDir(UserDataFolder()).removeRecursively();
+  }
+  FreePlugins();
+  // Start-up goes on with the splash window once the box is closed.
+  SetMessageAnswerer([](const TMessageRequest&) { return TModalResult::mrOk; });
+  ShowBanner();
+  ShowStartUpWarning("A warning");
+  EXPECT_TRUE(BannerForm->isVisible());
+  FreeBanner();
+  SetMessageAnswerer(nullptr);
 }
 
 TEST(AboutBox, EnterAndEscCloseItAndTheAddressOpensInTheBrowser) {
@@ -84,6 +158,21 @@ TEST(AboutBox, EnterAndEscCloseItAndTheAddressOpensInTheBrowser) {
   EXPECT_EQ(Box.ShowCentered(), TModalResult::mrOk);
   SetDialogAnswerer(nullptr);
   SetShellOpener(nullptr);
+}
+
+TEST(AboutBox, ThePicturesAtTheBottomSayWhatTheyAre) {
+  TAboutBox Box;
+  // Red lettering inside the frame: the frame itself is left out.
+  auto Lettered = [](const QLabel& L) {
+    const QImage Picture = L.pixmap().toImage();
+    int Red = 0;
+    for (int Y = 3; Y < Picture.height() - 3; ++Y)
+      for (int X = 3; X < Picture.width() - 3; ++X) Red += qRed(Picture.pixel(X, Y)) > 200;
+    return Red;
+  };
+  EXPECT_GT(Lettered(*Box.Image3), 20);
+  EXPECT_GT(Lettered(*Box.Image2), 20);
+  EXPECT_EQ(Box.Image3->toolTip(), "Close");
 }
 
 TEST(AboutBox, PluginLines) {
@@ -135,7 +224,7 @@ TEST(DockingToolbar, DockingSwapsTheDockedAndTheFloatingSize) {
   Bar.Dock(nullptr, QRect());
   EXPECT_EQ(Bar.size(), QSize(200, 100));
   EXPECT_EQ(Bar.Align, TAlign::alTop);
-  Bar.resize(260, 80);
+  Bar.setFixedSize(260, 80);  // another floating size
   // Dropped near the top edge of the window.
   Bar.Dock(&Form, QRect(100, 3, 260, 80));
   EXPECT_EQ(Bar.Align, TAlign::alTop);
@@ -148,6 +237,48 @@ TEST(DockingToolbar, DockingSwapsTheDockedAndTheFloatingSize) {
   Bar.Dock(&Form, QRect(2, 100, 260, 80));
   EXPECT_EQ(Bar.Align, TAlign::alLeft);
   EXPECT_EQ(Form.toolBarArea(&Bar), Qt::LeftToolBarArea);
+}
+
+// A drag as Qt carries it out: the bar leaves its area as a window of its
+// own and Qt gives it one row of all its buttons; dropped, Qt puts it at the
+// left end of the area under the pointer and tells of each change after it.
+TEST(DockingToolbar, ADragFloatsTheBarAtItsFloatingSizeAndReachesEveryEdge) {
+  TForm1 Form;
+  Form.resize(900, 600);
+  Form.show();
+  QCoreApplication::processEvents();
+  TDockingToolbar& Bar = *Form.Toolbar;
+  const struct {
+    const char* Name;
+    QPoint At;  // the pointer at the drop, in the window
+    TAlign Edge;
+    Qt::ToolBarArea Area;
+  } Cases[] = {
+      {"top", {450, 40}, TAlign::alTop, Qt::TopToolBarArea},
+      {"left", {6, 300}, TAlign::alLeft, Qt::LeftToolBarArea},
+      {"bottom", {450, 590}, TAlign::alBottom, Qt::BottomToolBarArea},
+      {"right", {894, 300}, TAlign::alRight, Qt::RightToolBarArea},
+      {"top again", {300, 30}, TAlign::alTop, Qt::TopToolBarArea},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QSize Row = Bar.sizeHint();
+    Bar.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    Bar.show();
+    emit Bar.topLevelChanged(true);
+    Bar.setGeometry(QRect(Form.mapToGlobal(QPoint(100, 100)), Row));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Bar.isFloating());
+    EXPECT_EQ(Bar.size(), QSize(200, 100));
+
+    QCursor::setPos(Form.mapToGlobal(C.At));
+    Form.addToolBar(Qt::TopToolBarArea, &Bar);
+    Bar.show();
+    emit Bar.topLevelChanged(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Bar.Align, C.Edge);
+    EXPECT_EQ(Form.toolBarArea(&Bar), C.Area);
+  }
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "filestuf.h"
 #include "guide.h"
@@ -309,6 +311,54 @@ TEST_F(Stencils, DoubleClickAndMenusPlaceAtTheStoredPlace) {
   EXPECT_FALSE(Form->StencilLatched);
 }
 
+TEST_F(Stencils, APlacedObjectsCommandsAreReadyAtOnce) {
+  Begin();
+  EnvironmentInfo.ConfirmDelete = false;
+  TWorkAreaWidget& Area = Form->WorkAreaControl();
+  const struct {
+    const char* Name;
+    std::function<void(int Index)> Place;
+  } Ways[] = {
+      {"Insert menu", [&](int Index) { Form->InsertMenu->actions()[Index]->trigger(); }},
+      {"double click", [&](int Index) {
+         Form->Stencil->setCurrentRow(Index);
+         Form->StencilDblClick(-1);
+       }},
+      {"drop", [&](int Index) { DropAt(Index, 60, 60); }},
+      {"armed click", [&](int Index) {
+         Form->Stencil->setCurrentRow(Index);
+         QTest::mouseClick(&Area, Qt::LeftButton, Qt::NoModifier, PixelOf(60, 60));
+       }},
+  };
+  for (const auto& Way : Ways)
+    for (int Index = 0; Index < TForm1::BuiltInStencils; ++Index) {
+      SCOPED_TRACE(std::string(Way.Name) + " " + Caption(Index));
+      Form->SelectNone1Click();
+      ASSERT_FALSE(Form->Delete1->isEnabled());
+      Way.Place(Index);
+      ASSERT_EQ(WA().Selection.size(), 1u);
+      for (QAction* A : {Form->Delete1, Form->TB_Delete, Form->Properties1, Form->Copy1, Form->Cut1})
+        EXPECT_TRUE(A->isEnabled()) << A->text().toStdString();
+      EXPECT_TRUE(Form->ObjectMenu->menuAction()->isEnabled());
+      const std::size_t Live = std::size_t(std::count_if(Objects().begin(), Objects().end(),
+                                                         [](const auto& O) { return !O->Deleted; }));
+      Form->Delete1->trigger();
+      EXPECT_EQ(std::count_if(Objects().begin(), Objects().end(), [](const auto& O) { return !O->Deleted; }),
+                std::ptrdiff_t(Live) - 1);
+      EXPECT_FALSE(Form->Delete1->isEnabled());
+    }
+  // Paste and a duplicated slide select their objects the same way.
+  Form->InsertMenu->actions()[3]->trigger();
+  Form->Copy1->trigger();
+  Form->SelectNone1Click();
+  Form->Paste1->trigger();
+  EXPECT_TRUE(Form->Delete1->isEnabled());
+  Form->SelectNone1Click();
+  Form->Duplicate2Click();
+  EXPECT_FALSE(WA().Selection.empty());
+  EXPECT_EQ(Form->Delete1->isEnabled(), !WA().Selection.empty());
+}
+
 TEST_F(Stencils, ShowPropsOnAddRemovesThePlacedObjectUnlessOk) {
   Begin();
   EnvironmentInfo.ShowPropsOnAdd = true;
@@ -401,6 +451,40 @@ TEST_F(Stencils, DeletingRenumbersTheLaterStencilsMenus) {
   Answers.push_back(TModalResult::mrNo);
   Form->StencilMenu->actions()[8]->menu()->actions()[3]->trigger();
   EXPECT_EQ(Form->Stencil->count(), 9);
+}
+
+TEST_F(Stencils, DeletingFromTheStencilsOwnSubMenuFreesTheMenuOnlyAfterTheCommand) {
+  Begin();
+  MakeStencil("A", {{0, 0, 10, 10}});
+  MakeStencil("B", {{0, 0, 20, 20}});
+  QPointer<QMenu> Sub = Form->StencilMenu->actions()[7]->menu();
+  QPointer<QAction> Insert = Form->InsertMenu->actions()[7];
+  QAction* Delete = Sub->actions()[3];
+  ASSERT_EQ(Delete->text(), "&Delete Stencil");
+  // Heard after the window's own handler, still inside the menu's command.
+  bool AliveAfterHandler = false;
+  QObject::connect(Delete, &QAction::triggered, [&] { AliveAfterHandler = !Sub.isNull() && !Insert.isNull(); });
+  Answers.push_back(TModalResult::mrYes);
+  // Chosen as a user does: the sub-menu open, its item picked by key.
+  Sub->popup(QPoint(0, 0));
+  QTest::qWait(1);
+  Sub->setActiveAction(Delete);
+  QTest::keyClick(Sub, Qt::Key_Return);
+  EXPECT_TRUE(AliveAfterHandler);
+  ASSERT_EQ(Form->Stencil->count(), 8);
+  EXPECT_EQ(Caption(7), "B");
+  // The entries left their menus at once, and go when the event is over.
+  ASSERT_EQ(Form->StencilMenu->actions().size(), 8);
+  EXPECT_EQ(Form->StencilMenu->actions()[7]->text(), "B");
+  ASSERT_EQ(Form->InsertMenu->actions().size(), 8);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Sub.isNull());
+  EXPECT_TRUE(Insert.isNull());
+  // The next page and the next command work on what is left.
+  Form->TB_AppendSlideClick();
+  Form->InsertMenu->actions()[7]->trigger();
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0]->X2, 20);
 }
 
 TEST_F(Stencils, PropertiesRenameAndChangeTheIconAtTheDialogsOwnPlace) {

@@ -175,7 +175,8 @@ TEST_F(WorkArea, AddSnapsStampsAndSelects) {
   EXPECT_EQ(Box.Canvas, &Area);
   EXPECT_EQ(Box.ID, 0);
   EXPECT_EQ(Area.Selection, TPDFSelection{0});
-  EXPECT_EQ(Take(), (TEvents{"repaint"}));
+  // The new selection is signalled, so that commands following it are ready.
+  EXPECT_EQ(Take(), (TEvents{"sel 0", "repaint"}));
 
   auto Other = std::make_unique<TTestBox>(0, 0, 1, 1);
   Other->SetGradient(std::make_unique<TPDFGradient>(0, 0, 0, 0));

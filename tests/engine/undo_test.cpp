@@ -52,7 +52,7 @@ class UndoTest : public ::testing::Test {
 
 TEST_F(UndoTest, AddThenUndoAndRedo) {
   AddBox(1);
-  EXPECT_EQ(Take(), (TEvents{"undo 1/1", "repaint"}));
+  EXPECT_EQ(Take(), (TEvents{"undo 1/1", "sel 0", "repaint"}));
   EXPECT_TRUE(Area.UndoPossible());
   EXPECT_FALSE(Area.RedoPossible());
   Area.Undo();

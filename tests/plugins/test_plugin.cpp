@@ -31,10 +31,19 @@ __attribute__((destructor)) void Freed() { Log("freed"); }
 
 }  // namespace
 
+#if defined(PLUGIN_UNRESOLVED)
+// A function the program does not have: the library cannot be bound.
+extern "C" bool ornivel_test_function_nobody_defines();
+#endif
+
 #if defined(PLUGIN_INITIALISE)
 ORNIVEL_PLUGIN_EXPORT bool Initialise() {
   Log("Initialise");
+#if defined(PLUGIN_UNRESOLVED)
+  return ornivel_test_function_nobody_defines();
+#else
   return PLUGIN_INITIALISE;
+#endif
 }
 #endif
 
