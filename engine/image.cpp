@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <stdexcept>
 
 #include "errors.h"
@@ -17,14 +16,6 @@
 namespace ornivel {
 
 namespace {
-
-// How many live pictures store each file: pictures of one file (on pages,
-// on the clipboard, in stencils, dialog clones) share one store entry, which
-// stays while any of them stores it.
-std::map<std::string, std::int32_t>& StoreShares() {
-  static std::map<std::string, std::int32_t> Shares;
-  return Shares;
-}
 
 TResourceManager* Store() { return ResourceManager.get(); }
 
@@ -66,18 +57,11 @@ TPDFImage::~TPDFImage() {
 
 // The store's bookkeeping
 
-void TPDFImage::TakeShare() { ++StoreShares()[FileName_]; }
+// Pictures of one file (on pages, on the clipboard, in stencils, dialog
+// clones) share one store entry, which stays while any of them stores it.
+void TPDFImage::TakeShare() { TakeStoreShare(FileName_); }
 
-void TPDFImage::GiveUpShare(bool Release) {
-  auto& Shares = StoreShares();
-  const auto It = Shares.find(FileName_);
-  std::int32_t Left = 0;
-  if (It != Shares.end()) {
-    Left = --It->second;
-    if (Left <= 0) Shares.erase(It);
-  }
-  if (!Release && Left <= 0 && Store()) Store()->Remove(FileName_);
-}
+void TPDFImage::GiveUpShare(bool Release) { GiveUpStoreShare(FileName_, Release); }
 
 void TPDFImage::SetStoreInFile(bool Value) {
   if (Value == StoreInFile_) return;
