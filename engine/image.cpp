@@ -75,7 +75,7 @@ void TPDFImage::SetStoreInFile(bool Value) {
   // not load) is the document's copy and stays as it is.
   TResourceManager* S = Store();
   if (!S || !Loaded || S->IndexOf(FileName_) >= 0) return;
-  const std::string Data = ReadFileToString(FileName_);
+  const std::string Data = ReadPictureFile(FileName_);
   if (!Data.empty()) S->Add(FileName_, Data);
 }
 
@@ -115,7 +115,7 @@ void TPDFImage::LoadImage() {
     const std::unique_ptr<TPicture> Picture = LoadPicture(PictureFile(FileName_));
     if (TResourceManager* S = Store()) {
       if (StoreInFile_ && S->IndexOf(FileName_) < 0) {
-        const std::string Data = ReadFileToString(FileName_);
+        const std::string Data = ReadPictureFile(FileName_);
         if (!Data.empty()) S->Add(FileName_, Data);
       } else if (S->IndexOf(FileName_) >= 0) {
         // The document's copy stays; the picture only learns that it is stored.

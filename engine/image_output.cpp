@@ -8,6 +8,7 @@
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
+#include "picture_loader.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -42,7 +43,7 @@ bool WithinTolerance(TColor Key, TColor Colour, std::uint8_t Tolerance) {
 std::string TPDFImage::GetImageData() {
   if (IsJPEG) {
     const std::string File = CurrentFile(FileName_);
-    return File.empty() ? std::string() : ReadFileToString(File);
+    return File.empty() ? std::string() : ReadPictureFile(File);
   }
   if (!Bitmap) return std::string();
   const std::int32_t W = Bitmap->Width(), H = Bitmap->Height();
@@ -156,7 +157,7 @@ TResources TPDFImage::GetSVGResources() {
   if (!Loaded) return {};
   const std::string File = CurrentFile(FileName_);
   if (File.empty()) return {};
-  std::string Data = ReadFileToString(File);
+  std::string Data = ReadPictureFile(File);
   if (Data.empty()) return {};
   return {TResource{"", std::move(Data), SVGFileName()}};
 }
