@@ -282,11 +282,15 @@ void RemoveStaleTemps(const std::string& Target) {
 // beside it until the new content is flushed; after a failure the old
 // content is put back, and the copy stays only when that fails too.
 bool WriteInPlace(const std::string& Target, const std::string& S) {
+  errno = 0;
   TFileDescriptor file(::open(Target.c_str(), O_RDWR | O_CLOEXEC));
   struct stat st;
   if (file.Get() < 0 || ::fstat(file.Get(), &st) != 0) return SystemWriteError();
   std::string old(std::size_t(st.st_size), '\0');
-  old.resize(ReadFull(file.Get(), old.data(), old.size()));
+  if (ReadFull(file.Get(), old.data(), old.size()) != old.size()) {
+    if (errno == 0) errno = EIO;
+    return SystemWriteError();  // no complete copy: nothing is written
+  }
   std::string copyName;
   TFileDescriptor copy(CreateTempBeside(Target, copyName));
   if (copy.Get() < 0) return SystemWriteError();
