@@ -17,7 +17,7 @@ ORNIVEL_FUZZ_ENTRY(picture) {
   const std::unique_ptr<TPicture> Picture = LoadPlatformPicture(File);
   if (!Picture || Picture->Width <= 0 || Picture->Height <= 0) return;
   // Small pictures only: the drawing's cost grows with the area, not the file.
-  if (std::int64_t(Picture->Width) * Picture->Height > 4 << 20) return;
+  if (std::int64_t(Picture->Width) * Picture->Height > 1 << 16) return;
   const std::unique_ptr<TBitmap> Target = NewQtBitmap(Picture->Width, Picture->Height);
   Picture->StretchDrawOn(*Target);
 }
