@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -237,15 +239,17 @@ std::string ForceExtension(const std::string& Path, const std::string& Extension
 std::string ForceDocumentExtension(const std::string& Path) { return ForceExtension(Path, ".ovd"); }
 
 bool CanWriteFile(const std::string& Path) {
-  if (Path.empty() || Path.back() == '/') return false;
+  const auto SystemReason = [] { return SetLastWriteError(std::strerror(errno)); };
+  if (Path.empty() || Path.back() == '/') return SetLastWriteError(std::strerror(EISDIR));
   struct stat St {};
   if (::stat(Path.c_str(), &St) == 0) {
-    if (S_ISDIR(St.st_mode) || !ExistingFileWritable(Path)) return false;
+    if (S_ISDIR(St.st_mode)) return SetLastWriteError(std::strerror(EISDIR));
+    if (!ExistingFileWritable(Path)) return SystemReason();
   }
   // The new file is made beside the old one and takes its place.
   std::string Probe = ParentFolder(Path) + ".ornivel-probe-XXXXXX";
   const int fd = ::mkstemp(Probe.data());
-  if (fd < 0) return false;
+  if (fd < 0) return SystemReason();
   ::close(fd);
   ::unlink(Probe.c_str());
   return true;
@@ -255,6 +259,7 @@ TSaveOutcome SaveDocumentFile(const TDocumentParts& Doc, const std::string& Path
   TSaveOutcome Outcome;
   if (!CanWriteFile(Path)) {
     Outcome.Result = TSaveResult::NotWritable;
+    Outcome.Error = LastWriteError();
     return Outcome;
   }
   Notify(Stage, "Initiating save ...");
@@ -271,6 +276,7 @@ TSaveOutcome SaveDocumentFile(const TDocumentParts& Doc, const std::string& Path
   Notify(Stage, "Saving document to disk ...");
   if (!WriteScrambledFile(Path, Stored)) {
     Outcome.Result = TSaveResult::WriteFailed;
+    Outcome.Error = LastWriteError();
     return Outcome;
   }
   Outcome.Result = TSaveResult::Saved;
@@ -362,6 +368,10 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   };
   std::vector<TRecordView> Reps;
   while (!R.AtEnd() && R.Rest().substr(0, ResourcesMarker.size()) != ResourcesMarker) {
+    if (Reps.size() == MaxDocumentObjects)
+      throw EDocumentTooLarge("The document is too large to open: it holds more than " +
+                              std::to_string(MaxDocumentObjects) + " objects, and at most " +
+                              std::to_string(MaxDocumentObjects) + " can be opened.");
     const std::uint8_t Code = R.Byte();
     Reps.push_back({Code, R.Block24()});
   }

@@ -27,8 +27,9 @@ class EDocumentError : public Exception {
   explicit EDocumentError(const std::string& what) : Exception(what) {}
 };
 
-// A document whose image is larger than MaxDocumentImage: refused before
-// anything is read or expanded for it.
+// A document whose image is larger than MaxDocumentImage, refused before
+// anything is read or expanded for it, or one of more than
+// MaxDocumentObjects objects, refused before they are built.
 class EDocumentTooLarge : public EDocumentError {
  public:
   using EDocumentError::EDocumentError;
@@ -38,6 +39,12 @@ class EDocumentTooLarge : public EDocumentError {
 // show a picture of their own of 4 MiB; what a loaded document then holds
 // stays within a few times this.
 inline constexpr std::uint64_t MaxDocumentImage = std::uint64_t(1) << 30;
+
+// The most objects a document that opens may hold: 4096 on each of 256
+// pages. The image ceiling alone does not bound them, and each object built
+// costs many times its record. A document with more is refused before its
+// first object is built.
+inline constexpr std::size_t MaxDocumentObjects = std::size_t(4096) * 256;
 
 // Everything one document file holds, and the registry that reads objects.
 struct TDocumentParts {
@@ -102,7 +109,8 @@ std::string ParentFolder(const std::string& Path);
 
 // True when Path can be replaced by a new file: it is no folder, an existing
 // file there opens for writing, and a new file can be made beside it. Leaves
-// the content of an existing file unchanged.
+// the content of an existing file unchanged. When false, LastWriteError says
+// why.
 bool CanWriteFile(const std::string& Path);
 
 enum class TSaveResult {
@@ -114,7 +122,7 @@ enum class TSaveResult {
 struct TSaveOutcome {
   TSaveResult Result = TSaveResult::Failed;
   std::int32_t Length = -1;  // bytes written when Saved
-  std::string Error;         // the failure's message, for Failed
+  std::string Error;         // the failure's message; for the others the system's reason
 };
 // The whole save to Path: the check, "Initiating save ...", the image, its
 // compression, "Saving document to disk ..." and the write through the

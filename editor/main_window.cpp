@@ -66,6 +66,12 @@ void SetHint(QWidget* W, const QString& Hint) {
 
 QString Format(const char* Text, const std::string& Path) { return QString(Text).replace("%s", PathText(Path)); }
 
+// The warning of a save that failed, with the reason when there is one.
+QString CouldNotSave(const std::string& Path, const std::string& Reason) {
+  const QString Text = Format("Could not save to file %s", Path);
+  return Reason.empty() ? Text : Text + ": " + QString::fromStdString(Reason);
+}
+
 }  // namespace
 
 std::string SystemUserName() {
@@ -519,7 +525,7 @@ bool TForm1::FormClose() {
       break;
     case TModalResult::mrYes:
       Close = Save();
-      if (!Close && FileName != UntitledName) ShowWarning(Format("Could not save to file %s", FileName), ProductName);
+      if (!Close && FileName != UntitledName) ShowWarning(CouldNotSave(FileName, SaveFailure), ProductName);
       break;
     default:
       break;
@@ -559,6 +565,9 @@ TModalResult TForm1::ConfirmSaveChanges() {
 std::int32_t TForm1::SaveDocument(const std::string& Path) {
   TBusyCursor Cursor(Busy);
   const TSaveOutcome Outcome = SaveDocumentFile(Document(), Path, [this](const std::string& T) { Stage(T); });
+  SaveFailure = Outcome.Result == TSaveResult::NotWritable || Outcome.Result == TSaveResult::WriteFailed
+                    ? Outcome.Error
+                    : std::string();
   switch (Outcome.Result) {
     case TSaveResult::Saved:
       break;
@@ -609,7 +618,8 @@ std::int32_t TForm1::LoadDocument(const std::string& Path) {
       try {
         ReadDocumentImage(Document(), Image, Progress);
         Outcome = TRead::Read;
-      } catch (const std::exception&) {
+      } catch (const std::exception& E) {
+        if (dynamic_cast<const EDocumentTooLarge*>(&E)) LoadRefusal = E.what();
         Outcome = TRead::Failed;
         // The page list, the panel and the menus show what was read; the
         // partial document is not modified by being shown.
@@ -639,7 +649,7 @@ bool TForm1::NewDocument() {
         return false;
       case TModalResult::mrYes:
         if (!Save()) {
-          if (FileName != UntitledName) ShowWarning(Format("Could not save to file %s", FileName), ProductName);
+          if (FileName != UntitledName) ShowWarning(CouldNotSave(FileName, SaveFailure), ProductName);
           return false;
         }
         break;
@@ -696,7 +706,7 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::Save1Click() {
-  if (!Save() && FileName != UntitledName) ShowWarning(Format("Could not save to file %s", FileName), ProductName);
+  if (!Save() && FileName != UntitledName) ShowWarning(CouldNotSave(FileName, SaveFailure), ProductName);
 }
 
 void TForm1::Saveas1Click() { SaveAs(); }

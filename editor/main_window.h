@@ -130,6 +130,9 @@ class TForm1 : public QMainWindow {
   // Why the last LoadDocument refused a document too large to open, for the
   // box; empty otherwise.
   std::string LoadRefusal;
+  // Why the last SaveDocument could not write its file (the system's
+  // reason), for the box; empty otherwise.
+  std::string SaveFailure;
   // False when the user cancelled (or the save it asked for failed).
   bool NewDocument();
   bool Save();

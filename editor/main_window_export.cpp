@@ -137,6 +137,7 @@ bool TForm1::ExportCommand(const char* Caption, const std::string& Extension, st
   const std::string Path = ExportName(*Chosen, Extension);
   Dir = FolderOf(Path);
   std::int32_t Written = -1;
+  SetLastWriteError("");
   try {
     Written = (this->*Export)(Path);
   } catch (const std::exception& E) {
@@ -146,7 +147,9 @@ bool TForm1::ExportCommand(const char* Caption, const std::string& Extension, st
     return false;
   }
   if (Written < 0) {
-    ShowWarning("Could not save to " + PathText(Path), Caption);
+    const std::string& Reason = LastWriteError();
+    ShowWarning("Could not save to " + PathText(Path) + (Reason.empty() ? QString() : ": " + QString::fromStdString(Reason)),
+                Caption);
     return false;
   }
   if (EnvironmentInfo.StartPDF) ShellOpen(PathText(Path));

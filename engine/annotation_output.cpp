@@ -34,7 +34,8 @@ std::string SchemeOf(const std::string& Address) {
   if (A.empty() || !std::isalpha(std::uint8_t(A[0]))) return "";
   std::size_t i = 1;
   while (i < A.size() && (std::isalnum(std::uint8_t(A[i])) || A[i] == '+' || A[i] == '-' || A[i] == '.')) ++i;
-  if (i >= A.size() || A[i] != ':') return "";
+  // One letter before the colon is a drive ("C:\\docs"), not a scheme.
+  if (i >= A.size() || A[i] != ':' || i == 1) return "";
   return LowerAZ(A.substr(0, i));
 }
 

@@ -44,31 +44,50 @@ std::unique_ptr<TPDFBezier> TPDFBezier::CreateWithControls(std::int32_t X1, std:
   return std::make_unique<TPDFBezier>(X1, Y1, X2, Y2, C1X, C1Y, C2X, C2Y);
 }
 
-void TPDFBezier::MoveHandles(std::uint8_t Mask, std::int32_t DX, std::int32_t DY) {
+namespace {
+
+// Which of a curve's points a mask moves: an end with both of its
+// coordinates' bits, a control point with its end's Y bit and the other
+// end's X bit (the handle's own mask).
+struct TCurveMoves {
+  bool P1, P2, C1, C2;
+};
+TCurveMoves CurveMoves(std::uint8_t Mask) {
   auto Both = [Mask](std::uint8_t A, std::uint8_t B) { return (Mask & A) && (Mask & B); };
-  struct TMoved {
-    std::int32_t& X;
-    std::int32_t& Y;
-    bool Moves;
-  } Points[] = {
-      {X1, Y1, Both(hmY1, hmX1)},
-      {X2, Y2, Both(hmY2, hmX2)},
-      {C1X, C1Y, Both(hmY1, hmX2)},
-      {C2X, C2Y, Both(hmY2, hmX1)},
+  return {Both(hmY1, hmX1), Both(hmY2, hmX2), Both(hmY1, hmX2), Both(hmY2, hmX1)};
+}
+
+}  // namespace
+
+TPDFObject::TMovedCoords TPDFBezier::MovedCoords(std::uint8_t Mask) const {
+  const TCurveMoves M = CurveMoves(Mask);
+  TMovedCoords C;
+  auto Add = [&C](bool Moves, std::int32_t X, std::int32_t Y) {
+    if (!Moves) return;
+    C.Xs.push_back(X);
+    C.Ys.push_back(Y);
   };
-  std::vector<std::int32_t> Xs, Ys;
-  for (const TMoved& P : Points)
-    if (P.Moves) {
-      Xs.push_back(P.X);
-      Ys.push_back(P.Y);
-    }
+  Add(M.P1, X1, Y1);
+  Add(M.P2, X2, Y2);
+  Add(M.C1, C1X, C1Y);
+  Add(M.C2, C2X, C2Y);
+  return C;
+}
+
+void TPDFBezier::MoveHandles(std::uint8_t Mask, std::int32_t DX, std::int32_t DY) {
+  const TCurveMoves M = CurveMoves(Mask);
+  const TMovedCoords Limits = MovedCoords(Mask);
   // One delta per axis for every moving point, so the curve keeps its shape.
-  const std::int64_t SX = RecordSafeDelta(DX, Xs), SY = RecordSafeDelta(DY, Ys);
-  for (TMoved& P : Points)
-    if (P.Moves) {
-      P.X = Checked32(P.X + SX);
-      P.Y = Checked32(P.Y + SY);
-    }
+  const std::int64_t SX = RecordSafeDelta(DX, Limits.Xs), SY = RecordSafeDelta(DY, Limits.Ys);
+  auto Move = [SX, SY](bool Moves, std::int32_t& X, std::int32_t& Y) {
+    if (!Moves) return;
+    X = Checked32(X + SX);
+    Y = Checked32(Y + SY);
+  };
+  Move(M.P1, X1, Y1);
+  Move(M.P2, X2, Y2);
+  Move(M.C1, C1X, C1Y);
+  Move(M.C2, C2X, C2Y);
 }
 
 void TPDFBezier::Curve(TOrnivelCanvas& Canvas, std::int32_t AX1, std::int32_t AY1, std::int32_t AX2,

@@ -40,6 +40,8 @@ class TPDFBezier : public TPDFLine {
   // (10, 5, 12, 3; 15 all four). Each axis's delta is limited so that no
   // moved point leaves the record's range; no gradient is refitted.
   void MoveHandles(std::uint8_t Mask, std::int32_t DX, std::int32_t DY) override;
+  // The points the mask moves (see MoveHandles), control points among them.
+  TMovedCoords MovedCoords(std::uint8_t Mask) const override;
   // The inverted dotted curve from the points passed through the object's
   // own control points.
   void DrawOutline(TOrnivelCanvas& Canvas, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override;

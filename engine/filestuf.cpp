@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <random>
 
 namespace ornivel {
@@ -137,7 +139,10 @@ bool WriteAll(int Fd, const char* Data, std::size_t Size) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (n == 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     Data += n;
     Size -= static_cast<std::size_t>(n);
   }
@@ -174,44 +179,171 @@ std::string ReadFileToString(const std::string& FileName) {
   }
 }
 
+std::string ReadRegularFile(const std::string& FileName, std::uint64_t Limit) {
+  // Not blocking: opening a pipe for reading would wait for its writer.
+  TFileDescriptor file(::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.Get() < 0) return {};
+  struct stat st;
+  if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > Limit) return {};
+  // The file may grow while it is read: never beyond the limit.
+  std::string result;
+  result.reserve(std::size_t(st.st_size));
+  std::array<char, 64 * 1024> buffer;
+  while (const std::size_t n = ReadFull(file.Get(), buffer.data(), buffer.size())) {
+    result.append(buffer.data(), n);
+    if (result.size() > Limit) return {};
+  }
+  return result;
+}
+
+namespace {
+
+// Why the last write of this thread failed.
+thread_local std::string WriteError;
+
+// Keeps the system's reason for the failure that set errno; false.
+bool SystemWriteError() {
+  WriteError = std::strerror(errno);
+  return false;
+}
+
 // The file a save to Path replaces: Path itself, or, when Path is a
 // symbolic link, the file at the end of its chain of links (which need not
 // exist yet), so that the link stays and its target gets the new bytes.
-// Empty for a loop of links.
-std::string SaveTarget(const std::string& Path) {
-  std::string target = Path;
+// A link is followed only where the kernel would follow it on open: not in
+// a folder that is both sticky and world-writable (such as /tmp) unless the
+// link is this user's or the folder owner's, so that a link planted there
+// by another user cannot redirect the save. False, with the reason, for such
+// a link and for a loop of links.
+bool SaveTarget(const std::string& Path, std::string& Target) {
+  Target = Path;
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    if (::lstat(Target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    const std::string folder = FolderOf(Target);
+    struct stat dir;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
+        (dir.st_mode & S_IWOTH) && st.st_uid != ::geteuid() && st.st_uid != dir.st_uid)
+      return SetLastWriteError("a symbolic link of another user in a shared folder: " + Target);
     std::string link(std::size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
-    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-    if (n <= 0) return target;
+    const ssize_t n = ::readlink(Target.c_str(), link.data(), link.size());
+    if (n <= 0) return true;
     link.resize(std::size_t(n));
-    target = link[0] == '/' ? link : FolderOf(target) + link;
+    Target = link[0] == '/' ? link : folder + link;
   }
-  return {};
+  errno = ELOOP;
+  return SystemWriteError();
 }
 
 // Gives the new file what the user set on the one it replaces: permission
 // bits, and owner and group where this process may set them.
-void KeepAttributes(int Fd, const std::string& Old) {
-  struct stat st;
-  if (::stat(Old.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  if (::fchown(Fd, st.st_uid, st.st_gid) != 0 && ::fchown(Fd, uid_t(-1), st.st_gid) != 0) {
+void KeepAttributes(int Fd, const struct stat& Old) {
+  if (::fchown(Fd, Old.st_uid, Old.st_gid) != 0 && ::fchown(Fd, uid_t(-1), Old.st_gid) != 0) {
     // Neither: the file stays the saving user's.
   }
-  ::fchmod(Fd, st.st_mode & 07777);
+  ::fchmod(Fd, Old.st_mode & 07777);
+}
+
+// When this program started, near enough: set as it is loaded.
+const timespec ProgramStart = [] {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}();
+
+// Removes the temporary files that earlier saves to Target left when they
+// were killed: the names CreateTempBeside makes for Target, last changed
+// before this program started (a save running now in another program keeps
+// its own).
+void RemoveStaleTemps(const std::string& Target) {
+  const std::string folder = FolderOf(Target);
+  const std::string prefix = "." + Target.substr(folder.size()).substr(0, 200) + ".";
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+      continue;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+    struct stat st;
+    const std::string path = folder + name;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_mtim.tv_sec < ProgramStart.tv_sec ||
+        (st.st_mtim.tv_sec == ProgramStart.tv_sec && st.st_mtim.tv_nsec < ProgramStart.tv_nsec))
+      ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+// Writes S over the file itself, so that every name of it (its hard links)
+// sees the new bytes. A complete, flushed copy of the old content waits
+// beside it until the new content is flushed; after a failure the old
+// content is put back, and the copy stays only when that fails too.
+bool WriteInPlace(const std::string& Target, const std::string& S) {
+  errno = 0;
+  TFileDescriptor file(::open(Target.c_str(), O_RDWR | O_CLOEXEC));
+  struct stat st;
+  if (file.Get() < 0 || ::fstat(file.Get(), &st) != 0) return SystemWriteError();
+  std::string old(std::size_t(st.st_size), '\0');
+  if (ReadFull(file.Get(), old.data(), old.size()) != old.size()) {
+    if (errno == 0) errno = EIO;
+    return SystemWriteError();  // no complete copy: nothing is written
+  }
+  std::string copyName;
+  TFileDescriptor copy(CreateTempBeside(Target, copyName));
+  if (copy.Get() < 0) return SystemWriteError();
+  if (!WriteAll(copy.Get(), old.data(), old.size()) || ::fsync(copy.Get()) != 0 || !copy.Close()) {
+    SystemWriteError();
+    ::unlink(copyName.c_str());
+    return false;
+  }
+  SyncFolder(FolderOf(Target));
+  auto writeFromStart = [&](const std::string& Bytes) {
+    return ::lseek(file.Get(), 0, SEEK_SET) == 0 && WriteAll(file.Get(), Bytes.data(), Bytes.size()) &&
+           ::ftruncate(file.Get(), off_t(Bytes.size())) == 0 && ::fsync(file.Get()) == 0;
+  };
+  if (!writeFromStart(S)) {
+    SystemWriteError();
+    // The old content fits where it was.
+    if (writeFromStart(old)) ::unlink(copyName.c_str());
+    return false;
+  }
+  if (!file.Close()) {
+    SystemWriteError();
+    return false;  // the copy stays: the file's state is not known
+  }
+  ::unlink(copyName.c_str());
+  return true;
+}
+
+}  // namespace
+
+const std::string& LastWriteError() { return WriteError; }
+
+bool SetLastWriteError(std::string Reason) {
+  WriteError = std::move(Reason);
+  return false;
 }
 
 bool WriteStringToFile(const std::string& FileName, const std::string& S) {
-  const std::string target = SaveTarget(FileName);
-  if (target.empty()) return false;
+  std::string target;
+  if (!SaveTarget(FileName, target)) return false;
+  RemoveStaleTemps(target);
+  struct stat old;
+  const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // Root may write anything: a file without a write bit is refused as well.
+  if (exists && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+    return SetLastWriteError("file is read-only");
+  if (exists && old.st_nlink > 1) return WriteInPlace(target, S);
   std::string tempName;
   TFileDescriptor file(CreateTempBeside(target, tempName));
-  if (file.Get() < 0) return false;
-  KeepAttributes(file.Get(), target);
+  if (file.Get() < 0) return SystemWriteError();
+  if (exists) KeepAttributes(file.Get(), old);
   const bool written = WriteAll(file.Get(), S.data(), S.size()) && ::fsync(file.Get()) == 0;
-  if (!file.Close() || !written || ::rename(tempName.c_str(), target.c_str()) != 0) {
+  if (!written || !file.Close() || ::rename(tempName.c_str(), target.c_str()) != 0) {
+    SystemWriteError();
     ::unlink(tempName.c_str());
     return false;
   }

@@ -29,13 +29,31 @@ std::size_t ReadFull(int Fd, char* Data, std::size_t Size);
 // so an empty file and a missing one look alike.
 std::string ReadFileToString(const std::string& FileName);
 
+// The whole of a regular file of at most Limit bytes; empty for anything
+// else (a device, a pipe, a folder, a larger file), which is refused before
+// a byte of it is read and without waiting for a writer.
+std::string ReadRegularFile(const std::string& FileName, std::uint64_t Limit);
+
 // Replaces the file with the bytes of S. The bytes go to a new file beside it
 // that takes the old one's place only when every byte is written and flushed,
 // so a failure leaves an existing file as it was and returns false. The new
 // file keeps the old one's permission bits (and owner and group where that is
 // allowed); a new file gets the usual mode. Saving to a symbolic link writes
-// its target and keeps the link.
+// its target and keeps the link, where the kernel would follow the link: not
+// another user's link in a sticky world-writable folder. A file of several
+// hard links is written in place, so that all its names keep showing one
+// content, with a flushed copy of the old content beside it meanwhile. A file
+// without write permission (or without any write bit) is refused. Hidden
+// temporary files that killed saves to the same name left behind, older than
+// this program, are removed.
 bool WriteStringToFile(const std::string& FileName, const std::string& S);
+
+// Why the last failed write of this thread failed: the system's reason ("No
+// space left on device", "Permission denied", "Read-only file system") or a
+// refusal's own ("file is read-only"). WriteStringToFile sets it when it
+// fails; SetLastWriteError sets it (empty: no reason known) and returns false.
+const std::string& LastWriteError();
+bool SetLastWriteError(std::string Reason);
 
 // Deletes the file when it exists and creates it anew, empty, for writing;
 // returns the open file descriptor (the caller closes it), or -1.

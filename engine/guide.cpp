@@ -32,6 +32,8 @@ void TPDFGuide::SetOrientation(std::uint8_t O) {
     Y2 = HorizontalGuideY2;
   else if (O == 1)
     Y2 = VerticalGuideY2;
+  // A gradient the record brought was fitted to the Y2 it stored.
+  RefitGradient();
 }
 
 void TPDFGuide::DrawGuideLine(TOrnivelCanvas& Canvas) {
@@ -87,8 +89,10 @@ std::string_view TPDFGuide::LoadFromString(std::string_view S) {
   TRecordReader R(TPDFObject::LoadFromString(S));
   Colour = R.Colour();
   // Restores Y2, whose horizontal value the coordinate field cannot hold.
+  // Any other byte leaves the orientation as it is, and Y2 follows that
+  // one too: left as read, it would change at the next save and read.
   const std::uint8_t O = R.Byte();
-  if (O == 0 || O == 1) SetOrientation(O);
+  SetOrientation(O == 0 || O == 1 ? O : Orientation);
   R.Skip(16);
   return R.Rest();
 }

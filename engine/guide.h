@@ -27,7 +27,7 @@ class TPDFGuide : public TPDFObject {
   TColor Colour = RGB(0, 0, 0xFF);  // blue
 
   // Sets the orientation; 0 also sets Y2 to HorizontalGuideY2, 1 to
-  // VerticalGuideY2, any other value leaves Y2.
+  // VerticalGuideY2, any other value leaves Y2. The gradient is refitted.
   void SetOrientation(std::uint8_t O);
   // The page-wide dashed line in the guide's colour, one pixel wide, with the
   // pen mode the caller chose.
@@ -51,7 +51,9 @@ class TPDFGuide : public TPDFObject {
   void AssignAttributes(TPDFObject& Dest) const override;
   // The base geometry, then the orientation (which resets Dest's Y2).
   TPDFObject* AssignGeometry(TPDFObject& Dest) const override;
-  // The base record, then 20 bytes: colour, orientation, 16 reserved.
+  // The base record, then 20 bytes: colour, orientation, 16 reserved. An
+  // orientation byte other than 0 and 1 leaves the orientation as it was,
+  // its Y2 restored all the same, so that the record settles at once.
   std::string SaveToString() override;
   std::string_view LoadFromString(std::string_view S) override;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <stdexcept>
 
 #include "errors.h"
@@ -17,14 +16,6 @@
 namespace ornivel {
 
 namespace {
-
-// How many live pictures store each file: pictures of one file (on pages,
-// on the clipboard, in stencils, dialog clones) share one store entry, which
-// stays while any of them stores it.
-std::map<std::string, std::int32_t>& StoreShares() {
-  static std::map<std::string, std::int32_t> Shares;
-  return Shares;
-}
 
 TResourceManager* Store() { return ResourceManager.get(); }
 
@@ -66,18 +57,11 @@ TPDFImage::~TPDFImage() {
 
 // The store's bookkeeping
 
-void TPDFImage::TakeShare() { ++StoreShares()[FileName_]; }
+// Pictures of one file (on pages, on the clipboard, in stencils, dialog
+// clones) share one store entry, which stays while any of them stores it.
+void TPDFImage::TakeShare() { TakeStoreShare(FileName_); }
 
-void TPDFImage::GiveUpShare(bool Release) {
-  auto& Shares = StoreShares();
-  const auto It = Shares.find(FileName_);
-  std::int32_t Left = 0;
-  if (It != Shares.end()) {
-    Left = --It->second;
-    if (Left <= 0) Shares.erase(It);
-  }
-  if (!Release && Left <= 0 && Store()) Store()->Remove(FileName_);
-}
+void TPDFImage::GiveUpShare(bool Release) { GiveUpStoreShare(FileName_, Release); }
 
 void TPDFImage::SetStoreInFile(bool Value) {
   if (Value == StoreInFile_) return;
@@ -91,7 +75,7 @@ void TPDFImage::SetStoreInFile(bool Value) {
   // not load) is the document's copy and stays as it is.
   TResourceManager* S = Store();
   if (!S || !Loaded || S->IndexOf(FileName_) >= 0) return;
-  const std::string Data = ReadFileToString(FileName_);
+  const std::string Data = ReadPictureFile(FileName_);
   if (!Data.empty()) S->Add(FileName_, Data);
 }
 
@@ -131,7 +115,7 @@ void TPDFImage::LoadImage() {
     const std::unique_ptr<TPicture> Picture = LoadPicture(PictureFile(FileName_));
     if (TResourceManager* S = Store()) {
       if (StoreInFile_ && S->IndexOf(FileName_) < 0) {
-        const std::string Data = ReadFileToString(FileName_);
+        const std::string Data = ReadPictureFile(FileName_);
         if (!Data.empty()) S->Add(FileName_, Data);
       } else if (S->IndexOf(FileName_) >= 0) {
         // The document's copy stays; the picture only learns that it is stored.

@@ -10,6 +10,7 @@
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
+#include "picture_loader.h"
 #include "png_writer.h"
 #include "zlib2.h"
 
@@ -73,7 +74,7 @@ std::string URIEscaped(const std::string& Name) {
 std::string TPDFImage::GetImageData() {
   if (IsJPEG) {
     const std::string File = CurrentFile(FileName_);
-    return File.empty() ? std::string() : ReadFileToString(File);
+    return File.empty() ? std::string() : ReadPictureFile(File);
   }
   if (!Bitmap) return std::string();
   const std::int32_t W = Bitmap->Width(), H = Bitmap->Height();
@@ -216,7 +217,7 @@ TResources TPDFImage::GetSVGResources() {
   }
   const std::string File = CurrentFile(FileName_);
   if (File.empty()) return {};
-  std::string Data = ReadFileToString(File);
+  std::string Data = ReadPictureFile(File);
   if (Data.empty()) return {};
   return {TResource{"", std::move(Data), SVGFileName()}};
 }

@@ -220,7 +220,7 @@ void TOrnivelCanvas::Delete(std::int32_t PageIndex, std::int32_t Index) {
   } else {
     // An object outside the selection gets a step of its own, so that undo
     // brings it back.
-    TUndoChange Change{Index, Obj.SaveToString(), {}};
+    TUndoChange Change{Index, Obj.SaveToString(), {}, TStoreShares(Obj.StoredResources())};
     Obj.Deleted = true;
     try {
       Change.After = Obj.SaveToString();

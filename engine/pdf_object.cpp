@@ -123,6 +123,16 @@ void TPDFObject::MoveHandles(std::uint8_t Mask, std::int32_t DX, std::int32_t DY
   RefitGradient();
 }
 
+TPDFObject::TMovedCoords TPDFObject::MovedCoords(std::uint8_t Mask) const {
+  const std::uint8_t Moved = Mask & ~FreeCoords();
+  TMovedCoords C;
+  if (Moved & hmX1) C.Xs.push_back(X1);
+  if (Moved & hmX2) C.Xs.push_back(X2);
+  if (Moved & hmY1) C.Ys.push_back(Y1);
+  if (Moved & hmY2) C.Ys.push_back(Y2);
+  return C;
+}
+
 std::uint8_t TPDFObject::HitTest(std::int32_t X, std::int32_t Y) const {
   auto Near = [](std::int64_t A, std::int64_t B) { return (A > B ? A - B : B - A) < 4; };
   if (Near(X, X1) && Near(Y, Y1)) return hmX1 | hmY1;

@@ -139,6 +139,13 @@ class TPDFObject {
   // gradient's derived points): the record stores their low 16 bits
   // unchecked, and moves and snapping do not keep them in range.
   virtual std::uint8_t FreeCoords() const { return 0; }
+  // The stored coordinates that a move by Mask changes, by axis: those whose
+  // range limits the move. The box's coordinates Mask selects, less the
+  // free ones; a class with points of its own adds those the mask moves.
+  struct TMovedCoords {
+    std::vector<std::int32_t> Xs, Ys;
+  };
+  virtual TMovedCoords MovedCoords(std::uint8_t Mask) const;
 
   // Drawing, on the SecondCanvas of the work area passed (converted with its
   // zoom and offset).

@@ -11,6 +11,7 @@
 
 #include "canvas.h"
 #include "errors.h"
+#include "filestuf.h"
 
 namespace ornivel {
 
@@ -39,6 +40,14 @@ class TPicture {
   // Target's pixels show through.
   virtual void StretchDrawOn(TBitmap& Target) const = 0;
 };
+
+// The largest picture file read, as large as the pixels an image reader may
+// allocate by default; larger files, and anything but a regular file, are
+// refused unread.
+inline constexpr std::uint64_t MaxPictureFile = std::uint64_t(256) << 20;
+
+// The bytes of a picture file within that ceiling; empty when refused.
+inline std::string ReadPictureFile(const std::string& FileName) { return ReadRegularFile(FileName, MaxPictureFile); }
 
 // Null when the file is missing, unreadable, damaged or of a kind the loader
 // does not read.

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "errors.h"
 #include "filestuf.h"
+#include "lookup_table.h"
 #include "private_folder.h"
 
 namespace ornivel {
@@ -18,7 +21,49 @@ void DeleteCopy(const std::string& FileName) {
   if (!FileName.empty()) ::unlink(FileName.c_str());
 }
 
+// Never freed: work areas and pictures that outlive main give up their
+// shares during the program's exit.
+std::map<std::string, std::int32_t>& StoreShares() {
+  static auto* Shares = new std::map<std::string, std::int32_t>;
+  return *Shares;
+}
+
 }  // namespace
+
+void TakeStoreShare(const std::string& Name) { ++StoreShares()[Name]; }
+
+void GiveUpStoreShare(const std::string& Name, bool Keep) {
+  auto& Shares = StoreShares();
+  const auto It = Shares.find(Name);
+  std::int32_t Left = 0;
+  if (It != Shares.end()) {
+    Left = --It->second;
+    if (Left <= 0) Shares.erase(It);
+  }
+  if (!Keep && Left <= 0 && ResourceManager) ResourceManager->Remove(Name);
+}
+
+TStoreShares::TStoreShares(std::vector<std::string> Names) { Add(Names); }
+
+TStoreShares::TStoreShares(const TStoreShares& Other) { Add(Other.Names_); }
+
+TStoreShares::TStoreShares(TStoreShares&& Other) noexcept : Names_(std::exchange(Other.Names_, {})) {}
+
+TStoreShares& TStoreShares::operator=(TStoreShares Other) noexcept {
+  std::swap(Names_, Other.Names_);
+  return *this;
+}
+
+TStoreShares::~TStoreShares() {
+  for (const std::string& Name : Names_) GiveUpStoreShare(Name, false);
+}
+
+void TStoreShares::Add(const std::vector<std::string>& Names) {
+  for (const std::string& Name : Names) {
+    TakeStoreShare(Name);
+    Names_.push_back(Name);
+  }
+}
 
 TResourceManager::TResourceManager() {
   // A folder of this process alone (mode 0700), so that other instances and

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "resources.h"
 
@@ -60,6 +61,30 @@ class TResourceManager {
 
   std::string Dir_;
   TResources Items_;
+};
+
+// Shares of the program's store entries by name. Pictures that keep their
+// file in the document take one each, and so do the undo history's states
+// of such pictures: an entry a state needs stays while that state can come
+// back. Giving up the last share removes the entry, unless Keep.
+void TakeStoreShare(const std::string& Name);
+void GiveUpStoreShare(const std::string& Name, bool Keep);
+
+// The shares one saved state holds on the entries it names; copies hold
+// their own, and the shares go with the holder.
+class TStoreShares {
+ public:
+  TStoreShares() = default;
+  explicit TStoreShares(std::vector<std::string> Names);
+  TStoreShares(const TStoreShares& Other);
+  TStoreShares(TStoreShares&& Other) noexcept;
+  TStoreShares& operator=(TStoreShares Other) noexcept;
+  ~TStoreShares();
+  // Takes shares of Names as well.
+  void Add(const std::vector<std::string>& Names);
+
+ private:
+  std::vector<std::string> Names_;
 };
 
 }  // namespace ornivel

@@ -12,7 +12,8 @@ void TOrnivelCanvas::StartUndo() {
   TUndoItem Step{Page, {}};
   for (std::int32_t Index : Selection) {
     if (Index < 0 || Index >= std::int32_t(Objects.size())) throw ERangeError("Object index out of range");
-    Step.Changes.push_back({Index, Objects[std::size_t(Index)]->SaveToString(), {}});
+    TPDFObject& Obj = *Objects[std::size_t(Index)];
+    Step.Changes.push_back({Index, Obj.SaveToString(), {}, TStoreShares(Obj.StoredResources())});
   }
   PendingUndo = std::move(Step);
 }
@@ -31,7 +32,11 @@ void TOrnivelCanvas::EndUndo() {
       throw ERangeError("Object index out of range");
     After.push_back(Objects[std::size_t(Change.Index)]->SaveToString());
   }
-  for (std::size_t i = 0; i < After.size(); ++i) PendingUndo.Changes[i].After = std::move(After[i]);
+  for (std::size_t i = 0; i < After.size(); ++i) {
+    TUndoChange& Change = PendingUndo.Changes[i];
+    Change.After = std::move(After[i]);
+    Change.Stored.Add(Objects[std::size_t(Change.Index)]->StoredResources());
+  }
   TUndoItem Step = std::move(PendingUndo);
   PendingUndo.Page = Step.Page;
   PendingUndo.Changes.clear();

@@ -1,11 +1,14 @@
 // The work area's undo history: for each step the page and, for each
 // changed object, its index on that page and its whole state record before
-// and after the change. The operations are those of TOrnivelCanvas.
+// and after the change, with shares of the store entries those states name.
+// The operations are those of TOrnivelCanvas.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "resource_manager.h"
 
 namespace ornivel {
 
@@ -13,6 +16,9 @@ struct TUndoChange {
   std::int32_t Index = 0;  // the object's index in its page's Objects
   std::string Before;
   std::string After;
+  // The entries the object kept in the document in either state, so that
+  // undo and redo find them.
+  TStoreShares Stored{};
 };
 using TUndoChanges = std::vector<TUndoChange>;
 

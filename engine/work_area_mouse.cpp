@@ -201,12 +201,10 @@ TPoint LimitDrag(TOrnivelCanvas& A, TPoint D) {
   };
   const std::uint8_t Mask = A.DragHandles;
   for (std::size_t k = 0; k < A.Selection.size(); ++k) {
-    const TPDFObject& Obj = SelectedObject(A, k);
-    const std::uint8_t Moved = Mask & ~Obj.FreeCoords();
-    if (Moved & hmX1) Limit(Obj.X1, A.LastDelta.X, LowX, HighX);
-    if (Moved & hmX2) Limit(Obj.X2, A.LastDelta.X, LowX, HighX);
-    if (Moved & hmY1) Limit(Obj.Y1, A.LastDelta.Y, LowY, HighY);
-    if (Moved & hmY2) Limit(Obj.Y2, A.LastDelta.Y, LowY, HighY);
+    // Every coordinate the mask moves, a curve's control points among them.
+    const TPDFObject::TMovedCoords Moved = SelectedObject(A, k).MovedCoords(Mask);
+    for (const std::int32_t X : Moved.Xs) Limit(X, A.LastDelta.X, LowX, HighX);
+    for (const std::int32_t Y : Moved.Ys) Limit(Y, A.LastDelta.Y, LowY, HighY);
   }
   return {std::int32_t(std::clamp<std::int64_t>(D.X, std::min(LowX, HighX), HighX)),
           std::int32_t(std::clamp<std::int64_t>(D.Y, std::min(LowY, HighY), HighY))};

@@ -1,9 +1,15 @@
 // make_seeds FOLDER: writes the first inputs of every fuzzing entry into
 // FOLDER/<entry>/: documents like the tests' sample (pages, masters, titles,
 // rectangles with gradients and shadows, a gradient background, a stored
-// resource), each class's default record, marked-up texts, a settings hive.
+// resource), each class's default record, marked-up texts, a settings hive,
+// a stencil file, setup configurations, uninstall information and data
+// files, and bitmap and JPEG pictures.
 #include <sys/stat.h>
 
+#include <QBuffer>
+#include <QImage>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,7 +21,10 @@
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "rectangle.h"
+#include "setup_writer.h"
+#include "stencil_file.h"
 #include "text_markup.h"
+#include "uninstall_info.h"
 
 namespace {
 
@@ -61,6 +70,73 @@ std::string SampleImage(bool Full) {
   return Image;
 }
 
+// A picture in Qt's format Format, empty when Qt cannot write it.
+std::string PictureBytes(const char* Format) {
+  QImage Image(7, 5, QImage::Format_RGB32);
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) Image.setPixel(X, Y, qRgb(X * 30, Y * 50, 128));
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!Image.save(&Buffer, Format)) return {};
+  return Bytes.toStdString();
+}
+
+void PutSetupSeeds(const std::string& Folder) {
+  using namespace setup_writer;
+  using namespace std::string_literals;
+  const TPVPList Config = {
+      {"FileType", kConfigFileType},
+      {"AppName", "Ornivel"},
+      {"InstallTo", "/opt/ornivel/"},
+      {"Group", "Ornivel"},
+      {"Flags", "\x0F"},
+      {"Files", "ornivel|$i/|0|0\nreadme.txt|$i/doc/readme.txt|0|5A3B2C1D\nicon.so|$s/|3|0\n"},
+      {"SoftwareKey", "Ornivel\\Settings"},
+      {"RegKeys", "0Recent|1Deep|"},
+      {"RegValues", "00Name|\x05" "hello"s + "10Count|\x04\0\0\x01\x02"s + "22Blob|\x02" "ab"s},
+      {"Assns", ".ovd|Ornivel.Document|Ornivel slide show|$i/ornivel|\n"},
+      {"Icons", "Read me|$i/doc/readme.txt\nSite|http://example.com/\n"},
+      {"UninstallKey", "Ornivel"},
+      {"UninstallDate", "5A3B2C1D"},
+  };
+  Put(Folder, "install_config", "plain", std::string(1, '\0') + PairFileBytes(Config));
+  Put(Folder, "install_config", "scrambled", "\x01" + ConfigurationBytes(Config));
+  TPVPList Info = Config;
+  Info.front().Value = kUninstallFileType;
+  Put(Folder, "uninstall_info", "Uninst.kiu", PairFileBytes(Info));
+  const std::vector<std::string> Contents = {"first file", std::string(5000, 'x'), "", "last"};
+  for (const std::size_t Split : {std::size_t(1) << 20, std::size_t(2600)}) {
+    const std::vector<std::string> Files = SplitEntries(Contents, Split);
+    if (Files.empty() || Files.size() > 4) continue;
+    for (const TDataForm Form : {TDataForm::Plain, TDataForm::Container, TDataForm::LegacyContainer}) {
+      std::string Input(1, char((Files.size() - 1) | (Form == TDataForm::Plain ? 0 : 4)));
+      for (std::size_t i = 0; i < Files.size(); ++i) {
+        const std::string Stored = ContainerBytes(Files[i], Form);
+        if (i + 1 < Files.size())
+          for (const int Shift : {16, 8, 0}) Input += char((Stored.size() >> Shift) & 0xFF);
+        Input += Stored;
+      }
+      Put(Folder, "data_files", std::to_string(Files.size()) + "-" + std::to_string(int(Form)), Input);
+    }
+  }
+}
+
+void PutStencilSeed(const std::string& Folder) {
+  TStencil S;
+  S.Name = "Boxes \xE9";
+  S.Icon = 3;
+  S.Objects = TPDFObjectList::CreateSized(2);
+  S.Objects->Objects[0] = std::make_unique<TPDFRectangle>(10, 10, 60, 40);
+  auto Shaded = std::make_unique<TPDFRectangle>(5, 50, 90, 95);
+  Shaded->SetGradient(std::make_unique<TPDFGradient>(0, 0, 0, 0));
+  S.Objects->Objects[1] = std::move(Shaded);
+  TStencil Empty;
+  Empty.Name = "Empty";
+  Empty.Objects = TPDFObjectList::CreateSized(0);
+  Put(Folder, "stencil_file", "default.stn", StencilFileImage({&S, &Empty}, *LookupTableManager));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +178,12 @@ int main(int argc, char** argv) {
   Put(Folder, "registry_hive", "settings",
       "REGEDIT4\n\n[Software\\Ornivel\\Settings]\n\"Grid size\"=dword:00000008\n\"Show Tooltips\"=\"True\"\n"
       "\"WindowCoords\"=hex:01,02,03\n@=\"default\"\n\n[Software\\Ornivel\\MRU]\n\"MRU Entry 1\"=\"/home/a \\\"b\\\".ovd\"\n");
+  PutSetupSeeds(Folder);
+  PutStencilSeed(Folder);
+  for (const char* Format : {"BMP", "JPG"}) {
+    const std::string Bytes = PictureBytes(Format);
+    if (!Bytes.empty()) Put(Folder, "picture", Format, Bytes);
+  }
   StopEngine();
   return 0;
 }

@@ -1,6 +1,7 @@
 // Fuzzing every registered object class's record: the first byte picks the
 // class, the rest is its record. An object that loads is put on a page,
-// saved again and written to PDF.
+// saved again and written to PDF; its saved record reads back and saves to
+// the same bytes.
 #include <exception>
 #include <string_view>
 
@@ -21,8 +22,13 @@ ORNIVEL_FUZZ_ENTRY(object_record) {
     WorkArea.SetPageCount(2);
     Obj->Page = 0;
     TPDFObject& Added = WorkArea.Add(std::move(Obj));
-    LookupTableManager->SaveObject(Added);
+    const std::string Saved = LookupTableManager->SaveObject(Added).Data;
     WorkArea.GeneratePDF();
+    // A record read once saves, reads back and saves to the same bytes.
+    auto Again = LookupTableManager->CreateObject(std::uint8_t(Entry.Code), Saved);
+    if (!Again) __builtin_trap();
+    Again->Page = 0;
+    if (LookupTableManager->SaveObject(WorkArea.Add(std::move(Again))).Data != Saved) __builtin_trap();
   } catch (const std::exception&) {
   }
 }

@@ -41,13 +41,13 @@ bool BitmapIsComplete(const std::string& Data) {
   if (HeaderSize < 40) return true;  // the old core header: left to the reader
   const std::int64_t Width = std::int32_t(LE32(Data, 18)), Height = std::int32_t(LE32(Data, 22));
   const std::uint32_t Bits = LE16(28), Compression = LE32(Data, 30);
-  std::int64_t Pixels = 0;
-  if (Compression == 0 || Compression == 3) {
-    Pixels = (Width * Bits + 31) / 32 * 4 * (Height < 0 ? -Height : Height);
-  } else {
-    Pixels = LE32(Data, 34);
-  }
-  return std::int64_t(Data.size()) >= std::int64_t(LE32(Data, 10)) + Pixels;
+  const std::int64_t Room = std::int64_t(Data.size()) - std::int64_t(LE32(Data, 10));
+  if (Compression != 0 && Compression != 3) return Room >= std::int64_t(LE32(Data, 34));
+  // A row is below 2^45 bytes and there are at most 2^31 rows: their product
+  // is compared by division, as it may not fit 64 bits.
+  if (Width <= 0) return true;  // left to the reader
+  const std::int64_t Row = (Width * Bits + 31) / 32 * 4, Rows = Height < 0 ? -Height : Height;
+  return Room >= 0 && (Rows == 0 || Row <= Room / Rows);
 }
 
 // The pixels the image readers may allocate for one picture.
@@ -135,7 +135,7 @@ std::unique_ptr<TPicture> FromImageReader(const std::string& Data) {
 }  // namespace
 
 std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName) {
-  const std::string Data = ReadFileToString(FileName);
+  const std::string Data = ReadPictureFile(FileName);
   if (Data.empty() || IsMetafile(Data)) return nullptr;
   if (LooksLikeJpeg(Data)) return FromJpeg(Data);
   return FromImageReader(Data);

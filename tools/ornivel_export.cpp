@@ -52,7 +52,7 @@ int Export(const std::string& In, const std::string& Out) {
       return Fail("cannot make the SVG of " + In + ": " + E.what());
     }
     const TSVGFilesOutcome Written = WriteSVGFiles(Out, Drawing, nullptr);
-    if (!Written.TextWritten) return Fail("cannot write " + Out);
+    if (!Written.TextWritten) return Fail("cannot write " + Out + ": " + LastWriteError());
     if (!Written.NotWritten.empty())
       return Fail("cannot write the picture file \"" + Written.NotWritten.front() + "\" beside " + Out);
     return 0;
@@ -63,7 +63,7 @@ int Export(const std::string& In, const std::string& Out) {
   } catch (const std::exception& E) {
     return Fail("cannot make the PDF of " + In + ": " + E.what());
   }
-  if (!WriteStringToFile(Out, PDF)) return Fail("cannot write " + Out);
+  if (!WriteStringToFile(Out, PDF)) return Fail("cannot write " + Out + ": " + LastWriteError());
   return 0;
 }
 

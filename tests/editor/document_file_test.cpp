@@ -577,6 +577,21 @@ TEST_F(DamagedFile, DocumentsAboveTheCeilingAreRefusedUnread) {
   ExpectTooLarge("plain, one byte above");
 }
 
+TEST_F(DamagedFile, DocumentsOfMoreObjectsThanTheBoundAreRefusedUnbuilt) {
+  const std::string Image = ImageOfRectangles(MaxDocumentObjects + 1);
+  ASSERT_LT(Image.size(), MaxDocumentImage);
+  ASSERT_TRUE(WriteScrambledFile(Path, Image));
+  TTestDocument Loaded;
+  try {
+    LoadDocumentFile(Loaded.Parts(), Path, nullptr);
+    ADD_FAILURE() << "loaded";
+  } catch (const EDocumentTooLarge& E) {
+    EXPECT_NE(std::string(E.what()).find("more than 1048576 objects"), std::string::npos) << E.what();
+  }
+  ASSERT_EQ(Loaded.WorkArea.PageCount(), 1);
+  EXPECT_TRUE(Loaded.WorkArea.Pages[0].Objects.empty());
+}
+
 TEST_F(DamagedFile, AnObjectWhosePageIsNotBelowTheCountFails) {
   std::string S = Image;
   // The object's page byte: after flags, four coordinates, the dash count

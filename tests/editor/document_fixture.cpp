@@ -1,5 +1,7 @@
 #include "document_fixture.h"
 
+#include <algorithm>
+
 namespace ornivel::test {
 
 std::size_t InfoStartOf(const TTestDocument& Doc) {
@@ -59,6 +61,19 @@ void FillSampleDocument(TTestDocument& Doc) {
   WA.ShowOutlines = true;
   WA.Compressed = false;
   WA.SetPage(1);
+}
+
+std::string ImageOfRectangles(std::size_t Count) {
+  TTestDocument Doc;
+  Doc.AddRectangle(0, 10, 10, 20, 20);
+  const std::string One = Doc.Image();
+  // Without resources the image ends with the records.
+  const std::size_t ObjectsAt = ObjectsStartOf(Doc), ResourcesAt = std::min(One.find(ResourcesMarker), One.size());
+  const std::string Record = One.substr(ObjectsAt, ResourcesAt - ObjectsAt);
+  std::string Image = One.substr(0, ObjectsAt);
+  Image.reserve(One.size() + Record.size() * Count);
+  for (std::size_t i = 0; i < Count; ++i) Image += Record;
+  return Image + One.substr(ResourcesAt);
 }
 
 }  // namespace ornivel::test

@@ -59,4 +59,8 @@ std::size_t ObjectsStartOf(const TTestDocument& Doc);
 // shadows, a text box, a gradient background and a stored resource.
 void FillSampleDocument(TTestDocument& Doc);
 
+// The image of a one-page document of Count equal rectangles, made without
+// building them.
+std::string ImageOfRectangles(std::size_t Count);
+
 }  // namespace ornivel::test

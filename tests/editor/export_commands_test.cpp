@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -232,11 +234,12 @@ TEST_F(ExportCommands, ATargetThatCannotBeWrittenIsReportedAndNothingOpens) {
     std::string Typed;
     bool PDF;
     std::string Path, Caption;
+    int Reason;
   } Cases[] = {
-      {Folder / "missing/talk", true, Folder / "missing/talk.pdf", "Generate PDF"},
-      {Folder / "taken", true, Folder / "taken.pdf", "Generate PDF"},
-      {Folder / "missing/talk", false, Folder / "missing/talk.SVG", "Generate SVG"},
-      {Folder / "taken", false, Folder / "taken.SVG", "Generate SVG"},
+      {Folder / "missing/talk", true, Folder / "missing/talk.pdf", "Generate PDF", ENOENT},
+      {Folder / "taken", true, Folder / "taken.pdf", "Generate PDF", EISDIR},
+      {Folder / "missing/talk", false, Folder / "missing/talk.SVG", "Generate SVG", ENOENT},
+      {Folder / "taken", false, Folder / "taken.SVG", "Generate SVG", EISDIR},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Path);
@@ -246,7 +249,7 @@ TEST_F(ExportCommands, ATargetThatCannotBeWrittenIsReportedAndNothingOpens) {
     C.PDF ? Form->TB_ToPDFClick() : Form->GenerateSVG1Click();
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0].Kind, TMessageKind::mkWarning);
-    EXPECT_EQ(Asked[0].Text.toStdString(), "Could not save to " + C.Path);
+    EXPECT_EQ(Asked[0].Text.toStdString(), "Could not save to " + C.Path + ": " + std::strerror(C.Reason));
     EXPECT_EQ(Asked[0].Caption.toStdString(), C.Caption);
     EXPECT_TRUE(Opened.empty());
     EXPECT_EQ(Form->StatusText(), "before");  // the check comes first

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QStatusTipEvent>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -236,7 +238,8 @@ TEST_F(MainWindow, AFailedSaveIsReportedAndKeepsNameModifiedAndOldFile) {
   Answers = {TModalResult::mrOk};
   Form->Save1Click();
   EXPECT_EQ(Status(), "before");
-  EXPECT_EQ(Asked.size(), 2u);
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_EQ(Asked[1].Text.toStdString(), "Could not save to file " + Form->FileName + ": " + std::strerror(ENOENT));
 }
 
 TEST_F(MainWindow, OpenLoadsTheChosenDocument) {
@@ -278,6 +281,18 @@ TEST_F(MainWindow, OpeningAFileOfAnotherTypeChangesNothing) {
   EXPECT_TRUE(Form->Modified);
   EXPECT_EQ(Form->WorkArea().Pages[0].Title, "Edited");
   EXPECT_TRUE(Form->WorkArea().SnapToGrid);
+}
+
+TEST_F(MainWindow, ADocumentOfTooManyObjectsIsRefusedWithTheReason) {
+  Start();
+  ASSERT_TRUE(WriteScrambledFile(Folder / "many.ovd", ImageOfRectangles(MaxDocumentObjects + 1)));
+  Chosen = {Folder / "many.ovd"};
+  Answers = {TModalResult::mrOk};
+  Form->Open1Click();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_TRUE(Asked[0].Text.contains("more than 1048576 objects")) << Asked[0].Text.toStdString();
+  EXPECT_EQ(Status(), "Load failed");
+  EXPECT_EQ(Form->FileName, "(untitled)");
 }
 
 TEST_F(MainWindow, CancellingTheSaveQuestionOfOpenShowsNoBox) {
@@ -401,7 +416,8 @@ TEST_F(MainWindow, SaveFailureOnCloseKeepsTheWindowOpenWithAWarning) {
   Answers = {TModalResult::mrYes, TModalResult::mrOk};
   EXPECT_FALSE(Form->close());
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_EQ(Asked.back().Text.toStdString(), "Could not save to file " + Folder / "missing/doc.ovd");
+  EXPECT_EQ(Asked.back().Text.toStdString(),
+            "Could not save to file " + Folder / "missing/doc.ovd" + ": " + std::strerror(ENOENT));
 }
 
 }  // namespace

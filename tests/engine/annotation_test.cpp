@@ -429,6 +429,7 @@ TEST_F(LinkArea, BothExportsFollowOnlySafeAddresses) {
       {akFileLink, "notes.pdf", true},        {akFileLink, "sub/a:b.pdf", true},  {akWebLink, "javascript:alert(1)", false},
       {akFileLink, "javascript:alert(1)", false}, {akWebLink, " JavaScript:x", false}, {akWebLink, "java\tscript:x", false},
       {akFileLink, "data:text/html,<b>", false},  {akFileLink, "vbscript:x", false},   {akFileLink, "file:///etc/passwd", false},
+      {akFileLink, "C:\\docs\\notes.pdf", true}, {akFileLink, "d:/notes.pdf", true},  // a drive, not a scheme
   };
   for (const auto& C : Cases) {
     Logged.clear();

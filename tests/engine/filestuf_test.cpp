@@ -1,13 +1,17 @@
 #include "filestuf.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -77,6 +81,7 @@ TEST(WriteStringToFile, TakesTheLongestFileName) {
 TEST(WriteStringToFile, IntoAMissingFolderFails) {
   TTempFolder folder;
   EXPECT_FALSE(WriteStringToFile(folder / "no/such/f", "x"));
+  EXPECT_EQ(LastWriteError(), std::strerror(ENOENT));
 }
 
 TEST(WriteStringToFile, OverAFolderFailsAndKeepsIt) {
@@ -107,7 +112,7 @@ mode_t ModeOf(const std::string& Path) {
 TEST(WriteStringToFile, KeepsThePermissionBitsOfTheFileItReplaces) {
   TTempFolder folder;
   const mode_t oldMask = ::umask(022);
-  for (mode_t mode : {0600, 0644, 0640, 0755, 0400}) {
+  for (mode_t mode : {0600, 0644, 0640, 0755, 0200}) {
     PutFile(folder / "f", "old");
     ASSERT_EQ(::chmod((folder / "f").c_str(), mode), 0);
     ASSERT_TRUE(WriteStringToFile(folder / "f", "new")) << std::oct << mode;
@@ -164,6 +169,84 @@ TEST(WriteStringToFile, WritesThroughASymbolicLinkAndKeepsIt) {
   EXPECT_TRUE(std::filesystem::is_symlink(here / "a"));
 }
 
+// A link in a sticky world-writable folder is followed only when it is the
+// saving user's or the folder owner's, as the kernel follows links on open.
+TEST(WriteStringToFile, FollowsALinkInASharedFolderOnlyWhereTheKernelWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+  const passwd* Nobody = ::getpwnam("nobody");
+  ASSERT_NE(Nobody, nullptr);
+  TTempFolder shared, there;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+  PutFile(there / "victim", "precious");
+  std::filesystem::create_symlink(there / "victim", shared / "planted");
+  ASSERT_EQ(::lchown((shared / "planted").c_str(), Nobody->pw_uid, Nobody->pw_gid), 0);
+  EXPECT_FALSE(WriteStringToFile(shared / "planted", "overwritten"));
+  EXPECT_NE(LastWriteError().find("symbolic link"), std::string::npos) << LastWriteError();
+  EXPECT_EQ(ReadFileToString(there / "victim"), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(shared / "planted"));
+  EXPECT_EQ(FolderNames(shared.Path()), std::vector<std::string>{"planted"});
+
+  // The user's own link there is followed.
+  std::filesystem::create_symlink(there / "mine", shared / "own");
+  EXPECT_TRUE(WriteStringToFile(shared / "own", "mine"));
+  EXPECT_EQ(ReadFileToString(there / "mine"), "mine");
+  // So is the other user's link in a folder that is not sticky.
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0777), 0);
+  EXPECT_TRUE(WriteStringToFile(shared / "planted", "overwritten"));
+  EXPECT_EQ(ReadFileToString(there / "victim"), "overwritten");
+}
+
+// A file of several names is written in place: every name shows the new
+// content, and no copy is left beside it.
+TEST(WriteStringToFile, KeepsTheHardLinksOfTheFile) {
+  TTempFolder folder;
+  PutFile(folder / "doc", "the old, longer content");
+  ASSERT_EQ(::link((folder / "doc").c_str(), (folder / "other").c_str()), 0);
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat((folder / "doc").c_str(), &before), 0);
+  ASSERT_TRUE(WriteStringToFile(folder / "doc", "new"));
+  ASSERT_EQ(::stat((folder / "doc").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(ReadFileToString(folder / "other"), "new");
+  EXPECT_EQ(ReadFileToString(folder / "doc"), "new");
+  EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"doc", "other"}));
+}
+
+// A file without write permission is refused and kept, even for root.
+TEST(WriteStringToFile, RefusesAReadOnlyFile) {
+  TTempFolder folder;
+  for (mode_t mode : {0444, 0400, 0555}) {
+    PutFile(folder / "f", "old");
+    ASSERT_EQ(::chmod((folder / "f").c_str(), mode), 0);
+    EXPECT_FALSE(WriteStringToFile(folder / "f", "new")) << std::oct << mode;
+    EXPECT_EQ(LastWriteError(), "file is read-only") << std::oct << mode;
+    EXPECT_EQ(ReadFileToString(folder / "f"), "old") << std::oct << mode;
+    EXPECT_EQ(ModeOf(folder / "f"), mode) << std::oct << mode;
+    ::chmod((folder / "f").c_str(), 0600);
+  }
+}
+
+// The hidden files of saves killed before this program started go at the
+// next save of the same name; others stay.
+TEST(WriteStringToFile, RemovesTheTemporaryFilesOfKilledSaves) {
+  TTempFolder folder;
+  const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  const auto stale = [&](const std::string& Name) {
+    PutFile(folder / Name, "left by a kill");
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder / Name).c_str(), hourAgo, 0), 0) << Name;
+  };
+  stale(".doc.123456.tmp");
+  stale(".doc.7.tmp");
+  stale(".doc.12a.tmp");      // not a name a save makes
+  stale(".other.123.tmp");    // another file's
+  stale(".doc.tmp");
+  PutFile(folder / ".doc.99.tmp", "a save running now");
+  ASSERT_TRUE(WriteStringToFile(folder / "doc", "saved"));
+  EXPECT_EQ(FolderNames(folder.Path()),
+            (std::vector<std::string>{".doc.12a.tmp", ".doc.99.tmp", ".doc.tmp", ".other.123.tmp", "doc"}));
+}
+
 // A save killed at any moment leaves the file either as it was or as it
 // was to become, never cut short.
 TEST(WriteStringToFile, AKilledSaveLeavesTheOldFileWhole) {
@@ -211,8 +294,18 @@ class SmallFileLimit : public testing::Test {
 TEST_F(SmallFileLimit, AWriteThatCannotCompleteKeepsTheOldFile) {
   PutFile(Folder / "f", "old");
   EXPECT_FALSE(WriteStringToFile(Folder / "f", Bytes(5000)));
+  EXPECT_EQ(LastWriteError(), std::strerror(EFBIG));
   EXPECT_EQ(ReadFileToString(Folder / "f"), "old");
   EXPECT_EQ(FolderNames(Folder.Path()), std::vector<std::string>{"f"});
+}
+
+TEST_F(SmallFileLimit, AnInPlaceWriteThatCannotCompletePutsTheOldContentBack) {
+  PutFile(Folder / "f", Bytes(900));
+  ASSERT_EQ(::link((Folder / "f").c_str(), (Folder / "g").c_str()), 0);
+  EXPECT_FALSE(WriteStringToFile(Folder / "f", Bytes(5000).substr(1)));
+  EXPECT_EQ(LastWriteError(), std::strerror(EFBIG));
+  EXPECT_EQ(ReadFileToString(Folder / "g"), Bytes(900));
+  EXPECT_EQ(FolderNames(Folder.Path()), (std::vector<std::string>{"f", "g"}));
 }
 
 TEST_F(SmallFileLimit, AWriteThatCannotCompleteMakesNoNewFile) {

@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "line.h"
 #include "lookup_table.h"
+#include "ornivel_canvas.h"
 #include "object_test_area.h"
 #include "spine_test_objects.h"
 
@@ -208,6 +209,32 @@ TEST(BuiltInGuide, RegisteredUnderCodeSix) {
   ASSERT_TRUE(Back);
   EXPECT_EQ(static_cast<TPDFGuide&>(*Back).Orientation, 1);
   EXPECT_EQ(Back->Y2, 1);
+}
+
+// A record read once saves, reads back and saves to the same bytes, also
+// with an orientation byte outside 0 and 1 and objects attached: here a
+// record the fuzzer found, with a link area and a gradient attached.
+TEST(GuideRecord, SettlesAfterItsFirstRead) {
+  StartEngine();
+  const std::string Hex =
+      "0002020102040203000002000000060000000000000000000000000000000100030201000000000302010203020302000000000000"
+      "000000000000000000000000000000000102ff008e00000000030d40038d4000000000000000000000000000000000000000ffffff"
+      "ff000000000003000000000000000000000000000000010000ff7f10000102ffff00000000040200000600000d400080ffff0003";
+  std::string Record;
+  for (std::size_t i = 0; i + 1 < Hex.size(); i += 2) Record += char(std::stoi(Hex.substr(i, 2), nullptr, 16));
+  TOrnivelCanvas W;
+  W.SetPageCount(2);
+  std::string Saved;
+  for (int Round = 0; Round < 3; ++Round) {
+    std::unique_ptr<TPDFObject> Obj = LookupTableManager->CreateObject(std::uint8_t(TPDFGuide::ClassInfo.TypeID), Record);
+    ASSERT_TRUE(Obj) << Round;
+    Obj->Page = 0;
+    const std::string Next = LookupTableManager->SaveObject(W.Add(std::move(Obj))).Data;
+    if (Round > 0) {
+      EXPECT_EQ(Next, Saved) << Round;
+    }
+    Saved = Record = Next;
+  }
 }
 
 }  // namespace

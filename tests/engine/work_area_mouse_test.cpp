@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bezier.h"
 #include "ornivel_canvas.h"
 #include "recording_canvas.h"
 #include "rectangle.h"
@@ -343,6 +344,67 @@ TEST_F(WorkAreaMouse, HandleDragsNearTheRangeEdgeStopTogetherToo) {
   EXPECT_EQ(Box(Edge), (TRect{-505, 100, 100, 150}));
   EXPECT_EQ(Box(Other), (TRect{200, 100, 300, 150}));
   EXPECT_EQ(Take(), std::vector<std::string>{});
+}
+
+// A curve's control points limit a drag as its ends do: the curve stops
+// with the rest of the selection, only where a point would leave the range,
+// and comes back whole.
+TEST_F(WorkAreaMouse, ACurveNearTheRangeEdgeIsLimitedByItsControlPoints) {
+  Area.Width = 2000;  // page points from -784 on, so a control point there can be grabbed
+  Area.Paint();
+  auto At = [this](std::int32_t X, std::int32_t Y) { return Area.ScreenPoint({X, Y}); };
+  auto Press = [&](std::int32_t X, std::int32_t Y) { Area.MouseDown(TMouseButton::mbLeft, ssLeft, At(X, Y).X, At(X, Y).Y); };
+  auto Drag = [&](std::int32_t X, std::int32_t Y) { Area.MouseMove(ssLeft, At(X, Y).X, At(X, Y).Y); };
+  auto Release = [&](std::int32_t X, std::int32_t Y) { Area.MouseUp(TMouseButton::mbLeft, 0, At(X, Y).X, At(X, Y).Y); };
+  auto PutCurve = [&](TRect Ends, TPoint C1, TPoint C2) -> TPDFBezier& {
+    auto& C = static_cast<TPDFBezier&>(
+        Area.Add(TPDFBezier::CreateWithControls(Ends.Left, Ends.Top, Ends.Right, Ends.Bottom, C1.X, C1.Y, C2.X, C2.Y)));
+    Area.Selection.clear();
+    Events.clear();
+    return C;
+  };
+  auto Controls = [](const TPDFBezier& C) { return TRect{C.C1X, C.C1Y, C.C2X, C.C2Y}; };
+
+  // The whole curve, alone and with a box: its first control point is at the edge.
+  TPDFBezier& Curve = PutCurve({-462, 100, 100, 150}, {-512, 60}, {150, 190});
+  TPDFObject& Other = Put(200, 100, 300, 150);
+  for (const TPDFSelection& Selected : {TPDFSelection{0}, TPDFSelection{0, 1}}) {
+    SCOPED_TRACE(Selected.size());
+    Area.Selection = Selected;
+    Press(50, 120);
+    ASSERT_EQ(Area.DragHandles, hmAll);
+    Drag(40, 120);
+    EXPECT_EQ(Box(Curve), (TRect{-462, 100, 100, 150}));
+    EXPECT_EQ(Box(Other), (TRect{200, 100, 300, 150}));
+    Drag(50, 120);
+    Take();
+    Release(50, 120);
+    EXPECT_EQ(Box(Curve), (TRect{-462, 100, 100, 150}));
+    EXPECT_EQ(Controls(Curve), (TRect{-512, 60, 150, 190}));
+    EXPECT_EQ(Box(Other), (TRect{200, 100, 300, 150}));
+    EXPECT_EQ(Take(), std::vector<std::string>{});  // nothing changed
+  }
+
+  // A control point's own drag is limited by it alone, not by the far end.
+  TPDFBezier& Wide = PutCurve({100, 200, 65020, 250}, {60, 260}, {65030 - 40, 300});
+  Area.Selection = {2};
+  Press(60, 260);
+  ASSERT_EQ(Area.DragHandles, hmY1 | hmX2);
+  Drag(160, 260);
+  Release(160, 260);
+  EXPECT_EQ(Controls(Wide), (TRect{160, 260, 64990, 300}));
+  EXPECT_EQ(Box(Wide), (TRect{100, 200, 65020, 250}));
+
+  // Dragged past the edge and back, it is where it was.
+  TPDFBezier& Near = PutCurve({100, 300, 200, 350}, {-500, 320}, {250, 380});
+  Area.Selection = {3};
+  Press(-500, 320);
+  ASSERT_EQ(Area.DragHandles, hmY1 | hmX2);
+  Drag(-530, 320);
+  EXPECT_EQ(Near.C1X, -512);
+  Drag(-500, 320);
+  Release(-500, 320);
+  EXPECT_EQ(Controls(Near), (TRect{-500, 320, 250, 380}));
 }
 
 // Off the control a drag is back at its start, Ctrl held or not.

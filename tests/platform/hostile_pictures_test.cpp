@@ -1,0 +1,77 @@
+// Picture files made to hurt the loader: a bitmap header whose pixel size
+// does not fit 64 bits, paths that are not regular files, and a file above
+// the picture ceiling. Each leaves a picture that did not load, at once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "filestuf.h"
+#include "image.h"
+#include "lookup_table.h"
+#include "picture_files.h"
+#include "picture_loader.h"
+
+namespace ornivel {
+namespace {
+
+std::string LE(std::uint64_t V, int Bytes) {
+  std::string S;
+  for (int i = 0; i < Bytes; ++i) S += char((V >> (8 * i)) & 0xFF);
+  return S;
+}
+
+// A bitmap file header and an information header, without pixels.
+std::string BitmapHeader(std::int32_t Width, std::int32_t Height, std::uint16_t Bits, std::uint32_t Compression) {
+  return "BM" + LE(54, 4) + LE(0, 4) + LE(54, 4) + LE(40, 4) + LE(std::uint32_t(Width), 4) +
+         LE(std::uint32_t(Height), 4) + LE(1, 2) + LE(Bits, 2) + LE(Compression, 4) + LE(0, 4) + std::string(16, '\0');
+}
+
+class HostilePicture : public test::TPictureTest {};
+
+TEST_F(HostilePicture, BitmapHeadersWhosePixelSizeOverflowDoNotLoad) {
+  const struct {
+    const char* What;
+    std::string Bytes;
+  } Cases[] = {
+      {"widest, tallest, 65535 bits", BitmapHeader(0x7FFFFFFF, 0x7FFFFFFF, 0xFFFF, 0)},
+      {"widest, most negative height, bit fields", BitmapHeader(0x7FFFFFFF, -0x7FFFFFFF - 1, 0xFFFF, 3)},
+      {"one pixel wide, tallest, 32 bits", BitmapHeader(1, 0x7FFFFFFF, 32, 0)},
+  };
+  for (const auto& C : Cases) {
+    ASSERT_EQ(C.Bytes.size(), 54u) << C.What;
+    const std::string Path = test::WriteBytes(Folder / "hostile.bmp", C.Bytes);
+    TPDFImage P(0, 0, Path);
+    EXPECT_FALSE(P.Loaded) << C.What;
+  }
+}
+
+TEST_F(HostilePicture, OnlyRegularFilesWithinTheCeilingAreRead) {
+  const std::string Fifo = Folder / "pipe.bmp";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  // A good bitmap made larger than the ceiling (sparse: nothing reaches the
+  // disk); the reader would take it, as its pixels come first.
+  const std::string Large = Folder / "large.bmp";
+  test::WriteImage(Large, test::MakeImage(4, 4, [](int, int) { return clBlack; }), "BMP");
+  {
+    TPDFImage Fits(0, 0, Large);
+    ASSERT_TRUE(Fits.Loaded);
+  }
+  ASSERT_EQ(::truncate(Large.c_str(), off_t(MaxPictureFile + 1)), 0);
+  for (const std::string& Path : {std::string("/dev/zero"), Fifo, Large, std::string(Folder.Path())}) {
+    TPDFImage P(0, 0, Path);
+    EXPECT_FALSE(P.Loaded) << Path;
+    P.SetStoreInFile(true);
+    EXPECT_EQ(ResourceManager->IndexOf(Path), -1) << Path;
+    EXPECT_TRUE(ReadPictureFile(Path).empty()) << Path;
+  }
+  // The ceiling itself is read.
+  const std::string Small = test::WriteBytes(Folder / "small.bin", "12345");
+  EXPECT_EQ(ReadRegularFile(Small, 5), "12345");
+  EXPECT_EQ(ReadRegularFile(Small, 4), "");
+}
+
+}  // namespace
+}  // namespace ornivel
