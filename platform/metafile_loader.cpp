@@ -1,0 +1,264 @@
+#include "metafile_loader.h"
+
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+#include <QSvgRenderer>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+#include <uemf.h>
+#include <uemf_endian.h>
+#include <uemf_safe.h>
+
+#include "canvas.h"
+
+namespace ornivel {
+
+namespace {
+
+constexpr std::int64_t Scale = 10;
+constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7u;
+constexpr std::size_t PlaceableHeaderSize = 22, WmfHeaderSize = 18, EmfHeaderSize = 88;
+constexpr std::uint16_t WmfSetWindowExt = 0x020C, WmfEndOfFile = 0x0000;
+constexpr std::int64_t HundredthsOfMmPerInch = 2540;
+// What libwmf may allocate for one metafile, and the longest SVG text either
+// converter may hand to Qt SVG: far beyond any real drawing.
+constexpr std::size_t ConverterBudget = std::size_t(64) << 20;
+constexpr std::size_t MaxSvgLength = std::size_t(64) << 20;
+
+std::uint16_t LE16(const std::string& Data, std::size_t At) {
+  if (Data.size() < 2 || At > Data.size() - 2) return 0;
+  return std::uint16_t(std::uint8_t(Data[At]) | std::uint8_t(Data[At + 1]) << 8);
+}
+
+std::uint32_t LE32(const std::string& Data, std::size_t At) {
+  return LE16(Data, At) | std::uint32_t(LE16(Data, At + 2)) << 16;
+}
+
+enum class TMetafileKind { None, PlaceableWmf, PlainWmf, Emf };
+
+bool IsWmfHeader(const std::string& Data, std::size_t At) {
+  const std::uint16_t Type = LE16(Data, At), Version = LE16(Data, At + 4);
+  return Data.size() >= At + WmfHeaderSize && (Type == 1 || Type == 2) && LE16(Data, At + 2) == 9 &&
+         (Version == 0x0100 || Version == 0x0300);
+}
+
+TMetafileKind KindOf(const std::string& Data) {
+  if (LE32(Data, 0) == PlaceableKey && IsWmfHeader(Data, PlaceableHeaderSize)) return TMetafileKind::PlaceableWmf;
+  if (IsWmfHeader(Data, 0)) return TMetafileKind::PlainWmf;
+  if (Data.size() >= EmfHeaderSize && LE32(Data, 0) == 1 && LE32(Data, 40) == 0x464D4520u) return TMetafileKind::Emf;
+  return TMetafileKind::None;
+}
+
+// Units at UnitsPerInch as screen pixels, rounded to the nearest.
+std::int64_t ToPixels(std::int64_t Units, std::int64_t UnitsPerInch) {
+  return (2 * Units * ScreenPixelsPerInch + UnitsPerInch) / (2 * UnitsPerInch);
+}
+
+// The first window extent among a plain metafile's records.
+bool WindowExtent(const std::string& Data, std::int64_t& Width, std::int64_t& Height) {
+  std::size_t At = WmfHeaderSize;
+  while (At + 6 <= Data.size()) {
+    const std::uint64_t Words = LE32(Data, At);
+    const std::uint16_t Function = LE16(Data, At + 4);
+    if (Words < 3 || Function == WmfEndOfFile) return false;
+    if (Function == WmfSetWindowExt && Words >= 5 && At + 10 <= Data.size()) {
+      Height = std::abs(std::int16_t(LE16(Data, At + 6)));
+      Width = std::abs(std::int16_t(LE16(Data, At + 8)));
+      return true;
+    }
+    if (Words * 2 > Data.size() - At) return false;
+    At += std::size_t(Words * 2);
+  }
+  return false;
+}
+
+bool SizeOf(const std::string& Data, TMetafileKind Kind, std::int64_t& Width, std::int64_t& Height) {
+  switch (Kind) {
+    case TMetafileKind::PlaceableWmf: {
+      const std::int64_t Inch = LE16(Data, 14);
+      if (Inch == 0) return false;
+      Width = ToPixels(std::int64_t(std::int16_t(LE16(Data, 10))) - std::int16_t(LE16(Data, 6)), Inch);
+      Height = ToPixels(std::int64_t(std::int16_t(LE16(Data, 12))) - std::int16_t(LE16(Data, 8)), Inch);
+      return true;
+    }
+    case TMetafileKind::PlainWmf:
+      return WindowExtent(Data, Width, Height);
+    case TMetafileKind::Emf: {
+      // The frame's corners: left, top, right, bottom.
+      const auto Corner = [&Data](std::size_t At) { return std::int64_t(std::int32_t(LE32(Data, At))); };
+      Width = ToPixels(Corner(32) - Corner(24), HundredthsOfMmPerInch);
+      Height = ToPixels(Corner(36) - Corner(28), HundredthsOfMmPerInch);
+      return true;
+    }
+    case TMetafileKind::None:
+      break;
+  }
+  return false;
+}
+
+// libwmf's allocations, counted against ConverterBudget; each block keeps
+// its size in front of it.
+struct TBudget {
+  std::size_t Left = ConverterBudget;
+};
+constexpr std::size_t BlockHeader = alignof(std::max_align_t);
+
+void* Reallocate(void* Context, void* Old, std::size_t Size) {
+  auto& Budget = *static_cast<TBudget*>(Context);
+  char* Base = Old ? static_cast<char*>(Old) - BlockHeader : nullptr;
+  const std::size_t OldSize = Base ? *reinterpret_cast<std::size_t*>(Base) : 0;
+  if (Size > Budget.Left + OldSize) return nullptr;
+  auto* Block = static_cast<char*>(std::realloc(Base, Size + BlockHeader));
+  if (!Block) return nullptr;
+  Budget.Left = Budget.Left + OldSize - Size;
+  *reinterpret_cast<std::size_t*>(Block) = Size;
+  return Block + BlockHeader;
+}
+
+void* Allocate(void* Context, std::size_t Size) { return Reallocate(Context, nullptr, Size); }
+
+void Release(void* Context, void* Memory) {
+  if (!Memory) return;
+  char* Base = static_cast<char*>(Memory) - BlockHeader;
+  static_cast<TBudget*>(Context)->Left += *reinterpret_cast<std::size_t*>(Base);
+  std::free(Base);
+}
+
+bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::string& Svg) {
+  TBudget Budget;
+  wmfAPI_Options Options{};
+  Options.context = &Budget;
+  Options.malloc = &Allocate;
+  Options.realloc = &Reallocate;
+  Options.free = &Release;
+  Options.function = &wmf_svg_function;
+  const unsigned long Flags =
+      WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  wmfAPI* API = nullptr;
+  if (wmf_api_create(&API, Flags, &Options) != wmf_E_None) {
+    if (API) wmf_api_destroy(API);
+    return false;
+  }
+  std::vector<unsigned char> Bytes(Data.begin(), Data.end());
+  bool Done = false;
+  wmfD_Rect Box{};
+  if (wmf_mem_open(API, Bytes.data(), long(Bytes.size())) == wmf_E_None) {
+    // The drawing's own bounds, mapped onto the whole picture.
+    if (wmf_scan(API, 0, &Box) == wmf_E_None && std::isfinite(Box.TL.x) && std::isfinite(Box.TL.y) &&
+        std::isfinite(Box.BR.x) && std::isfinite(Box.BR.y) && Box.BR.x > Box.TL.x && Box.BR.y > Box.TL.y) {
+      wmf_svg_t* Device = WMF_SVG_GetData(API);
+      Device->out = wmf_stream_create(API, nullptr);
+      Device->bbox = Box;
+      Device->width = unsigned(Width * Scale);
+      Device->height = unsigned(Height * Scale);
+      Device->flags |= WMF_SVG_INLINE_IMAGES;
+      if (Device->out) {
+        const bool Played = wmf_play(API, 0, &Box) == wmf_E_None && API->err == wmf_E_None;
+        char* Text = nullptr;
+        unsigned long Length = 0;
+        wmf_stream_destroy(API, Device->out, &Text, &Length);
+        Device->out = nullptr;
+        if (Played && Text && Length <= MaxSvgLength) {
+          Svg.assign(Text, Length);
+          Done = true;
+        }
+        if (Text) wmf_free(API, Text);
+      }
+    }
+    wmf_mem_close(API);
+  }
+  wmf_api_destroy(API);
+  return Done;
+}
+
+// Every record lies inside Data and is consistent in itself (libuemf's
+// checks), the first is the header and an end record comes: libemf2svg
+// trusts what it reads.
+bool EmfRecordsAreSafe(const std::string& Data) {
+  const char* const Start = Data.data();
+  const char* const Limit = Start + Data.size();
+  std::size_t At = 0;
+  while (At + 8 <= Data.size()) {
+    std::uint32_t Size = 0, Type = 0;
+    // libuemf reads sizes in the machine's order when told the record is in it (1).
+    if (!U_emf_record_sizeok(Start + At, Limit, &Size, &Type, 1) || Size < 8 || Size % 4 != 0 ||
+        Size > Data.size() - At)
+      return false;
+    if ((At == 0) != (Type == U_EMR_HEADER)) return false;
+    if (!U_emf_record_safe(Start + At)) return false;
+    if (Type == U_EMR_EOF) return true;
+    At += Size;
+  }
+  return false;
+}
+
+bool EmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::string& Svg) {
+  if (!EmfRecordsAreSafe(Data)) return false;
+  std::vector<char> Bytes(Data.begin(), Data.end());
+  char NoNamespace[] = "";
+  generatorOptions Options{};
+  Options.nameSpace = NoNamespace;
+  Options.verbose = false;
+  Options.emfplus = false;  // the plain records that every EMF+ file also carries
+  Options.svgDelimiter = true;
+  Options.imgWidth = double(Width * Scale);
+  Options.imgHeight = double(Height * Scale);
+  char* Text = nullptr;
+  std::size_t Length = 0;
+  const int Converted = emf2svg(Bytes.data(), Bytes.size(), &Text, &Length, &Options);
+  const bool Done = Converted == 1 && Text && Length > 0 && Length <= MaxSvgLength;
+  if (Done) Svg.assign(Text, Length);
+  std::free(Text);
+  return Done;
+}
+
+bool DrawSvg(const std::string& Svg, TMetafilePicture& Result) {
+  QSvgRenderer Renderer(QByteArray::fromRawData(Svg.data(), qsizetype(Svg.size())));
+  if (!Renderer.isValid()) return false;
+  QImage Pixels(int(Result.Width * Scale), int(Result.Height * Scale), QImage::Format_ARGB32);
+  if (Pixels.isNull()) return false;
+  Pixels.fill(Qt::transparent);
+  {
+    QPainter Painter(&Pixels);
+    Renderer.render(&Painter, QRectF(0, 0, Pixels.width(), Pixels.height()));
+  }
+  Result.Pixels = std::move(Pixels);
+  return true;
+}
+
+}  // namespace
+
+bool MetafileSize(const std::string& Data, std::int32_t& Width, std::int32_t& Height) {
+  std::int64_t W = 0, H = 0;
+  if (!SizeOf(Data, KindOf(Data), W, H) || W <= 0 || H <= 0 ||
+      W > std::numeric_limits<std::int32_t>::max() / Scale || H > std::numeric_limits<std::int32_t>::max() / Scale)
+    return false;
+  Width = std::int32_t(W);
+  Height = std::int32_t(H);
+  return true;
+}
+
+bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePicture& Result) {
+  std::int32_t Width = 0, Height = 0;
+  if (!MetafileSize(Data, Width, Height)) return false;
+  // Checked before either converter runs: the bitmap at ten times.
+  const std::int64_t W = Width * Scale, H = Height * Scale;
+  if (W > MaxBytes / 4 / H) return false;
+  std::string Svg;
+  const bool Converted = KindOf(Data) == TMetafileKind::Emf ? EmfToSvg(Data, Width, Height, Svg)
+                                                            : WmfToSvg(Data, Width, Height, Svg);
+  if (!Converted) return false;
+  Result.Width = Width;
+  Result.Height = Height;
+  return DrawSvg(Svg, Result);
+}
+
+}  // namespace ornivel

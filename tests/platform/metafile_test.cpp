@@ -1,0 +1,203 @@
+// Metafile pictures: placeable and plain WMF and EMF files load at ten times
+// their own size with their colours, show them on screen (with the colour
+// key), damaged or oversized ones leave the placeholder, and drawings that
+// LibreOffice writes load too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "filestuf.h"
+#include "image.h"
+#include "metafile_loader.h"
+#include "metafile_writer.h"
+#include "ornivel_canvas.h"
+#include "pdf_check.h"
+#include "picture_files.h"
+#include "qt_canvas.h"
+
+namespace ornivel {
+namespace {
+
+using test::TMetafileDrawing;
+using test::WriteBytes;
+
+constexpr TColor Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Green = RGB(0, 255, 0);
+
+// 30 by 20 units, the left half red, the right half blue.
+TMetafileDrawing Halves(std::int32_t Unit = 1) {
+  return {30 * Unit, 20 * Unit, {{{0, 0, 15 * Unit, 20 * Unit}, Red}, {{15 * Unit, 0, 30 * Unit, 20 * Unit}, Blue}}, ""};
+}
+
+// Each channel within Tolerance.
+bool Near(TColor A, TColor B, int Tolerance = 24) {
+  return std::abs(RedOf(A) - RedOf(B)) <= Tolerance && std::abs(GreenOf(A) - GreenOf(B)) <= Tolerance &&
+         std::abs(BlueOf(A) - BlueOf(B)) <= Tolerance;
+}
+
+class Metafile : public test::TPictureTest {
+ protected:
+  struct TFile {
+    const char* Name;
+    std::string Bytes;
+  };
+  // The same drawing in every form the loader reads.
+  const std::vector<TFile> Files = {
+      {"placeable.wmf", test::PlaceableWmf(Halves())},
+      {"twips.wmf", test::PlaceableWmf(Halves(15), 1440)},
+      {"plain.wmf", test::PlainWmf(Halves())},
+      {"drawing.emf", test::Emf(Halves())},
+  };
+};
+
+TEST_F(Metafile, LoadsAtTenTimesItsOwnSizeWithItsColours) {
+  for (const TFile& F : Files) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(5, 6, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    EXPECT_EQ(P->Bitmap->Width(), 300);
+    EXPECT_EQ(P->Bitmap->Height(), 200);
+    EXPECT_EQ((TRect{P->X1, P->Y1, P->X2, P->Y2}), (TRect{5, 6, 305, 206}));
+    EXPECT_FALSE(P->IsJPEG);
+    EXPECT_FALSE(P->IsGreyscale);
+    for (auto [X, Y, Colour] : {std::tuple{40, 100, Red}, {130, 30, Red}, {170, 170, Blue}, {260, 100, Blue}})
+      EXPECT_TRUE(Near(P->Bitmap->Pixel(X, Y), Colour)) << X << "," << Y << ": " << test::ColourText(P->Bitmap->Pixel(X, Y));
+  }
+}
+
+TEST_F(Metafile, ScreenShowsItsColoursAndHidesTheKey) {
+  TOrnivelCanvas Area;
+  TQtCanvas Screen(320, 220);
+  Area.SecondCanvas = &Screen;
+  Area.ZoomX = Area.ZoomY = 1000;
+  for (const TFile& F : Files) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(10, 10, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    for (bool Keyed : {false, true}) {
+      SCOPED_TRACE(Keyed);
+      P->Transparent = Keyed;
+      P->SetTransparentColour(Red);
+      P->SetTolerance(Keyed ? 8 : 0);
+      Screen.Image().fill(Qt::green);
+      P->Draw(Area);
+      EXPECT_EQ(Screen.Pixel(5, 5), Green);  // outside the picture
+      EXPECT_TRUE(Near(Screen.Pixel(60, 110), Keyed ? Green : Red)) << test::ColourText(Screen.Pixel(60, 110));
+      EXPECT_TRUE(Near(Screen.Pixel(250, 110), Blue)) << test::ColourText(Screen.Pixel(250, 110));
+    }
+  }
+}
+
+TEST_F(Metafile, TheSizeComesFromTheHeader) {
+  std::int32_t W = 0, H = 0;
+  const TMetafileDrawing Wide{640, 10, {{{0, 0, 640, 10}, Red}}, ""};
+  // 640 by 10 twips: 42.67 by 0.67 pixels, rounded.
+  ASSERT_TRUE(MetafileSize(test::PlaceableWmf(Wide, 1440), W, H));
+  EXPECT_EQ(W, 43);
+  EXPECT_EQ(H, 1);
+  ASSERT_TRUE(MetafileSize(test::PlainWmf(Wide), W, H));
+  EXPECT_EQ(W, 640);
+  EXPECT_EQ(H, 10);
+  ASSERT_TRUE(MetafileSize(test::Emf(Wide), W, H));
+  EXPECT_EQ(W, 640);
+  EXPECT_EQ(H, 10);
+}
+
+// Text needs the fonts of both libwmf and Qt: the drawing still loads.
+TEST_F(Metafile, AWmfWithTextLoads) {
+  TMetafileDrawing Drawing = Halves(4);
+  Drawing.Text = "Ornivel";
+  const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / "text.wmf", test::PlaceableWmf(Drawing, 384)));
+  ASSERT_TRUE(P->Loaded);
+  EXPECT_EQ(P->Bitmap->Width(), 300);
+}
+
+std::string Patched32(std::string S, std::size_t At, std::uint32_t V) {
+  for (int i = 0; i < 4; ++i) S[At + std::size_t(i)] = char((V >> (8 * i)) & 0xFF);
+  return S;
+}
+
+std::string Patched16(std::string S, std::size_t At, std::uint16_t V) {
+  S[At] = char(V & 0xFF);
+  S[At + 1] = char(V >> 8);
+  return S;
+}
+
+TEST_F(Metafile, DamagedOrOversizedFilesLeaveThePlaceholder) {
+  const std::string Wmf = test::PlaceableWmf(Halves()), Plain = test::PlainWmf(Halves()), Emf = test::Emf(Halves());
+  // The first record after the EMF header (12 bytes, selecting the pen).
+  constexpr std::size_t EmfRecord = 88;
+  const std::vector<std::pair<const char*, std::string>> Cases = {
+      {"cut.wmf", Wmf.substr(0, Wmf.size() / 2)},
+      {"cut-plain.wmf", Plain.substr(0, Plain.size() - 6)},
+      {"cut.emf", Emf.substr(0, Emf.size() - 20)},
+      {"header-only.emf", Emf.substr(0, 88)},
+      {"no-inch.wmf", Patched16(Wmf, 14, 0)},
+      {"empty-frame.wmf", Patched16(Wmf, 10, 0)},
+      // 32767 x 32767 pixels, and at ten times far beyond the ceiling.
+      {"huge.wmf", Patched16(Patched16(Wmf, 10, 32767), 12, 32767)},
+      {"huge.emf", Patched32(Patched32(Emf, 32, 0x7FFFFFFF), 36, 0x7FFFFFFF)},
+      {"wide.emf", Patched32(Emf, 32, 2540 * 100000)},
+      {"upside-down.emf", Patched32(Emf, 36, std::uint32_t(-500))},
+      {"record-past-end.emf", Patched32(Emf, EmfRecord + 4, 0x10000)},
+      {"record-too-short.emf", Patched32(Emf, EmfRecord + 4, 4)},
+      {"no-window.wmf", Plain.substr(0, 18) + std::string("\x03\x00\x00\x00\x00\x00", 6)},
+      {"noise.wmf", Wmf.substr(0, 40) + std::string(400, '\xA5')},
+      {"noise.emf", Emf.substr(0, 88) + std::string(400, '\xA5')},
+  };
+  for (const auto& [Name, Bytes] : Cases) {
+    SCOPED_TRACE(Name);
+    const auto P = TPDFImage::CreateImage(7, 9, WriteBytes(Folder / Name, Bytes));
+    EXPECT_FALSE(P->Loaded);
+    EXPECT_EQ(P->Bitmap->Width(), 0);
+    EXPECT_EQ((TRect{P->X1, P->Y1, P->X2, P->Y2}), (TRect{7, 9, 39, 41}));
+    EXPECT_TRUE(P->GetPDFResources(10).empty());
+  }
+}
+
+// The picture ceiling, a quarter of it in pixels, applies at ten times.
+TEST_F(Metafile, TheCeilingCountsTheBitmapAtTenTimes) {
+  TMetafilePicture Picture;
+  const std::string Wmf = test::PlaceableWmf(Halves());  // 300 x 200 at ten times
+  EXPECT_FALSE(RenderMetafile(Wmf, 300 * 200 * 4 - 1, Picture));
+  ASSERT_TRUE(RenderMetafile(Wmf, 300 * 200 * 4, Picture));
+  EXPECT_EQ(Picture.Pixels.size(), QSize(300, 200));
+}
+
+// LibreOffice turns an SVG of a red left half and a blue right half, 2 by 1
+// inches, into a WMF and an EMF; both load with their colours.
+TEST_F(Metafile, DrawingsFromLibreOfficeLoad) {
+  std::string Office;
+  for (const char* Name : {"libreoffice", "soffice"})
+    if (Office.empty() && std::system((std::string("command -v ") + Name + " >/dev/null 2>&1").c_str()) == 0)
+      Office = Name;
+  if (Office.empty()) GTEST_SKIP() << "LibreOffice is not installed";
+  WriteBytes(Folder / "drawing.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"1in\" viewBox=\"0 0 200 100\">"
+             "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+             "<rect x=\"100\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/></svg>\n");
+  for (const char* Format : {"wmf", "emf"}) {
+    SCOPED_TRACE(Format);
+    const std::string Command = Office + " --headless -env:UserInstallation=file://" + Folder.Path() + "profile" +
+                                " --convert-to " + Format + " --outdir " + Folder.Path() + " " + Folder.Path() +
+                                "drawing.svg >/dev/null 2>&1";
+    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+    const auto P = TPDFImage::CreateImage(0, 0, Folder / (std::string("drawing.") + Format));
+    ASSERT_TRUE(P->Loaded);
+    // LibreOffice's own idea of the size: near 2 by 1 inches.
+    std::int32_t Width = 0, Height = 0;
+    ASSERT_TRUE(MetafileSize(ReadFileToString(P->FileName()), Width, Height));
+    const std::int32_t W = P->Bitmap->Width(), H = P->Bitmap->Height();
+    EXPECT_EQ(W, 10 * Width);
+    EXPECT_EQ(H, 10 * Height);
+    EXPECT_NEAR(Width, 192, 20);
+    EXPECT_NEAR(Height, 96, 20);
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(W / 4, H / 2), Red)) << test::ColourText(P->Bitmap->Pixel(W / 4, H / 2));
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(3 * W / 4, H / 2), Blue)) << test::ColourText(P->Bitmap->Pixel(3 * W / 4, H / 2));
+  }
+}
+
+}  // namespace
+}  // namespace ornivel

@@ -1,0 +1,124 @@
+#include "metafile_writer.h"
+
+#include <algorithm>
+
+namespace ornivel::test {
+
+namespace {
+
+void Put16(std::string& S, std::uint32_t V) {
+  S += char(V & 0xFF);
+  S += char((V >> 8) & 0xFF);
+}
+
+void Put32(std::string& S, std::uint32_t V) {
+  Put16(S, V & 0xFFFF);
+  Put16(S, V >> 16);
+}
+
+// One WMF record: its size in 16-bit words, its function, its parameters.
+void WmfRecord(std::string& S, std::uint16_t Function, const std::vector<std::int32_t>& Words,
+               const std::string& Tail = "") {
+  Put32(S, std::uint32_t(3 + Words.size() + Tail.size() / 2));
+  Put16(S, Function);
+  for (std::int32_t W : Words) Put16(S, std::uint32_t(W));
+  S += Tail;
+}
+
+std::string WmfBody(const TMetafileDrawing& D) {
+  std::string R;
+  WmfRecord(R, 0x020B, {0, 0});                // window origin (y, x)
+  WmfRecord(R, 0x020C, {D.Height, D.Width});  // window extent (y, x)
+  WmfRecord(R, 0x02FA, {5, 0, 0, 0, 0});       // a null pen in slot 0
+  WmfRecord(R, 0x012D, {0});
+  for (const TMetafileFill& F : D.Fills) {
+    // A solid brush in slot 1, selected, used and deleted again.
+    WmfRecord(R, 0x02FC, {0, std::int32_t(F.Colour & 0xFFFF), std::int32_t(F.Colour >> 16), 0});
+    WmfRecord(R, 0x012D, {1});
+    WmfRecord(R, 0x041B, {F.Box.Bottom, F.Box.Right, F.Box.Top, F.Box.Left});
+    WmfRecord(R, 0x01F0, {1});
+  }
+  if (!D.Text.empty()) {
+    std::string Face("Arial\0", 6);
+    WmfRecord(R, 0x02FB, {-12, 0, 0, 0, 400, 0, 0, 0, 0}, Face);  // a font in slot 1
+    WmfRecord(R, 0x012D, {1});
+    WmfRecord(R, 0x0209, {0, 0});  // black text
+    WmfRecord(R, 0x0102, {1});     // on a transparent background
+    std::string Text = D.Text;
+    if (Text.size() % 2) Text += '\0';
+    std::string Tail = Text;
+    Put16(Tail, 1);  // y, x
+    Put16(Tail, 1);
+    WmfRecord(R, 0x0521, {std::int32_t(D.Text.size())}, Tail);
+  }
+  WmfRecord(R, 0x0000, {});
+  std::uint32_t Largest = 0;
+  for (std::size_t At = 0; At < R.size();) {
+    const std::uint32_t Words = std::uint8_t(R[At]) | std::uint8_t(R[At + 1]) << 8 | std::uint8_t(R[At + 2]) << 16;
+    Largest = std::max(Largest, Words);
+    At += 2 * Words;
+  }
+  std::string H;
+  Put16(H, 1);       // on disk
+  Put16(H, 9);       // header words
+  Put16(H, 0x0300);  // version
+  Put32(H, std::uint32_t((18 + R.size()) / 2));
+  Put16(H, 2);  // object slots
+  Put32(H, Largest);
+  Put16(H, 0);
+  return H + R;
+}
+
+}  // namespace
+
+std::string PlaceableWmf(const TMetafileDrawing& Drawing, std::uint16_t UnitsPerInch) {
+  std::string S;
+  Put32(S, 0x9AC6CDD7u);
+  Put16(S, 0);  // handle
+  Put16(S, 0);  // left, top, right, bottom
+  Put16(S, 0);
+  Put16(S, std::uint32_t(Drawing.Width));
+  Put16(S, std::uint32_t(Drawing.Height));
+  Put16(S, UnitsPerInch);
+  Put32(S, 0);
+  std::uint16_t Sum = 0;
+  for (std::size_t i = 0; i < S.size(); i += 2) Sum ^= std::uint16_t(std::uint8_t(S[i]) | std::uint8_t(S[i + 1]) << 8);
+  Put16(S, Sum);
+  return S + WmfBody(Drawing);
+}
+
+std::string PlainWmf(const TMetafileDrawing& Drawing) { return WmfBody(Drawing); }
+
+std::string Emf(const TMetafileDrawing& D) {
+  std::string R;
+  std::uint32_t Records = 1;
+  auto Record = [&R, &Records](std::uint32_t Type, const std::vector<std::uint32_t>& Values) {
+    Put32(R, Type);
+    Put32(R, std::uint32_t(8 + 4 * Values.size()));
+    for (std::uint32_t V : Values) Put32(R, V);
+    ++Records;
+  };
+  Record(37, {0x80000008u});  // the stock null pen
+  for (const TMetafileFill& F : D.Fills) {
+    Record(39, {1, 0, F.Colour, 0});  // a solid brush as handle 1
+    Record(37, {1});
+    Record(43, {std::uint32_t(F.Box.Left), std::uint32_t(F.Box.Top), std::uint32_t(F.Box.Right),
+                std::uint32_t(F.Box.Bottom)});
+    Record(37, {0x80000000u});  // the stock white brush, so that handle 1 can go
+    Record(40, {1});
+  }
+  Record(14, {0, 16, 20});
+  // Frame in hundredths of a millimetre, on a device of 96 pixels per inch.
+  const auto Hundredths = [](std::int32_t Pixels) { return std::uint32_t((Pixels * 2540 + 48) / 96); };
+  std::string H;
+  for (std::uint32_t V : {1u, 88u, 0u, 0u, std::uint32_t(D.Width - 1), std::uint32_t(D.Height - 1), 0u, 0u,
+                          Hundredths(D.Width), Hundredths(D.Height), 0x464D4520u, 0x10000u,
+                          std::uint32_t(88 + R.size()), Records})
+    Put32(H, V);
+  Put16(H, 2);  // handles
+  Put16(H, 0);
+  for (std::uint32_t V : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) Put32(H, V);
+  return H + R;
+}
+
+}  // namespace ornivel::test
