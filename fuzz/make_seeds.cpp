@@ -1,7 +1,8 @@
 // make_seeds FOLDER: writes the first inputs of every fuzzing entry into
 // FOLDER/<entry>/: documents like the tests' sample (pages, masters, titles,
 // rectangles with gradients and shadows, a gradient background, a stored
-// resource), each class's default record, marked-up texts, a settings hive.
+// resource), each class's default record, marked-up texts, a settings hive,
+// metafiles of each kind.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "filestuf.h"
 #include "gradient.h"
 #include "lookup_table.h"
+#include "metafile_writer.h"
 #include "ornivel_canvas.h"
 #include "rectangle.h"
 #include "text_markup.h"
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
   Put(Folder, "registry_hive", "settings",
       "REGEDIT4\n\n[Software\\Ornivel\\Settings]\n\"Grid size\"=dword:00000008\n\"Show Tooltips\"=\"True\"\n"
       "\"WindowCoords\"=hex:01,02,03\n@=\"default\"\n\n[Software\\Ornivel\\MRU]\n\"MRU Entry 1\"=\"/home/a \\\"b\\\".ovd\"\n");
+
+  test::TMetafileDrawing Drawing{40, 30, {{{0, 0, 20, 30}, 0x0000FF}, {{20, 10, 40, 30}, 0xFF8000}}, ""};
+  Put(Folder, "metafile", "drawing.emf", test::Emf(Drawing));
+  Put(Folder, "metafile", "plain.wmf", test::PlainWmf(Drawing));
+  Drawing.Text = "Caf\xE9";
+  Put(Folder, "metafile", "placeable.wmf", test::PlaceableWmf(Drawing, 1440));
   StopEngine();
   return 0;
 }

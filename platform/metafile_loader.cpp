@@ -1,6 +1,8 @@
 #include "metafile_loader.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRectF>
 #include <QSvgRenderer>
@@ -8,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include <emf2svg.h>
@@ -33,12 +36,12 @@ constexpr std::int64_t HundredthsOfMmPerInch = 2540;
 constexpr std::size_t ConverterBudget = std::size_t(64) << 20;
 constexpr std::size_t MaxSvgLength = std::size_t(64) << 20;
 
-std::uint16_t LE16(const std::string& Data, std::size_t At) {
+std::uint16_t LE16(std::string_view Data, std::size_t At) {
   if (Data.size() < 2 || At > Data.size() - 2) return 0;
   return std::uint16_t(std::uint8_t(Data[At]) | std::uint8_t(Data[At + 1]) << 8);
 }
 
-std::uint32_t LE32(const std::string& Data, std::size_t At) {
+std::uint32_t LE32(std::string_view Data, std::size_t At) {
   return LE16(Data, At) | std::uint32_t(LE16(Data, At + 2)) << 16;
 }
 
@@ -179,10 +182,48 @@ bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, 
   return Done;
 }
 
+// Where a record type keeps the offset and the size of a bitmap's header.
+struct TBitmapField {
+  std::uint32_t Type;
+  std::size_t Offset, Size;
+};
+#define ORNIVEL_BITMAP_FIELD(Type, Record, Offset, Size) {Type, offsetof(Record, Offset), offsetof(Record, Size)}
+constexpr TBitmapField BitmapFields[] = {
+    ORNIVEL_BITMAP_FIELD(U_EMR_BITBLT, U_EMRBITBLT, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_STRETCHBLT, U_EMRSTRETCHBLT, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_MASKBLT, U_EMRMASKBLT, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_MASKBLT, U_EMRMASKBLT, offBmiMask, cbBmiMask),
+    ORNIVEL_BITMAP_FIELD(U_EMR_PLGBLT, U_EMRPLGBLT, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_PLGBLT, U_EMRPLGBLT, offBmiMask, cbBmiMask),
+    ORNIVEL_BITMAP_FIELD(U_EMR_SETDIBITSTODEVICE, U_EMRSETDIBITSTODEVICE, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_STRETCHDIBITS, U_EMRSTRETCHDIBITS, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_CREATEMONOBRUSH, U_EMRCREATEMONOBRUSH, offBmi, cbBmi),
+    ORNIVEL_BITMAP_FIELD(U_EMR_CREATEDIBPATTERNBRUSHPT, U_EMRCREATEDIBPATTERNBRUSHPT, offBmi, cbBmi),
+    ORNIVEL_BITMAP_FIELD(U_EMR_EXTCREATEPEN, U_EMREXTCREATEPEN, offBmi, cbBmi),
+    ORNIVEL_BITMAP_FIELD(U_EMR_ALPHABLEND, U_EMRALPHABLEND, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_TRANSPARENTBLT, U_EMRTRANSPARENTBLT, offBmiSrc, cbBmiSrc),
+};
+#undef ORNIVEL_BITMAP_FIELD
+
+// libemf2svg unpacks every bitmap into four bytes a pixel, whatever its
+// compression: the sizes its headers declare stay under the ceiling.
+bool BitmapsFit(std::string_view Record, std::uint32_t Type, std::int64_t MaxBytes) {
+  for (const TBitmapField& F : BitmapFields) {
+    if (F.Type != Type || F.Size + 4 > Record.size()) continue;
+    const std::uint32_t Offset = LE32(Record, F.Offset), Size = LE32(Record, F.Size);
+    if (Size == 0) continue;
+    if (Size < 12 || Offset > Record.size() || Record.size() - Offset < 12) return false;
+    const std::int64_t Width = std::abs(std::int64_t(std::int32_t(LE32(Record, Offset + 4))));
+    const std::int64_t Height = std::abs(std::int64_t(std::int32_t(LE32(Record, Offset + 8))));
+    if (Width > 0 && Height > MaxBytes / 4 / Width) return false;
+  }
+  return true;
+}
+
 // Every record lies inside Data and is consistent in itself (libuemf's
-// checks), the first is the header and an end record comes: libemf2svg
-// trusts what it reads.
-bool EmfRecordsAreSafe(const std::string& Data) {
+// checks), its bitmaps fit under the ceiling, the first is the header and an
+// end record comes: libemf2svg trusts what it reads.
+bool EmfRecordsAreSafe(const std::string& Data, std::int64_t MaxBytes) {
   const char* const Start = Data.data();
   const char* const Limit = Start + Data.size();
   std::size_t At = 0;
@@ -193,15 +234,17 @@ bool EmfRecordsAreSafe(const std::string& Data) {
         Size > Data.size() - At)
       return false;
     if ((At == 0) != (Type == U_EMR_HEADER)) return false;
-    if (!U_emf_record_safe(Start + At)) return false;
+    if (!U_emf_record_safe(Start + At) || !BitmapsFit(std::string_view(Data).substr(At, Size), Type, MaxBytes))
+      return false;
     if (Type == U_EMR_EOF) return true;
     At += Size;
   }
   return false;
 }
 
-bool EmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::string& Svg) {
-  if (!EmfRecordsAreSafe(Data)) return false;
+bool EmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::int64_t MaxBytes,
+              std::string& Svg) {
+  if (!EmfRecordsAreSafe(Data, MaxBytes)) return false;
   std::vector<char> Bytes(Data.begin(), Data.end());
   char NoNamespace[] = "";
   generatorOptions Options{};
@@ -221,6 +264,10 @@ bool EmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, 
 }
 
 bool DrawSvg(const std::string& Svg, TMetafilePicture& Result) {
+  // Qt draws text only with the fonts of a GUI application; without one it
+  // would end the program.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && Svg.find("<text") != std::string::npos)
+    return false;
   QSvgRenderer Renderer(QByteArray::fromRawData(Svg.data(), qsizetype(Svg.size())));
   if (!Renderer.isValid()) return false;
   QImage Pixels(int(Result.Width * Scale), int(Result.Height * Scale), QImage::Format_ARGB32);
@@ -253,7 +300,7 @@ bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePic
   const std::int64_t W = Width * Scale, H = Height * Scale;
   if (W > MaxBytes / 4 / H) return false;
   std::string Svg;
-  const bool Converted = KindOf(Data) == TMetafileKind::Emf ? EmfToSvg(Data, Width, Height, Svg)
+  const bool Converted = KindOf(Data) == TMetafileKind::Emf ? EmfToSvg(Data, Width, Height, MaxBytes, Svg)
                                                             : WmfToSvg(Data, Width, Height, Svg);
   if (!Converted) return false;
   Result.Width = Width;

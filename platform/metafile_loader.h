@@ -23,8 +23,9 @@ bool MetafileSize(const std::string& Data, std::int32_t& Width, std::int32_t& He
 
 // Renders the whole of Data. False for data that is not a metafile, is
 // damaged or truncated, that the converters refuse, or whose pixels at ten
-// times its size would take more than MaxBytes; the converters' messages
-// never end the program.
+// times its size would take more than MaxBytes, and for a drawing with text
+// in a program without a GUI application (Qt has no fonts there); the
+// converters' messages never end the program.
 bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePicture& Result);
 
 }  // namespace ornivel

@@ -119,6 +119,12 @@ std::string Patched32(std::string S, std::size_t At, std::uint32_t V) {
   return S;
 }
 
+std::uint32_t LE32Of(const std::string& S, std::size_t At) {
+  std::uint32_t V = 0;
+  for (int i = 3; i >= 0; --i) V = V << 8 | std::uint8_t(S[At + std::size_t(i)]);
+  return V;
+}
+
 std::string Patched16(std::string S, std::size_t At, std::uint16_t V) {
   S[At] = char(V & 0xFF);
   S[At + 1] = char(V >> 8);
@@ -164,6 +170,34 @@ TEST_F(Metafile, TheCeilingCountsTheBitmapAtTenTimes) {
   EXPECT_FALSE(RenderMetafile(Wmf, 300 * 200 * 4 - 1, Picture));
   ASSERT_TRUE(RenderMetafile(Wmf, 300 * 200 * 4, Picture));
   EXPECT_EQ(Picture.Pixels.size(), QSize(300, 200));
+}
+
+// An EMF of Halves() with a bitmap of Width by Height pixels drawn before
+// its end, one bit a pixel (a 32nd of what it takes unpacked).
+std::string EmfWithBitmap(std::uint32_t Width, std::uint32_t Height) {
+  const std::uint32_t Bits = (Width + 31) / 32 * 4 * Height;
+  std::string Record;
+  auto Put = [&Record](std::initializer_list<std::uint32_t> Values) {
+    for (std::uint32_t V : Values)
+      for (int i = 0; i < 4; ++i) Record += char((V >> (8 * i)) & 0xFF);
+  };
+  Put({81, 128 + Bits, 0, 0, 9, 9, 0, 0, 0, 0, Width, Height, 80, 48, 128, Bits, 0, 0x00CC0020, 10, 10});  // stretched bits
+  Put({40, Width, Height, 1 | 1 << 16, 0, Bits, 0, 0, 2, 0});  // uncompressed, two colours
+  Put({0x000000FF, 0x0000FF00});
+  Record += std::string(Bits, '\0');
+  std::string File = test::Emf(Halves());
+  File.insert(File.size() - 20, Record);
+  File = Patched32(File, 48, std::uint32_t(File.size()));
+  return Patched32(File, 52, LE32Of(File, 52) + 1);
+}
+
+// A bitmap inside an EMF counts against the ceiling at four bytes a pixel,
+// as libemf2svg unpacks it.
+TEST_F(Metafile, AnEmfBitmapCountsAgainstTheCeiling) {
+  TMetafilePicture Picture;
+  constexpr std::int64_t Ceiling = std::int64_t(4) << 20;
+  EXPECT_TRUE(RenderMetafile(EmfWithBitmap(20, 20), Ceiling, Picture));
+  EXPECT_FALSE(RenderMetafile(EmfWithBitmap(1100, 1000), Ceiling, Picture));
 }
 
 // LibreOffice turns an SVG of a red left half and a blue right half, 2 by 1
