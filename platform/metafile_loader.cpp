@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include <emf2svg.h>
 #include <libwmf/api.h>
+#include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 #include <uemf.h>
 #include <uemf_endian.h>
@@ -135,6 +137,61 @@ void Release(void* Context, void* Memory) {
   std::free(Base);
 }
 
+// The window in effect at the first drawing is the picture, as when Windows
+// plays a metafile into a rectangle: libwmf's SVG device maps its bounding
+// box onto the whole SVG, so that box becomes the window (in libwmf's device
+// units, from the window's origin) before anything is drawn. libwmf's own
+// box, the drawing's extent, stays when the window has no area.
+struct TWindowFrame {
+  wmfFunctionReference Device{};  // the SVG device's own functions
+  bool Set = false;
+};
+
+void SetFrame(wmfAPI* API, const wmfDC* DC) {
+  auto& Frame = *static_cast<TWindowFrame*>(API->user_data);
+  if (Frame.Set || !DC) return;
+  Frame.Set = true;
+  const double W = DC->Window.width * DC->pixel_width, H = DC->Window.height * DC->pixel_height;
+  if (!std::isfinite(W) || !std::isfinite(H) || std::abs(W) < 1e-6 || std::abs(H) < 1e-6) return;
+  wmf_svg_t* Device = WMF_SVG_GetData(API);
+  Device->bbox.TL = {float(std::min(0.0, W)), float(std::min(0.0, H))};
+  Device->bbox.BR = {float(std::max(0.0, W)), float(std::max(0.0, H))};
+}
+
+template <typename TArgs, void (*wmfFunctionReference::*Slot)(wmfAPI*, TArgs*)>
+void Framed(wmfAPI* API, TArgs* Args) {
+  SetFrame(API, Args->dc);
+  (static_cast<TWindowFrame*>(API->user_data)->Device.*Slot)(API, Args);
+}
+
+// Every drawing function of the device sets the frame first.
+void FrameDrawings(wmfAPI* API, TWindowFrame& Frame) {
+  auto* Functions = static_cast<wmfFunctionReference*>(API->function_reference);
+  Frame.Device = *Functions;
+  API->user_data = &Frame;
+#define ORNIVEL_FRAMED(Slot, Args) \
+  if (Functions->Slot) Functions->Slot = &Framed<Args, &wmfFunctionReference::Slot>
+  ORNIVEL_FRAMED(flood_interior, wmfFlood_t);
+  ORNIVEL_FRAMED(flood_exterior, wmfFlood_t);
+  ORNIVEL_FRAMED(draw_pixel, wmfDrawPixel_t);
+  ORNIVEL_FRAMED(draw_pie, wmfDrawArc_t);
+  ORNIVEL_FRAMED(draw_chord, wmfDrawArc_t);
+  ORNIVEL_FRAMED(draw_arc, wmfDrawArc_t);
+  ORNIVEL_FRAMED(draw_ellipse, wmfDrawArc_t);
+  ORNIVEL_FRAMED(draw_line, wmfDrawLine_t);
+  ORNIVEL_FRAMED(poly_line, wmfPolyLine_t);
+  ORNIVEL_FRAMED(draw_polygon, wmfPolyLine_t);
+  ORNIVEL_FRAMED(draw_polypolygon, wmfPolyPoly_t);
+  ORNIVEL_FRAMED(draw_rectangle, wmfDrawRectangle_t);
+  ORNIVEL_FRAMED(rop_draw, wmfROP_Draw_t);
+  ORNIVEL_FRAMED(bmp_draw, wmfBMP_Draw_t);
+  ORNIVEL_FRAMED(draw_text, wmfDrawText_t);
+  ORNIVEL_FRAMED(region_frame, wmfPolyRectangle_t);
+  ORNIVEL_FRAMED(region_paint, wmfPolyRectangle_t);
+  ORNIVEL_FRAMED(region_clip, wmfPolyRectangle_t);
+#undef ORNIVEL_FRAMED
+}
+
 bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::string& Svg) {
   TBudget Budget;
   wmfAPI_Options Options{};
@@ -150,16 +207,18 @@ bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, 
     if (API) wmf_api_destroy(API);
     return false;
   }
+  TWindowFrame Frame;
+  FrameDrawings(API, Frame);
   std::vector<unsigned char> Bytes(Data.begin(), Data.end());
   bool Done = false;
   wmfD_Rect Box{};
   if (wmf_mem_open(API, Bytes.data(), long(Bytes.size())) == wmf_E_None) {
-    // The drawing's own bounds, mapped onto the whole picture.
     if (wmf_scan(API, 0, &Box) == wmf_E_None && std::isfinite(Box.TL.x) && std::isfinite(Box.TL.y) &&
         std::isfinite(Box.BR.x) && std::isfinite(Box.BR.y) && Box.BR.x > Box.TL.x && Box.BR.y > Box.TL.y) {
       wmf_svg_t* Device = WMF_SVG_GetData(API);
       Device->out = wmf_stream_create(API, nullptr);
       Device->bbox = Box;
+      Frame.Set = false;
       Device->width = unsigned(Width * Scale);
       Device->height = unsigned(Height * Scale);
       Device->flags |= WMF_SVG_INLINE_IMAGES;

@@ -67,6 +67,25 @@ TEST_F(Metafile, LoadsAtTenTimesItsOwnSizeWithItsColours) {
   }
 }
 
+// A drawing that covers only the top left quarter of its picture stays
+// there; the rest of the bitmap is as nothing drew on it.
+TEST_F(Metafile, ADrawingKeepsItsPlaceInThePicture) {
+  const TMetafileDrawing Quarter{30, 20, {{{0, 0, 15, 10}, Red}}, ""};
+  const std::vector<TFile> Quarters = {
+      {"placeable.wmf", test::PlaceableWmf(Quarter)},
+      {"plain.wmf", test::PlainWmf(Quarter)},
+      {"drawing.emf", test::Emf(Quarter)},
+  };
+  for (const TFile& F : Quarters) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    ASSERT_EQ(P->Bitmap->Width(), 300);
+    for (auto [X, Y, Colour] : {std::tuple{60, 40, Red}, {200, 40, clWhite}, {60, 150, clWhite}, {250, 170, clWhite}})
+      EXPECT_TRUE(Near(P->Bitmap->Pixel(X, Y), Colour)) << X << "," << Y << ": " << test::ColourText(P->Bitmap->Pixel(X, Y));
+  }
+}
+
 TEST_F(Metafile, ScreenShowsItsColoursAndHidesTheKey) {
   TOrnivelCanvas Area;
   TQtCanvas Screen(320, 220);
