@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
   Put(Folder, "metafile", "plain.wmf", test::PlainWmf(Drawing));
   Drawing.Text = "Caf\xE9";
   Put(Folder, "metafile", "placeable.wmf", test::PlaceableWmf(Drawing, 1440));
+  Put(Folder, "metafile", "text.emf", test::Emf(Drawing));
   StopEngine();
   return 0;
 }

@@ -124,13 +124,24 @@ TEST_F(Metafile, TheSizeComesFromTheHeader) {
   EXPECT_EQ(H, 10);
 }
 
-// Text needs the fonts of both libwmf and Qt: the drawing still loads.
-TEST_F(Metafile, AWmfWithTextLoads) {
-  TMetafileDrawing Drawing = Halves(4);
-  Drawing.Text = "Ornivel";
-  const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / "text.wmf", test::PlaceableWmf(Drawing, 384)));
-  ASSERT_TRUE(P->Loaded);
-  EXPECT_EQ(P->Bitmap->Width(), 300);
+// Text needs the fonts of the converters and of Qt: the drawings load, and
+// dark text shows on the red half.
+TEST_F(Metafile, DrawingsWithTextLoad) {
+  TMetafileDrawing Large = Halves(4), Small = Halves();
+  Large.Text = Small.Text = "Ornivel";
+  const std::vector<TFile> Texts = {{"text.wmf", test::PlaceableWmf(Large, 384)}, {"text.emf", test::Emf(Small)}};
+  for (const TFile& F : Texts) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    EXPECT_EQ(P->Bitmap->Width(), 300);
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(260, 150), Blue));
+    int Dark = 0;
+    for (std::int32_t Y = 0; Y < 200; ++Y)
+      for (std::int32_t X = 0; X < 150; ++X)
+        if (Near(P->Bitmap->Pixel(X, Y), clBlack, 90)) ++Dark;
+    EXPECT_GT(Dark, 20) << Dark;
+  }
 }
 
 std::string Patched32(std::string S, std::size_t At, std::uint32_t V) {

@@ -107,6 +107,31 @@ std::string Emf(const TMetafileDrawing& D) {
     Record(37, {0x80000000u});  // the stock white brush, so that handle 1 can go
     Record(40, {1});
   }
+  if (!D.Text.empty()) {
+    // Black text on a transparent background, wide characters (the bytes
+    // widened: Latin-1 in the first 256 code points) each 8 units apart.
+    std::vector<std::uint32_t> Font = {1, std::uint32_t(-12), 0, 0, 0, 400, 0, 0};  // handle 1, 12 units high
+    const char Face[] = "Arial";
+    for (std::size_t i = 0; i < 16; ++i) {
+      auto Char = [&Face](std::size_t At) { return At < 5 ? std::uint32_t(std::uint8_t(Face[At])) : 0u; };
+      Font.push_back(Char(2 * i) | Char(2 * i + 1) << 16);
+    }
+    Record(82, Font);
+    Record(37, {1});
+    Record(24, {0});  // text colour
+    Record(18, {1});  // background mode
+    const auto Chars = std::uint32_t(D.Text.size()), StringBytes = (2 * Chars + 3) / 4 * 4;
+    std::vector<std::uint32_t> Text = {0, 0, std::uint32_t(D.Width), std::uint32_t(D.Height),  // bounds
+                                       1, 0, 0,                                                  // compatible mode
+                                       1, 1, Chars, 76, 0,                                       // at (1, 1)
+                                       0, 0, std::uint32_t(D.Width), std::uint32_t(D.Height), 76 + StringBytes};
+    for (std::uint32_t i = 0; i < StringBytes / 4; ++i) {
+      auto Char = [&D](std::uint32_t At) { return At < D.Text.size() ? std::uint32_t(std::uint8_t(D.Text[At])) : 0u; };
+      Text.push_back(Char(2 * i) | Char(2 * i + 1) << 16);
+    }
+    for (std::uint32_t i = 0; i < Chars; ++i) Text.push_back(8);
+    Record(84, Text);
+  }
   Record(14, {0, 16, 20});
   // Frame in hundredths of a millimetre, on a device of 96 pixels per inch.
   const auto Hundredths = [](std::int32_t Pixels) { return std::uint32_t((Pixels * 2540 + 48) / 96); };

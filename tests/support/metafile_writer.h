@@ -22,7 +22,7 @@ struct TMetafileDrawing {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::vector<TMetafileFill> Fills;  // drawn in order, without outlines
-  std::string Text;                  // WMF only: drawn in black at (1, 1) when not empty
+  std::string Text;                  // drawn in black at (1, 1) when not empty
 };
 
 // The placeable header's frame is (0, 0, Width, Height) at UnitsPerInch.
