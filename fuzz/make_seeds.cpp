@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
   Drawing.Text = "Caf\xE9";
   Put(Folder, "metafile", "placeable.wmf", test::PlaceableWmf(Drawing, 1440));
   Put(Folder, "metafile", "text.emf", test::Emf(Drawing));
+  Drawing.BitmapWidth = Drawing.BitmapHeight = 3;
+  Drawing.BitmapBox = {5, 5, 35, 25};
+  Put(Folder, "metafile", "bitmap.wmf", test::PlaceableWmf(Drawing));
+  Put(Folder, "metafile", "bitmap.emf", test::Emf(Drawing));
   StopEngine();
   return 0;
 }

@@ -192,6 +192,19 @@ void FrameDrawings(wmfAPI* API, TWindowFrame& Frame) {
 #undef ORNIVEL_FRAMED
 }
 
+// libwmf's SVG device gives each bitmap its place and size, then scales and
+// moves it once more by a transform: the transforms go.
+void DropImageTransforms(std::string& Svg) {
+  constexpr std::string_view Transform = "transform=\"";
+  for (std::size_t At = Svg.find("<image "); At != std::string::npos; At = Svg.find("<image ", At + 1)) {
+    const std::size_t End = Svg.find('>', At), From = Svg.find(Transform, At);
+    if (End == std::string::npos) return;
+    if (From > End) continue;
+    const std::size_t To = Svg.find('"', From + Transform.size());
+    if (To < End) Svg.erase(From, To + 1 - From);
+  }
+}
+
 bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::string& Svg) {
   TBudget Budget;
   wmfAPI_Options Options{};
@@ -230,6 +243,7 @@ bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, 
         Device->out = nullptr;
         if (Played && Text && Length <= MaxSvgLength) {
           Svg.assign(Text, Length);
+          DropImageTransforms(Svg);
           Done = true;
         }
         if (Text) wmf_free(API, Text);

@@ -149,12 +149,6 @@ std::string Patched32(std::string S, std::size_t At, std::uint32_t V) {
   return S;
 }
 
-std::uint32_t LE32Of(const std::string& S, std::size_t At) {
-  std::uint32_t V = 0;
-  for (int i = 3; i >= 0; --i) V = V << 8 | std::uint8_t(S[At + std::size_t(i)]);
-  return V;
-}
-
 std::string Patched16(std::string S, std::size_t At, std::uint16_t V) {
   S[At] = char(V & 0xFF);
   S[At + 1] = char(V >> 8);
@@ -202,32 +196,35 @@ TEST_F(Metafile, TheCeilingCountsTheBitmapAtTenTimes) {
   EXPECT_EQ(Picture.Pixels.size(), QSize(300, 200));
 }
 
-// An EMF of Halves() with a bitmap of Width by Height pixels drawn before
-// its end, one bit a pixel (a 32nd of what it takes unpacked).
-std::string EmfWithBitmap(std::uint32_t Width, std::uint32_t Height) {
-  const std::uint32_t Bits = (Width + 31) / 32 * 4 * Height;
-  std::string Record;
-  auto Put = [&Record](std::initializer_list<std::uint32_t> Values) {
-    for (std::uint32_t V : Values)
-      for (int i = 0; i < 4; ++i) Record += char((V >> (8 * i)) & 0xFF);
-  };
-  Put({81, 128 + Bits, 0, 0, 9, 9, 0, 0, 0, 0, Width, Height, 80, 48, 128, Bits, 0, 0x00CC0020, 10, 10});  // stretched bits
-  Put({40, Width, Height, 1 | 1 << 16, 0, Bits, 0, 0, 2, 0});  // uncompressed, two colours
-  Put({0x000000FF, 0x0000FF00});
-  Record += std::string(Bits, '\0');
-  std::string File = test::Emf(Halves());
-  File.insert(File.size() - 20, Record);
-  File = Patched32(File, 48, std::uint32_t(File.size()));
-  return Patched32(File, 52, LE32Of(File, 52) + 1);
+// Bitmaps inside metafiles: black and white checks, two by two, over the
+// bottom right quarter of the halves.
+TEST_F(Metafile, BitmapsInsideShowTheirPixels) {
+  TMetafileDrawing Checks = Halves();
+  Checks.BitmapWidth = Checks.BitmapHeight = 2;
+  Checks.BitmapBox = {14, 10, 30, 20};
+  const std::vector<TFile> Bitmaps = {{"checks.wmf", test::PlaceableWmf(Checks)}, {"checks.emf", test::Emf(Checks)}};
+  for (const TFile& F : Bitmaps) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    for (auto [X, Y, Colour] : {std::tuple{180, 125, clBlack}, {260, 125, clWhite}, {180, 175, clWhite},
+                                {260, 175, clBlack}, {70, 50, Red}, {260, 50, Blue}, {70, 150, Red}})
+      EXPECT_TRUE(Near(P->Bitmap->Pixel(X, Y), Colour, 60)) << X << "," << Y << ": " << test::ColourText(P->Bitmap->Pixel(X, Y));
+  }
 }
 
 // A bitmap inside an EMF counts against the ceiling at four bytes a pixel,
-// as libemf2svg unpacks it.
+// as libemf2svg unpacks it: one bit a pixel in the file is a 32nd of that.
 TEST_F(Metafile, AnEmfBitmapCountsAgainstTheCeiling) {
   TMetafilePicture Picture;
   constexpr std::int64_t Ceiling = std::int64_t(4) << 20;
-  EXPECT_TRUE(RenderMetafile(EmfWithBitmap(20, 20), Ceiling, Picture));
-  EXPECT_FALSE(RenderMetafile(EmfWithBitmap(1100, 1000), Ceiling, Picture));
+  TMetafileDrawing Drawing = Halves();
+  Drawing.BitmapBox = {0, 0, 10, 10};
+  Drawing.BitmapWidth = Drawing.BitmapHeight = 20;
+  EXPECT_TRUE(RenderMetafile(test::Emf(Drawing), Ceiling, Picture));
+  Drawing.BitmapWidth = 1100;
+  Drawing.BitmapHeight = 1000;
+  EXPECT_FALSE(RenderMetafile(test::Emf(Drawing), Ceiling, Picture));
 }
 
 // LibreOffice turns an SVG of a red left half and a blue right half, 2 by 1

@@ -25,6 +25,24 @@ void WmfRecord(std::string& S, std::uint16_t Function, const std::vector<std::in
   S += Tail;
 }
 
+}  // namespace
+
+std::string CheckedBitmap(std::uint32_t Width, std::uint32_t Height) {
+  const std::uint32_t Row = (Width + 31) / 32 * 4;
+  std::string B;
+  for (std::uint32_t V : {40u, Width, Height, 1u | 1u << 16, 0u, Row * Height, 0u, 0u, 2u, 0u, 0u, 0xFFFFFFu}) Put32(B, V);
+  for (std::uint32_t R = 0; R < Height; ++R) {
+    const std::uint32_t Top = Height - 1 - R;  // rows are stored bottom up
+    std::string Bits(Row, '\0');
+    for (std::uint32_t X = 0; X < Width; ++X)
+      if ((X + Top) % 2) Bits[X / 8] = char(std::uint8_t(Bits[X / 8]) | 0x80 >> (X % 8));
+    B += Bits;
+  }
+  return B;
+}
+
+namespace {
+
 std::string WmfBody(const TMetafileDrawing& D) {
   std::string R;
   WmfRecord(R, 0x020B, {0, 0});                // window origin (y, x)
@@ -37,6 +55,14 @@ std::string WmfBody(const TMetafileDrawing& D) {
     WmfRecord(R, 0x012D, {1});
     WmfRecord(R, 0x041B, {F.Box.Bottom, F.Box.Right, F.Box.Top, F.Box.Left});
     WmfRecord(R, 0x01F0, {1});
+  }
+  if (D.BitmapWidth > 0) {
+    const TRect& Box = D.BitmapBox;
+    const std::int32_t W = std::int32_t(D.BitmapWidth), H = std::int32_t(D.BitmapHeight);
+    // Stretched from the whole bitmap: raster operation, colour use, source
+    // height, width, y, x, destination height, width, y, x.
+    WmfRecord(R, 0x0F43, {0x0020, 0x00CC, 0, H, W, 0, 0, Box.Height(), Box.Width(), Box.Top, Box.Left},
+              CheckedBitmap(D.BitmapWidth, D.BitmapHeight));
   }
   if (!D.Text.empty()) {
     std::string Face("Arial\0", 6);
@@ -92,10 +118,12 @@ std::string PlainWmf(const TMetafileDrawing& Drawing) { return WmfBody(Drawing);
 std::string Emf(const TMetafileDrawing& D) {
   std::string R;
   std::uint32_t Records = 1;
-  auto Record = [&R, &Records](std::uint32_t Type, const std::vector<std::uint32_t>& Values) {
+  auto Record = [&R, &Records](std::uint32_t Type, const std::vector<std::uint32_t>& Values,
+                                const std::string& Tail = "") {
     Put32(R, Type);
-    Put32(R, std::uint32_t(8 + 4 * Values.size()));
+    Put32(R, std::uint32_t(8 + 4 * Values.size() + Tail.size()));
     for (std::uint32_t V : Values) Put32(R, V);
+    R += Tail;
     ++Records;
   };
   Record(37, {0x80000008u});  // the stock null pen
@@ -106,6 +134,18 @@ std::string Emf(const TMetafileDrawing& D) {
                 std::uint32_t(F.Box.Bottom)});
     Record(37, {0x80000000u});  // the stock white brush, so that handle 1 can go
     Record(40, {1});
+  }
+  if (D.BitmapWidth > 0) {
+    const TRect& Box = D.BitmapBox;
+    const std::string Bitmap = CheckedBitmap(D.BitmapWidth, D.BitmapHeight);
+    const auto Bits = std::uint32_t(Bitmap.size() - 48);
+    // Bounds, destination, source origin and size, where the header (80) and
+    // the rows (128) lie, colour use, raster operation, destination size.
+    Record(81,
+           {std::uint32_t(Box.Left), std::uint32_t(Box.Top), std::uint32_t(Box.Right - 1), std::uint32_t(Box.Bottom - 1),
+            std::uint32_t(Box.Left), std::uint32_t(Box.Top), 0, 0, D.BitmapWidth, D.BitmapHeight, 80, 48, 128, Bits, 0,
+            0x00CC0020, std::uint32_t(Box.Width()), std::uint32_t(Box.Height())},
+           Bitmap);
   }
   if (!D.Text.empty()) {
     // Black text on a transparent background, wide characters (the bytes

@@ -23,7 +23,15 @@ struct TMetafileDrawing {
   std::int32_t Height = 0;
   std::vector<TMetafileFill> Fills;  // drawn in order, without outlines
   std::string Text;                  // drawn in black at (1, 1) when not empty
+  // A bitmap of one bit a pixel, black and white checks with a black top
+  // left corner, stretched over BitmapBox when its size is not 0.
+  std::uint32_t BitmapWidth = 0;
+  std::uint32_t BitmapHeight = 0;
+  TRect BitmapBox{};
 };
+
+// The bitmap's header, two colours (black, white) and rows, bottom up.
+std::string CheckedBitmap(std::uint32_t Width, std::uint32_t Height);
 
 // The placeable header's frame is (0, 0, Width, Height) at UnitsPerInch.
 std::string PlaceableWmf(const TMetafileDrawing& Drawing, std::uint16_t UnitsPerInch = 96);
