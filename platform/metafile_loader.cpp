@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRectF>
+#include <QString>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include <uemf_safe.h>
 
 #include "canvas.h"
+#include "cp1252.h"
 
 namespace ornivel {
 
@@ -205,6 +207,28 @@ void DropImageTransforms(std::string& Svg) {
   }
 }
 
+// libwmf writes a text's bytes as the file holds them (code page 1252 here)
+// and unescaped: they become XML character data, without the control
+// characters that XML does not allow.
+void EscapeTexts(std::string& Svg) {
+  constexpr std::string_view Open = "<text ", Close = "</text>";
+  std::string Out;
+  Out.reserve(Svg.size());
+  std::size_t At = 0;
+  for (std::size_t Start = Svg.find(Open); Start != std::string::npos; Start = Svg.find(Open, At)) {
+    const std::size_t Tag = Svg.find('>', Start);
+    const std::size_t End = Tag == std::string::npos ? Tag : Svg.find(Close, Tag);
+    if (End == std::string::npos) break;
+    Out.append(Svg, At, Tag + 1 - At);
+    QString Text = Cp1252ToQString(Svg.substr(Tag + 1, End - Tag - 1));
+    Text.removeIf([](QChar C) { return C.unicode() < 0x20 && C != u'\t' && C != u'\n' && C != u'\r'; });
+    Out += Text.toHtmlEscaped().toStdString();
+    At = End;
+  }
+  Out.append(Svg, At);
+  Svg = std::move(Out);
+}
+
 bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::string& Svg) {
   TBudget Budget;
   wmfAPI_Options Options{};
@@ -244,6 +268,7 @@ bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, 
         if (Played && Text && Length <= MaxSvgLength) {
           Svg.assign(Text, Length);
           DropImageTransforms(Svg);
+          EscapeTexts(Svg);
           Done = true;
         }
         if (Text) wmf_free(API, Text);

@@ -125,10 +125,11 @@ TEST_F(Metafile, TheSizeComesFromTheHeader) {
 }
 
 // Text needs the fonts of the converters and of Qt: the drawings load, and
-// dark text shows on the red half.
+// dark text shows on the red half. Its bytes are code page 1252, with
+// characters that XML escapes.
 TEST_F(Metafile, DrawingsWithTextLoad) {
   TMetafileDrawing Large = Halves(4), Small = Halves();
-  Large.Text = Small.Text = "Ornivel";
+  Large.Text = Small.Text = "Caf\xE9 R&D <b>\x01";
   const std::vector<TFile> Texts = {{"text.wmf", test::PlaceableWmf(Large, 384)}, {"text.emf", test::Emf(Small)}};
   for (const TFile& F : Texts) {
     SCOPED_TRACE(F.Name);
