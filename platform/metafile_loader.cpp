@@ -69,22 +69,67 @@ std::int64_t ToPixels(std::int64_t Units, std::int64_t UnitsPerInch) {
   return (2 * Units * ScreenPixelsPerInch + UnitsPerInch) / (2 * UnitsPerInch);
 }
 
-// The first window extent among a plain metafile's records.
-bool WindowExtent(const std::string& Data, std::int64_t& Width, std::int64_t& Height) {
-  std::size_t At = WmfHeaderSize;
+// Visit(Function, Record) for each record of a WMF from At, until it returns
+// false, the end record, or a record that does not fit (libwmf judges that).
+template <typename TVisit>
+void ForEachWmfRecord(std::string_view Data, std::size_t At, TVisit Visit) {
   while (At + 6 <= Data.size()) {
     const std::uint64_t Words = LE32(Data, At);
     const std::uint16_t Function = LE16(Data, At + 4);
-    if (Words < 3 || Function == WmfEndOfFile) return false;
-    if (Function == WmfSetWindowExt && Words >= 5 && At + 10 <= Data.size()) {
-      Height = std::abs(std::int16_t(LE16(Data, At + 6)));
-      Width = std::abs(std::int16_t(LE16(Data, At + 8)));
-      return true;
-    }
-    if (Words * 2 > Data.size() - At) return false;
+    if (Words < 3 || Function == WmfEndOfFile || Words * 2 > Data.size() - At) return;
+    if (!Visit(Function, Data.substr(At, std::size_t(Words * 2)))) return;
     At += std::size_t(Words * 2);
   }
-  return false;
+}
+
+// The first window extent among a plain metafile's records.
+bool WindowExtent(const std::string& Data, std::int64_t& Width, std::int64_t& Height) {
+  bool Found = false;
+  ForEachWmfRecord(Data, WmfHeaderSize, [&](std::uint16_t Function, std::string_view Record) {
+    if (Function != WmfSetWindowExt || Record.size() < 10) return true;
+    Height = std::abs(std::int16_t(LE16(Record, 6)));
+    Width = std::abs(std::int16_t(LE16(Record, 8)));
+    Found = true;
+    return false;
+  });
+  return Found;
+}
+
+// Both converters unpack every bitmap into four bytes a pixel, whatever its
+// depth or compression: the size that the bitmap header at At declares
+// (a core header's or an info header's) stays under the ceiling.
+bool DeclaredBitmapFits(std::string_view Record, std::size_t At, std::int64_t MaxBytes) {
+  if (At > Record.size() || Record.size() - At < 12) return false;
+  const bool Core = LE32(Record, At) == 12;
+  const std::int64_t Width = Core ? LE16(Record, At + 4) : std::abs(std::int64_t(std::int32_t(LE32(Record, At + 4))));
+  const std::int64_t Height = Core ? LE16(Record, At + 6) : std::abs(std::int64_t(std::int32_t(LE32(Record, At + 8))));
+  return Width == 0 || Height <= MaxBytes / 4 / Width;
+}
+
+// The WMF records that carry a bitmap, and where its header starts in them.
+// A blit whose size is that of its parameters alone carries none.
+struct TWmfBitmap {
+  std::uint16_t Function;
+  std::size_t HeaderAt;
+};
+constexpr TWmfBitmap WmfBitmaps[] = {
+    {0x0940, 22},  // bit block transfer
+    {0x0B41, 26},  // stretched bit block transfer
+    {0x0F43, 28},  // stretched bitmap
+    {0x0D33, 24},  // bitmap to device
+    {0x0142, 10},  // pattern brush
+};
+
+bool WmfBitmapsFit(const std::string& Data, std::int64_t MaxBytes) {
+  bool Fit = true;
+  const std::size_t First = (LE32(Data, 0) == PlaceableKey ? PlaceableHeaderSize : 0) + WmfHeaderSize;
+  ForEachWmfRecord(Data, First, [&](std::uint16_t Function, std::string_view Record) {
+    for (const TWmfBitmap& B : WmfBitmaps)
+      if (B.Function == Function && Record.size() != 2 * std::size_t((Function >> 8) + 3))
+        Fit = Fit && DeclaredBitmapFits(Record, B.HeaderAt, MaxBytes);
+    return Fit;
+  });
+  return Fit;
 }
 
 bool SizeOf(const std::string& Data, TMetafileKind Kind, std::int64_t& Width, std::int64_t& Height) {
@@ -303,17 +348,12 @@ constexpr TBitmapField BitmapFields[] = {
 };
 #undef ORNIVEL_BITMAP_FIELD
 
-// libemf2svg unpacks every bitmap into four bytes a pixel, whatever its
-// compression: the sizes its headers declare stay under the ceiling.
+// The bitmaps of an EMF record fit under the ceiling.
 bool BitmapsFit(std::string_view Record, std::uint32_t Type, std::int64_t MaxBytes) {
   for (const TBitmapField& F : BitmapFields) {
     if (F.Type != Type || F.Size + 4 > Record.size()) continue;
-    const std::uint32_t Offset = LE32(Record, F.Offset), Size = LE32(Record, F.Size);
-    if (Size == 0) continue;
-    if (Size < 12 || Offset > Record.size() || Record.size() - Offset < 12) return false;
-    const std::int64_t Width = std::abs(std::int64_t(std::int32_t(LE32(Record, Offset + 4))));
-    const std::int64_t Height = std::abs(std::int64_t(std::int32_t(LE32(Record, Offset + 8))));
-    if (Width > 0 && Height > MaxBytes / 4 / Width) return false;
+    const std::uint32_t Size = LE32(Record, F.Size);
+    if (Size != 0 && (Size < 12 || !DeclaredBitmapFits(Record, LE32(Record, F.Offset), MaxBytes))) return false;
   }
   return true;
 }
@@ -398,8 +438,9 @@ bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePic
   const std::int64_t W = Width * Scale, H = Height * Scale;
   if (W > MaxBytes / 4 / H) return false;
   std::string Svg;
-  const bool Converted = KindOf(Data) == TMetafileKind::Emf ? EmfToSvg(Data, Width, Height, MaxBytes, Svg)
-                                                            : WmfToSvg(Data, Width, Height, Svg);
+  const bool Converted = KindOf(Data) == TMetafileKind::Emf
+                             ? EmfToSvg(Data, Width, Height, MaxBytes, Svg)
+                             : WmfBitmapsFit(Data, MaxBytes) && WmfToSvg(Data, Width, Height, Svg);
   if (!Converted) return false;
   Result.Width = Width;
   Result.Height = Height;

@@ -214,18 +214,26 @@ TEST_F(Metafile, BitmapsInsideShowTheirPixels) {
   }
 }
 
-// A bitmap inside an EMF counts against the ceiling at four bytes a pixel,
-// as libemf2svg unpacks it: one bit a pixel in the file is a 32nd of that.
-TEST_F(Metafile, AnEmfBitmapCountsAgainstTheCeiling) {
+// A bitmap inside a metafile counts against the ceiling at four bytes a
+// pixel, as the converters unpack it: one bit a pixel in the file is a 32nd
+// of that. A damaged header's size counts too, whatever its header size.
+TEST_F(Metafile, ABitmapInsideCountsAgainstTheCeiling) {
   TMetafilePicture Picture;
   constexpr std::int64_t Ceiling = std::int64_t(4) << 20;
-  TMetafileDrawing Drawing = Halves();
-  Drawing.BitmapBox = {0, 0, 10, 10};
-  Drawing.BitmapWidth = Drawing.BitmapHeight = 20;
-  EXPECT_TRUE(RenderMetafile(test::Emf(Drawing), Ceiling, Picture));
-  Drawing.BitmapWidth = 1100;
-  Drawing.BitmapHeight = 1000;
-  EXPECT_FALSE(RenderMetafile(test::Emf(Drawing), Ceiling, Picture));
+  TMetafileDrawing Small = Halves(), Large = Halves();
+  Small.BitmapBox = Large.BitmapBox = {0, 0, 10, 10};
+  Small.BitmapWidth = Small.BitmapHeight = 20;
+  Large.BitmapWidth = 1100;
+  Large.BitmapHeight = 1000;
+  EXPECT_TRUE(RenderMetafile(test::Emf(Small), Ceiling, Picture));
+  EXPECT_TRUE(RenderMetafile(test::PlaceableWmf(Small), Ceiling, Picture));
+  EXPECT_FALSE(RenderMetafile(test::Emf(Large), Ceiling, Picture));
+  EXPECT_FALSE(RenderMetafile(test::PlaceableWmf(Large), Ceiling, Picture));
+  // The stretched bitmap's header starts 28 bytes into the WMF record: no
+  // header size, and a width of 201326592.
+  const std::string Wmf = test::PlaceableWmf(Small);
+  const std::size_t Header = Wmf.find(std::string("\x43\x0F", 2)) - 4 + 28;
+  EXPECT_FALSE(RenderMetafile(Patched32(Patched32(Wmf, Header, 0), Header + 4, 0x0C000000), Ceiling, Picture));
 }
 
 // LibreOffice turns an SVG of a red left half and a blue right half, 2 by 1
