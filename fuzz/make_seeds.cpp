@@ -3,7 +3,7 @@
 // rectangles with gradients and shadows, a gradient background, a stored
 // resource), each class's default record, marked-up texts, a settings hive,
 // a stencil file, setup configurations, uninstall information and data
-// files, and bitmap and JPEG pictures.
+// files, bitmap and JPEG pictures, and metafiles of each kind.
 #include <sys/stat.h>
 
 #include <QBuffer>
@@ -19,6 +19,7 @@
 #include "filestuf.h"
 #include "gradient.h"
 #include "lookup_table.h"
+#include "metafile_writer.h"
 #include "ornivel_canvas.h"
 #include "rectangle.h"
 #include "setup_writer.h"
@@ -184,6 +185,17 @@ int main(int argc, char** argv) {
     const std::string Bytes = PictureBytes(Format);
     if (!Bytes.empty()) Put(Folder, "picture", Format, Bytes);
   }
+
+  test::TMetafileDrawing Drawing{40, 30, {{{0, 0, 20, 30}, 0x0000FF}, {{20, 10, 40, 30}, 0xFF8000}}, ""};
+  Put(Folder, "metafile", "drawing.emf", test::Emf(Drawing));
+  Put(Folder, "metafile", "plain.wmf", test::PlainWmf(Drawing));
+  Drawing.Text = "Caf\xE9";
+  Put(Folder, "metafile", "placeable.wmf", test::PlaceableWmf(Drawing, 1440));
+  Put(Folder, "metafile", "text.emf", test::Emf(Drawing));
+  Drawing.BitmapWidth = Drawing.BitmapHeight = 3;
+  Drawing.BitmapBox = {5, 5, 35, 25};
+  Put(Folder, "metafile", "bitmap.wmf", test::PlaceableWmf(Drawing));
+  Put(Folder, "metafile", "bitmap.emf", test::Emf(Drawing));
   StopEngine();
   return 0;
 }

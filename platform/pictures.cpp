@@ -8,6 +8,7 @@
 
 #include "filestuf.h"
 #include "jpeg_reader.h"
+#include "metafile_loader.h"
 #include "qt_canvas.h"
 
 namespace ornivel {
@@ -110,6 +111,18 @@ bool AnyTransparent(const QImage& Image) {
   return false;
 }
 
+std::unique_ptr<TPicture> FromMetafile(const std::string& Data) {
+  TMetafilePicture Metafile;
+  if (!RenderMetafile(Data, AllocationLimit(), Metafile)) return nullptr;
+  auto Picture = std::make_unique<TQtPicture>();
+  Picture->Kind = TPictureKind::pkMetafile;
+  Picture->Width = Metafile.Width;
+  Picture->Height = Metafile.Height;
+  Picture->HasTransparency = AnyTransparent(Metafile.Pixels);
+  Picture->Pixels = std::move(Metafile.Pixels);
+  return Picture;
+}
+
 std::unique_ptr<TPicture> FromImageReader(const std::string& Data) {
   QByteArray Bytes = QByteArray::fromRawData(Data.data(), qsizetype(Data.size()));
   QBuffer Buffer(&Bytes);
@@ -136,7 +149,8 @@ std::unique_ptr<TPicture> FromImageReader(const std::string& Data) {
 
 std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName) {
   const std::string Data = ReadPictureFile(FileName);
-  if (Data.empty() || IsMetafile(Data)) return nullptr;
+  if (Data.empty()) return nullptr;
+  if (IsMetafile(Data)) return FromMetafile(Data);
   if (LooksLikeJpeg(Data)) return FromJpeg(Data);
   return FromImageReader(Data);
 }

@@ -1,7 +1,7 @@
 // The platform's picture loader for the engine's picture objects: JPEG files
-// through libjpeg-turbo, icons, bitmaps and the other pictures through Qt's
-// image readers. Windows metafiles (WMF, EMF) have no reader here and do not
-// load.
+// through libjpeg-turbo, Windows metafiles (WMF, EMF) through the metafile
+// loader at ten times their size, icons, bitmaps and the other pictures
+// through Qt's image readers.
 #pragma once
 
 #include <memory>
@@ -11,8 +11,8 @@
 
 namespace ornivel {
 
-// The picture in FileName, or null (missing, empty, damaged, truncated, a
-// metafile, or too large for the image readers' allocation limit).
+// The picture in FileName, or null (missing, empty, damaged, truncated, or
+// too large for the image readers' allocation limit).
 std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName);
 
 // Installs the Qt bitmap maker and LoadPlatformPicture into the engine; the

@@ -10,6 +10,7 @@
 #include "filestuf.h"
 #include "image.h"
 #include "lookup_table.h"
+#include "metafile_writer.h"
 #include "object_clipboard.h"
 #include "pdf_check.h"
 #include "picture_loader.h"
@@ -55,6 +56,18 @@ class PictureDocument : public testing::Test {
     ASSERT_EQ(std::remove(Picture.c_str()), 0);
     ResetDocument(Parts());
     LoadDocumentFile(Parts(), Saved, nullptr);
+  }
+  // The PDF that the export tool writes of the saved document, which readers
+  // take; the tool must end normally.
+  std::string ExportedPDF() {
+    const std::string Out = Folder / "out.pdf";
+    const std::string Command =
+        std::string(ORNIVEL_BINARY_DIR) + "/tools/ornivel-export '" + Saved + "' '" + Out + "' 2>&1";
+    const int Status = std::system(Command.c_str());
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Command;
+    const std::string PDF = ReadFileToString(Out);
+    EXPECT_TRUE(ReadersAccept(PDF));
+    return PDF;
   }
   TPDFImage& Loaded(std::size_t Index) { return static_cast<TPDFImage&>(*Doc.WorkArea.Pages[0].Objects.at(Index)); }
 };
@@ -114,16 +127,30 @@ TEST_F(PictureDocument, TheExportToolDrawsStoredPictures) {
   P.MoveHandles(hmX2, 36, 0);  // 40 x 20 points
   ASSERT_EQ(SaveDocumentFile(Parts(), Saved, nullptr).Result, TSaveResult::Saved);
   ASSERT_EQ(std::remove(Picture.c_str()), 0);
-  const std::string Out = Folder / "out.pdf";
-  const std::string Command =
-      std::string(ORNIVEL_BINARY_DIR) + "/tools/ornivel-export '" + Saved + "' '" + Out + "' 2>&1";
-  const int Status = std::system(Command.c_str());
-  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Command;
-  const std::string PDF = ReadFileToString(Out);
-  EXPECT_TRUE(ReadersAccept(PDF));
-  const TRenderedPage Page = RenderPage(PDF);
+  const TRenderedPage Page = RenderPage(ExportedPDF());
   EXPECT_TRUE(Page.Near(25, 30, RGB(255, 0, 0), 8)) << ColourText(Page.Pixel(25, 30));
   EXPECT_TRUE(Page.Near(55, 30, RGB(0, 0, 255), 8)) << ColourText(Page.Pixel(55, 30));
+}
+
+// The export tool has no GUI application, so Qt has no fonts for a
+// metafile's text: that picture exports nothing, the one without text draws,
+// and the tool ends normally.
+TEST_F(PictureDocument, TheExportToolDrawsMetafilesAndSurvivesTheirText) {
+  TMetafileDrawing Drawing{30, 20, {{{0, 0, 15, 20}, RGB(255, 0, 0)}, {{15, 0, 30, 20}, RGB(0, 0, 255)}}, ""};
+  const std::string Shapes = Folder / "shapes.wmf", Text = Folder / "text.wmf";
+  ASSERT_TRUE(WriteStringToFile(Shapes, PlaceableWmf(Drawing)));
+  Drawing.Text = "Hello";
+  ASSERT_TRUE(WriteStringToFile(Text, PlaceableWmf(Drawing)));
+  for (const std::string& File : {Shapes, Text}) {
+    auto& P = static_cast<TPDFImage&>(Doc.WorkArea.Add(TPDFImage::CreateImage(20, File == Shapes ? 20 : 80, File)));
+    ASSERT_TRUE(P.Loaded);  // this program has one
+    P.MoveHandles(hmX2, -240, 0);  // 60 x 40 points
+  }
+  ASSERT_EQ(SaveDocumentFile(Parts(), Saved, nullptr).Result, TSaveResult::Saved);
+  const TRenderedPage Page = RenderPage(ExportedPDF());
+  EXPECT_TRUE(Page.Near(30, 40, RGB(255, 0, 0), 24)) << ColourText(Page.Pixel(30, 40));
+  EXPECT_TRUE(Page.Near(70, 40, RGB(0, 0, 255), 24)) << ColourText(Page.Pixel(70, 40));
+  EXPECT_TRUE(Page.Near(30, 100, RGB(255, 255, 255), 8)) << ColourText(Page.Pixel(30, 100));  // the text's picture
 }
 
 }  // namespace

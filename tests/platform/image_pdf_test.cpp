@@ -14,6 +14,7 @@
 #include "constants.h"
 #include "filestuf.h"
 #include "image.h"
+#include "metafile_writer.h"
 #include "ornivel_canvas.h"
 #include "pdf_check.h"
 #include "picture_files.h"
@@ -27,6 +28,7 @@ using test::ObjectTexts;
 using test::ReadersAccept;
 using test::RenderPage;
 using test::StreamOf;
+using test::WriteBytes;
 using test::WriteImage;
 using test::WriteJpeg;
 
@@ -92,6 +94,17 @@ std::map<std::int32_t, TListed> ListImages(const std::string& PDF) {
     Rows[std::atoi(F[10].c_str())] = {F[3], F[4], F[5], F[6], F[7], F[8]};
   }
   return Rows;
+}
+
+// A page pixel and the colour it shows (within 24 a channel).
+struct TProbe {
+  std::int32_t X, Y;
+  TColor Colour;
+  const char* What;
+};
+void ExpectColours(const test::TRenderedPage& Page, std::initializer_list<TProbe> Probes) {
+  for (const TProbe& P : Probes)
+    EXPECT_TRUE(Page.Near(P.X, P.Y, P.Colour, 24)) << P.What << ": " << test::ColourText(Page.Pixel(P.X, P.Y));
 }
 
 TEST_F(PicturePDF, EveryKindOfPictureAsItsImage) {
@@ -171,22 +184,16 @@ TEST_F(PicturePDF, PdftoppmShowsThePicturesInPlaceAndTheBackgroundThroughTheKey)
   const std::string PDF = Area.GeneratePDF();
   ASSERT_TRUE(ReadersAccept(PDF));
   const test::TRenderedPage Page = RenderPage(PDF);
-  struct TProbe {
-    std::int32_t X, Y;
-    TColor Colour;
-    const char* What;
-  } const Probes[] = {
-      {10, 10, Blue, "background"},
-      {30, 40, Blue, "key pixels"},
-      {50, 40, Green, "keyed picture"},
-      {110, 40, Red, "JPEG, left"},
-      {130, 40, Green, "JPEG, right"},
-      {280, 90, RGB(0x80, 0x80, 0x80), "grey, left"},
-      {320, 90, RGB(0x20, 0x20, 0x20), "grey, right"},
-      {320, 110, Blue, "below the grey picture"},
-  };
-  for (const TProbe& P : Probes)
-    EXPECT_TRUE(Page.Near(P.X, P.Y, P.Colour, 24)) << P.What << ": " << test::ColourText(Page.Pixel(P.X, P.Y));
+  ExpectColours(Page, {
+                          {10, 10, Blue, "background"},
+                          {30, 40, Blue, "key pixels"},
+                          {50, 40, Green, "keyed picture"},
+                          {110, 40, Red, "JPEG, left"},
+                          {130, 40, Green, "JPEG, right"},
+                          {280, 90, RGB(0x80, 0x80, 0x80), "grey, left"},
+                          {320, 90, RGB(0x20, 0x20, 0x20), "grey, right"},
+                          {320, 110, Blue, "below the grey picture"},
+                      });
 
   // The CMYK picture: Poppler turns inks into light by its own model of
   // printing inks, so it shows the screen's colours, not their exact values.
@@ -280,6 +287,45 @@ TEST_F(PicturePDF, MaskOfBlackAndWhiteSamples) {
   const test::TRenderedPage Page = RenderPage(Area.GeneratePDF());
   EXPECT_TRUE(Page.Near(2, 8, clBlack, 24)) << test::ColourText(Page.Pixel(2, 8));
   EXPECT_TRUE(Page.Near(6, 8, Blue, 24)) << test::ColourText(Page.Pixel(6, 8));
+}
+
+// A WMF and an EMF of a red and a green half: samples at ten times their
+// size, their colours on the page, and the background through the key.
+TEST_F(PicturePDF, MetafilesAsSamplesAtTenTimesTheirSize) {
+  const test::TMetafileDrawing Drawing{30, 20, {{{0, 0, 15, 20}, Red}, {{15, 0, 30, 20}, Green}}, ""};
+  TPDFImage& Wmf = Add(20, 20, WriteBytes(Folder / "halves.wmf", test::PlaceableWmf(Drawing)));
+  TPDFImage& Emf = Add(20, 120, WriteBytes(Folder / "halves.emf", test::Emf(Drawing)));
+  TPDFImage& Keyed = Add(20, 220, Folder / "halves.wmf");
+  Keyed.Transparent = true;
+  Keyed.SetTransparentColour(Red);
+  Keyed.SetTolerance(8);
+  for (TPDFImage* P : {&Wmf, &Emf, &Keyed}) {
+    ASSERT_TRUE(P->Loaded);
+    P->MoveHandles(hmX2, -240, 0);  // 60 x 40 points
+  }
+  const std::string PDF = Area.GeneratePDF();
+  ASSERT_TRUE(ReadersAccept(PDF));
+  const auto Listed = ListImages(PDF);
+  const auto Objects = Images(PDF);
+  for (TPDFImage* P : {&Wmf, &Emf, &Keyed}) {
+    SCOPED_TRACE(P->FileName());
+    ASSERT_TRUE(Listed.count(P->XObjectNum));
+    const TListed& L = Listed.at(P->XObjectNum);
+    EXPECT_EQ(L.Width, "300");
+    EXPECT_EQ(L.Height, "200");
+    EXPECT_EQ(L.Colour, "rgb");
+    EXPECT_EQ(L.Encoding, "image");
+    EXPECT_EQ(Objects.at(P->XObjectNum).find("/Mask [247 255 0 8 0 8]\n") != std::string::npos, P == &Keyed);
+  }
+  ExpectColours(RenderPage(PDF), {
+                                     {30, 40, Red, "WMF, left"},
+                                     {70, 40, Green, "WMF, right"},
+                                     {30, 140, Red, "EMF, left"},
+                                     {70, 140, Green, "EMF, right"},
+                                     {30, 240, Blue, "keyed, left"},
+                                     {70, 240, Green, "keyed, right"},
+                                     {100, 40, Blue, "beside the WMF"},
+                                 });
 }
 
 }  // namespace

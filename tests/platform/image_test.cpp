@@ -421,7 +421,7 @@ TEST_F(PictureStore, OnlyALoadedPictureIsEmbedded) {
   TPDFImage P(0, 0, Text);
   P.SetStoreInFile(true);
   EXPECT_EQ(Store.IndexOf(Text), -1);
-  // A stored metafile does not load here, and its entry stays as it is.
+  // A stored metafile that does not load (a header only) keeps its entry as it is.
   const std::string Wmf = Folder / "drawing.wmf";
   Store.Add(Wmf, test::PlaceableMetafileBytes());
   TPDFImage M(0, 0, Wmf);

@@ -1,0 +1,450 @@
+#include "metafile_loader.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/ipa.h>
+#include <libwmf/svg.h>
+#include <uemf.h>
+#include <uemf_endian.h>
+#include <uemf_safe.h>
+
+#include "canvas.h"
+#include "cp1252.h"
+
+namespace ornivel {
+
+namespace {
+
+constexpr std::int64_t Scale = 10;
+constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7u;
+constexpr std::size_t PlaceableHeaderSize = 22, WmfHeaderSize = 18, EmfHeaderSize = 88;
+constexpr std::uint16_t WmfSetWindowExt = 0x020C, WmfEndOfFile = 0x0000;
+constexpr std::int64_t HundredthsOfMmPerInch = 2540;
+// What libwmf may allocate for one metafile, and the longest SVG text either
+// converter may hand to Qt SVG: far beyond any real drawing.
+constexpr std::size_t ConverterBudget = std::size_t(64) << 20;
+constexpr std::size_t MaxSvgLength = std::size_t(64) << 20;
+
+std::uint16_t LE16(std::string_view Data, std::size_t At) {
+  if (Data.size() < 2 || At > Data.size() - 2) return 0;
+  return std::uint16_t(std::uint8_t(Data[At]) | std::uint8_t(Data[At + 1]) << 8);
+}
+
+std::uint32_t LE32(std::string_view Data, std::size_t At) {
+  return LE16(Data, At) | std::uint32_t(LE16(Data, At + 2)) << 16;
+}
+
+enum class TMetafileKind { None, PlaceableWmf, PlainWmf, Emf };
+
+bool IsWmfHeader(const std::string& Data, std::size_t At) {
+  const std::uint16_t Type = LE16(Data, At), Version = LE16(Data, At + 4);
+  return Data.size() >= At + WmfHeaderSize && (Type == 1 || Type == 2) && LE16(Data, At + 2) == 9 &&
+         (Version == 0x0100 || Version == 0x0300);
+}
+
+TMetafileKind KindOf(const std::string& Data) {
+  if (LE32(Data, 0) == PlaceableKey && IsWmfHeader(Data, PlaceableHeaderSize)) return TMetafileKind::PlaceableWmf;
+  if (IsWmfHeader(Data, 0)) return TMetafileKind::PlainWmf;
+  if (Data.size() >= EmfHeaderSize && LE32(Data, 0) == 1 && LE32(Data, 40) == 0x464D4520u) return TMetafileKind::Emf;
+  return TMetafileKind::None;
+}
+
+// Units at UnitsPerInch as screen pixels, rounded to the nearest.
+std::int64_t ToPixels(std::int64_t Units, std::int64_t UnitsPerInch) {
+  return (2 * Units * ScreenPixelsPerInch + UnitsPerInch) / (2 * UnitsPerInch);
+}
+
+// Visit(Function, Record) for each record of a WMF from At, until it returns
+// false, the end record, or a record that does not fit (libwmf judges that).
+template <typename TVisit>
+void ForEachWmfRecord(std::string_view Data, std::size_t At, TVisit Visit) {
+  while (At + 6 <= Data.size()) {
+    const std::uint64_t Words = LE32(Data, At);
+    const std::uint16_t Function = LE16(Data, At + 4);
+    if (Words < 3 || Function == WmfEndOfFile || Words * 2 > Data.size() - At) return;
+    if (!Visit(Function, Data.substr(At, std::size_t(Words * 2)))) return;
+    At += std::size_t(Words * 2);
+  }
+}
+
+// The first window extent among a plain metafile's records.
+bool WindowExtent(const std::string& Data, std::int64_t& Width, std::int64_t& Height) {
+  bool Found = false;
+  ForEachWmfRecord(Data, WmfHeaderSize, [&](std::uint16_t Function, std::string_view Record) {
+    if (Function != WmfSetWindowExt || Record.size() < 10) return true;
+    Height = std::abs(std::int16_t(LE16(Record, 6)));
+    Width = std::abs(std::int16_t(LE16(Record, 8)));
+    Found = true;
+    return false;
+  });
+  return Found;
+}
+
+// Both converters unpack every bitmap into four bytes a pixel, whatever its
+// depth or compression: the size that the bitmap header at At declares
+// (a core header's or an info header's) stays under the ceiling.
+bool DeclaredBitmapFits(std::string_view Record, std::size_t At, std::int64_t MaxBytes) {
+  if (At > Record.size() || Record.size() - At < 12) return false;
+  const bool Core = LE32(Record, At) == 12;
+  const std::int64_t Width = Core ? LE16(Record, At + 4) : std::abs(std::int64_t(std::int32_t(LE32(Record, At + 4))));
+  const std::int64_t Height = Core ? LE16(Record, At + 6) : std::abs(std::int64_t(std::int32_t(LE32(Record, At + 8))));
+  return Width == 0 || Height <= MaxBytes / 4 / Width;
+}
+
+// The WMF records that carry a bitmap, and where its header starts in them.
+// A blit whose size is that of its parameters alone carries none.
+struct TWmfBitmap {
+  std::uint16_t Function;
+  std::size_t HeaderAt;
+};
+constexpr TWmfBitmap WmfBitmaps[] = {
+    {0x0940, 22},  // bit block transfer
+    {0x0B41, 26},  // stretched bit block transfer
+    {0x0F43, 28},  // stretched bitmap
+    {0x0D33, 24},  // bitmap to device
+    {0x0142, 10},  // pattern brush
+};
+
+bool WmfBitmapsFit(const std::string& Data, std::int64_t MaxBytes) {
+  bool Fit = true;
+  const std::size_t First = (LE32(Data, 0) == PlaceableKey ? PlaceableHeaderSize : 0) + WmfHeaderSize;
+  ForEachWmfRecord(Data, First, [&](std::uint16_t Function, std::string_view Record) {
+    for (const TWmfBitmap& B : WmfBitmaps)
+      if (B.Function == Function && Record.size() != 2 * std::size_t((Function >> 8) + 3))
+        Fit = Fit && DeclaredBitmapFits(Record, B.HeaderAt, MaxBytes);
+    return Fit;
+  });
+  return Fit;
+}
+
+bool SizeOf(const std::string& Data, TMetafileKind Kind, std::int64_t& Width, std::int64_t& Height) {
+  switch (Kind) {
+    case TMetafileKind::PlaceableWmf: {
+      const std::int64_t Inch = LE16(Data, 14);
+      if (Inch == 0) return false;
+      Width = ToPixels(std::int64_t(std::int16_t(LE16(Data, 10))) - std::int16_t(LE16(Data, 6)), Inch);
+      Height = ToPixels(std::int64_t(std::int16_t(LE16(Data, 12))) - std::int16_t(LE16(Data, 8)), Inch);
+      return true;
+    }
+    case TMetafileKind::PlainWmf:
+      return WindowExtent(Data, Width, Height);
+    case TMetafileKind::Emf: {
+      // The frame's corners: left, top, right, bottom.
+      const auto Corner = [&Data](std::size_t At) { return std::int64_t(std::int32_t(LE32(Data, At))); };
+      Width = ToPixels(Corner(32) - Corner(24), HundredthsOfMmPerInch);
+      Height = ToPixels(Corner(36) - Corner(28), HundredthsOfMmPerInch);
+      return true;
+    }
+    case TMetafileKind::None:
+      break;
+  }
+  return false;
+}
+
+// libwmf's allocations, counted against ConverterBudget; each block keeps
+// its size in front of it.
+struct TBudget {
+  std::size_t Left = ConverterBudget;
+};
+constexpr std::size_t BlockHeader = alignof(std::max_align_t);
+
+void* Reallocate(void* Context, void* Old, std::size_t Size) {
+  auto& Budget = *static_cast<TBudget*>(Context);
+  char* Base = Old ? static_cast<char*>(Old) - BlockHeader : nullptr;
+  const std::size_t OldSize = Base ? *reinterpret_cast<std::size_t*>(Base) : 0;
+  if (Size > Budget.Left + OldSize) return nullptr;
+  auto* Block = static_cast<char*>(std::realloc(Base, Size + BlockHeader));
+  if (!Block) return nullptr;
+  Budget.Left = Budget.Left + OldSize - Size;
+  *reinterpret_cast<std::size_t*>(Block) = Size;
+  return Block + BlockHeader;
+}
+
+void* Allocate(void* Context, std::size_t Size) { return Reallocate(Context, nullptr, Size); }
+
+void Release(void* Context, void* Memory) {
+  if (!Memory) return;
+  char* Base = static_cast<char*>(Memory) - BlockHeader;
+  static_cast<TBudget*>(Context)->Left += *reinterpret_cast<std::size_t*>(Base);
+  std::free(Base);
+}
+
+// The window in effect at the first drawing is the picture, as when Windows
+// plays a metafile into a rectangle: libwmf's SVG device maps its bounding
+// box onto the whole SVG, so that box becomes the window (in libwmf's device
+// units, from the window's origin) before anything is drawn. libwmf's own
+// box, the drawing's extent, stays when the window has no area.
+struct TWindowFrame {
+  wmfFunctionReference Device{};  // the SVG device's own functions
+  bool Set = false;
+};
+
+void SetFrame(wmfAPI* API, const wmfDC* DC) {
+  auto& Frame = *static_cast<TWindowFrame*>(API->user_data);
+  if (Frame.Set || !DC) return;
+  Frame.Set = true;
+  const double W = DC->Window.width * DC->pixel_width, H = DC->Window.height * DC->pixel_height;
+  if (!std::isfinite(W) || !std::isfinite(H) || std::abs(W) < 1e-6 || std::abs(H) < 1e-6) return;
+  wmf_svg_t* Device = WMF_SVG_GetData(API);
+  Device->bbox.TL = {float(std::min(0.0, W)), float(std::min(0.0, H))};
+  Device->bbox.BR = {float(std::max(0.0, W)), float(std::max(0.0, H))};
+}
+
+template <typename TArgs, void (*wmfFunctionReference::*Slot)(wmfAPI*, TArgs*)>
+void Framed(wmfAPI* API, TArgs* Args) {
+  SetFrame(API, Args->dc);
+  (static_cast<TWindowFrame*>(API->user_data)->Device.*Slot)(API, Args);
+}
+
+// Every drawing function of the device sets the frame first.
+void FrameDrawings(wmfAPI* API, TWindowFrame& Frame) {
+  auto* Functions = static_cast<wmfFunctionReference*>(API->function_reference);
+  Frame.Device = *Functions;
+  API->user_data = &Frame;
+#define ORNIVEL_FRAMED(Slot, Args) \
+  if (Functions->Slot) Functions->Slot = &Framed<Args, &wmfFunctionReference::Slot>
+  ORNIVEL_FRAMED(flood_interior, wmfFlood_t);
+  ORNIVEL_FRAMED(flood_exterior, wmfFlood_t);
+  ORNIVEL_FRAMED(draw_pixel, wmfDrawPixel_t);
+  ORNIVEL_FRAMED(draw_pie, wmfDrawArc_t);
+  ORNIVEL_FRAMED(draw_chord, wmfDrawArc_t);
+  ORNIVEL_FRAMED(draw_arc, wmfDrawArc_t);
+  ORNIVEL_FRAMED(draw_ellipse, wmfDrawArc_t);
+  ORNIVEL_FRAMED(draw_line, wmfDrawLine_t);
+  ORNIVEL_FRAMED(poly_line, wmfPolyLine_t);
+  ORNIVEL_FRAMED(draw_polygon, wmfPolyLine_t);
+  ORNIVEL_FRAMED(draw_polypolygon, wmfPolyPoly_t);
+  ORNIVEL_FRAMED(draw_rectangle, wmfDrawRectangle_t);
+  ORNIVEL_FRAMED(rop_draw, wmfROP_Draw_t);
+  ORNIVEL_FRAMED(bmp_draw, wmfBMP_Draw_t);
+  ORNIVEL_FRAMED(draw_text, wmfDrawText_t);
+  ORNIVEL_FRAMED(region_frame, wmfPolyRectangle_t);
+  ORNIVEL_FRAMED(region_paint, wmfPolyRectangle_t);
+  ORNIVEL_FRAMED(region_clip, wmfPolyRectangle_t);
+#undef ORNIVEL_FRAMED
+}
+
+// libwmf's SVG device gives each bitmap its place and size, then scales and
+// moves it once more by a transform: the transforms go.
+void DropImageTransforms(std::string& Svg) {
+  constexpr std::string_view Transform = "transform=\"";
+  for (std::size_t At = Svg.find("<image "); At != std::string::npos; At = Svg.find("<image ", At + 1)) {
+    const std::size_t End = Svg.find('>', At), From = Svg.find(Transform, At);
+    if (End == std::string::npos) return;
+    if (From > End) continue;
+    const std::size_t To = Svg.find('"', From + Transform.size());
+    if (To < End) Svg.erase(From, To + 1 - From);
+  }
+}
+
+// libwmf writes a text's bytes as the file holds them (code page 1252 here)
+// and unescaped: they become XML character data, without the control
+// characters that XML does not allow.
+void EscapeTexts(std::string& Svg) {
+  constexpr std::string_view Open = "<text ", Close = "</text>";
+  std::string Out;
+  Out.reserve(Svg.size());
+  std::size_t At = 0;
+  for (std::size_t Start = Svg.find(Open); Start != std::string::npos; Start = Svg.find(Open, At)) {
+    const std::size_t Tag = Svg.find('>', Start);
+    const std::size_t End = Tag == std::string::npos ? Tag : Svg.find(Close, Tag);
+    if (End == std::string::npos) break;
+    Out.append(Svg, At, Tag + 1 - At);
+    QString Text = Cp1252ToQString(Svg.substr(Tag + 1, End - Tag - 1));
+    Text.removeIf([](QChar C) { return C.unicode() < 0x20 && C != u'\t' && C != u'\n' && C != u'\r'; });
+    Out += Text.toHtmlEscaped().toStdString();
+    At = End;
+  }
+  Out.append(Svg, At);
+  Svg = std::move(Out);
+}
+
+bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::string& Svg) {
+  TBudget Budget;
+  wmfAPI_Options Options{};
+  Options.context = &Budget;
+  Options.malloc = &Allocate;
+  Options.realloc = &Reallocate;
+  Options.free = &Release;
+  Options.function = &wmf_svg_function;
+  const unsigned long Flags =
+      WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  wmfAPI* API = nullptr;
+  if (wmf_api_create(&API, Flags, &Options) != wmf_E_None) {
+    if (API) wmf_api_destroy(API);
+    return false;
+  }
+  TWindowFrame Frame;
+  FrameDrawings(API, Frame);
+  std::vector<unsigned char> Bytes(Data.begin(), Data.end());
+  bool Done = false;
+  wmfD_Rect Box{};
+  if (wmf_mem_open(API, Bytes.data(), long(Bytes.size())) == wmf_E_None) {
+    if (wmf_scan(API, 0, &Box) == wmf_E_None && std::isfinite(Box.TL.x) && std::isfinite(Box.TL.y) &&
+        std::isfinite(Box.BR.x) && std::isfinite(Box.BR.y) && Box.BR.x > Box.TL.x && Box.BR.y > Box.TL.y) {
+      wmf_svg_t* Device = WMF_SVG_GetData(API);
+      Device->out = wmf_stream_create(API, nullptr);
+      Device->bbox = Box;
+      Frame.Set = false;
+      Device->width = unsigned(Width * Scale);
+      Device->height = unsigned(Height * Scale);
+      Device->flags |= WMF_SVG_INLINE_IMAGES;
+      if (Device->out) {
+        const bool Played = wmf_play(API, 0, &Box) == wmf_E_None && API->err == wmf_E_None;
+        char* Text = nullptr;
+        unsigned long Length = 0;
+        wmf_stream_destroy(API, Device->out, &Text, &Length);
+        Device->out = nullptr;
+        if (Played && Text && Length <= MaxSvgLength) {
+          Svg.assign(Text, Length);
+          DropImageTransforms(Svg);
+          EscapeTexts(Svg);
+          Done = true;
+        }
+        if (Text) wmf_free(API, Text);
+      }
+    }
+    wmf_mem_close(API);
+  }
+  wmf_api_destroy(API);
+  return Done;
+}
+
+// Where a record type keeps the offset and the size of a bitmap's header.
+struct TBitmapField {
+  std::uint32_t Type;
+  std::size_t Offset, Size;
+};
+#define ORNIVEL_BITMAP_FIELD(Type, Record, Offset, Size) {Type, offsetof(Record, Offset), offsetof(Record, Size)}
+constexpr TBitmapField BitmapFields[] = {
+    ORNIVEL_BITMAP_FIELD(U_EMR_BITBLT, U_EMRBITBLT, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_STRETCHBLT, U_EMRSTRETCHBLT, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_MASKBLT, U_EMRMASKBLT, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_MASKBLT, U_EMRMASKBLT, offBmiMask, cbBmiMask),
+    ORNIVEL_BITMAP_FIELD(U_EMR_PLGBLT, U_EMRPLGBLT, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_PLGBLT, U_EMRPLGBLT, offBmiMask, cbBmiMask),
+    ORNIVEL_BITMAP_FIELD(U_EMR_SETDIBITSTODEVICE, U_EMRSETDIBITSTODEVICE, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_STRETCHDIBITS, U_EMRSTRETCHDIBITS, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_CREATEMONOBRUSH, U_EMRCREATEMONOBRUSH, offBmi, cbBmi),
+    ORNIVEL_BITMAP_FIELD(U_EMR_CREATEDIBPATTERNBRUSHPT, U_EMRCREATEDIBPATTERNBRUSHPT, offBmi, cbBmi),
+    ORNIVEL_BITMAP_FIELD(U_EMR_EXTCREATEPEN, U_EMREXTCREATEPEN, offBmi, cbBmi),
+    ORNIVEL_BITMAP_FIELD(U_EMR_ALPHABLEND, U_EMRALPHABLEND, offBmiSrc, cbBmiSrc),
+    ORNIVEL_BITMAP_FIELD(U_EMR_TRANSPARENTBLT, U_EMRTRANSPARENTBLT, offBmiSrc, cbBmiSrc),
+};
+#undef ORNIVEL_BITMAP_FIELD
+
+// The bitmaps of an EMF record fit under the ceiling.
+bool BitmapsFit(std::string_view Record, std::uint32_t Type, std::int64_t MaxBytes) {
+  for (const TBitmapField& F : BitmapFields) {
+    if (F.Type != Type || F.Size + 4 > Record.size()) continue;
+    const std::uint32_t Size = LE32(Record, F.Size);
+    if (Size != 0 && (Size < 12 || !DeclaredBitmapFits(Record, LE32(Record, F.Offset), MaxBytes))) return false;
+  }
+  return true;
+}
+
+// Every record lies inside Data and is consistent in itself (libuemf's
+// checks), its bitmaps fit under the ceiling, the first is the header and an
+// end record comes: libemf2svg trusts what it reads.
+bool EmfRecordsAreSafe(const std::string& Data, std::int64_t MaxBytes) {
+  const char* const Start = Data.data();
+  const char* const Limit = Start + Data.size();
+  std::size_t At = 0;
+  while (At + 8 <= Data.size()) {
+    std::uint32_t Size = 0, Type = 0;
+    // libuemf reads sizes in the machine's order when told the record is in it (1).
+    if (!U_emf_record_sizeok(Start + At, Limit, &Size, &Type, 1) || Size < 8 || Size % 4 != 0 ||
+        Size > Data.size() - At)
+      return false;
+    if ((At == 0) != (Type == U_EMR_HEADER)) return false;
+    if (!U_emf_record_safe(Start + At) || !BitmapsFit(std::string_view(Data).substr(At, Size), Type, MaxBytes))
+      return false;
+    if (Type == U_EMR_EOF) return true;
+    At += Size;
+  }
+  return false;
+}
+
+bool EmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, std::int64_t MaxBytes,
+              std::string& Svg) {
+  if (!EmfRecordsAreSafe(Data, MaxBytes)) return false;
+  std::vector<char> Bytes(Data.begin(), Data.end());
+  char NoNamespace[] = "";
+  generatorOptions Options{};
+  Options.nameSpace = NoNamespace;
+  Options.verbose = false;
+  Options.emfplus = false;  // the plain records that every EMF+ file also carries
+  Options.svgDelimiter = true;
+  Options.imgWidth = double(Width * Scale);
+  Options.imgHeight = double(Height * Scale);
+  char* Text = nullptr;
+  std::size_t Length = 0;
+  const int Converted = emf2svg(Bytes.data(), Bytes.size(), &Text, &Length, &Options);
+  const bool Done = Converted == 1 && Text && Length > 0 && Length <= MaxSvgLength;
+  if (Done) Svg.assign(Text, Length);
+  std::free(Text);
+  return Done;
+}
+
+bool DrawSvg(const std::string& Svg, TMetafilePicture& Result) {
+  // Qt draws text only with the fonts of a GUI application; without one it
+  // would end the program.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && Svg.find("<text") != std::string::npos)
+    return false;
+  QSvgRenderer Renderer(QByteArray::fromRawData(Svg.data(), qsizetype(Svg.size())));
+  if (!Renderer.isValid()) return false;
+  QImage Pixels(int(Result.Width * Scale), int(Result.Height * Scale), QImage::Format_ARGB32);
+  if (Pixels.isNull()) return false;
+  Pixels.fill(Qt::transparent);
+  {
+    QPainter Painter(&Pixels);
+    Renderer.render(&Painter, QRectF(0, 0, Pixels.width(), Pixels.height()));
+  }
+  Result.Pixels = std::move(Pixels);
+  return true;
+}
+
+}  // namespace
+
+bool MetafileSize(const std::string& Data, std::int32_t& Width, std::int32_t& Height) {
+  std::int64_t W = 0, H = 0;
+  if (!SizeOf(Data, KindOf(Data), W, H) || W <= 0 || H <= 0 ||
+      W > std::numeric_limits<std::int32_t>::max() / Scale || H > std::numeric_limits<std::int32_t>::max() / Scale)
+    return false;
+  Width = std::int32_t(W);
+  Height = std::int32_t(H);
+  return true;
+}
+
+bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePicture& Result) {
+  std::int32_t Width = 0, Height = 0;
+  if (!MetafileSize(Data, Width, Height)) return false;
+  // Checked before either converter runs: the bitmap at ten times.
+  const std::int64_t W = Width * Scale, H = Height * Scale;
+  if (W > MaxBytes / 4 / H) return false;
+  std::string Svg;
+  const bool Converted = KindOf(Data) == TMetafileKind::Emf
+                             ? EmfToSvg(Data, Width, Height, MaxBytes, Svg)
+                             : WmfBitmapsFit(Data, MaxBytes) && WmfToSvg(Data, Width, Height, Svg);
+  if (!Converted) return false;
+  Result.Width = Width;
+  Result.Height = Height;
+  return DrawSvg(Svg, Result);
+}
+
+}  // namespace ornivel

@@ -1,0 +1,273 @@
+// Metafile pictures: placeable and plain WMF and EMF files load at ten times
+// their own size with their colours, show them on screen (with the colour
+// key), damaged or oversized ones leave the placeholder, and drawings that
+// LibreOffice writes load too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "filestuf.h"
+#include "image.h"
+#include "metafile_loader.h"
+#include "metafile_writer.h"
+#include "ornivel_canvas.h"
+#include "pdf_check.h"
+#include "picture_files.h"
+#include "qt_canvas.h"
+
+namespace ornivel {
+namespace {
+
+using test::TMetafileDrawing;
+using test::WriteBytes;
+
+constexpr TColor Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Green = RGB(0, 255, 0);
+
+// 30 by 20 units, the left half red, the right half blue.
+TMetafileDrawing Halves(std::int32_t Unit = 1) {
+  return {30 * Unit, 20 * Unit, {{{0, 0, 15 * Unit, 20 * Unit}, Red}, {{15 * Unit, 0, 30 * Unit, 20 * Unit}, Blue}}, ""};
+}
+
+// Each channel within Tolerance.
+bool Near(TColor A, TColor B, int Tolerance = 24) {
+  return std::abs(RedOf(A) - RedOf(B)) <= Tolerance && std::abs(GreenOf(A) - GreenOf(B)) <= Tolerance &&
+         std::abs(BlueOf(A) - BlueOf(B)) <= Tolerance;
+}
+
+class Metafile : public test::TPictureTest {
+ protected:
+  struct TFile {
+    const char* Name;
+    std::string Bytes;
+  };
+  // The same drawing in every form the loader reads.
+  const std::vector<TFile> Files = {
+      {"placeable.wmf", test::PlaceableWmf(Halves())},
+      {"twips.wmf", test::PlaceableWmf(Halves(15), 1440)},
+      {"plain.wmf", test::PlainWmf(Halves())},
+      {"drawing.emf", test::Emf(Halves())},
+  };
+};
+
+TEST_F(Metafile, LoadsAtTenTimesItsOwnSizeWithItsColours) {
+  for (const TFile& F : Files) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(5, 6, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    EXPECT_EQ(P->Bitmap->Width(), 300);
+    EXPECT_EQ(P->Bitmap->Height(), 200);
+    EXPECT_EQ((TRect{P->X1, P->Y1, P->X2, P->Y2}), (TRect{5, 6, 305, 206}));
+    EXPECT_FALSE(P->IsJPEG);
+    EXPECT_FALSE(P->IsGreyscale);
+    for (auto [X, Y, Colour] : {std::tuple{40, 100, Red}, {130, 30, Red}, {170, 170, Blue}, {260, 100, Blue}})
+      EXPECT_TRUE(Near(P->Bitmap->Pixel(X, Y), Colour)) << X << "," << Y << ": " << test::ColourText(P->Bitmap->Pixel(X, Y));
+  }
+}
+
+// A drawing that covers only the top left quarter of its picture stays
+// there; the rest of the bitmap is as nothing drew on it.
+TEST_F(Metafile, ADrawingKeepsItsPlaceInThePicture) {
+  const TMetafileDrawing Quarter{30, 20, {{{0, 0, 15, 10}, Red}}, ""};
+  const std::vector<TFile> Quarters = {
+      {"placeable.wmf", test::PlaceableWmf(Quarter)},
+      {"plain.wmf", test::PlainWmf(Quarter)},
+      {"drawing.emf", test::Emf(Quarter)},
+  };
+  for (const TFile& F : Quarters) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    ASSERT_EQ(P->Bitmap->Width(), 300);
+    for (auto [X, Y, Colour] : {std::tuple{60, 40, Red}, {200, 40, clWhite}, {60, 150, clWhite}, {250, 170, clWhite}})
+      EXPECT_TRUE(Near(P->Bitmap->Pixel(X, Y), Colour)) << X << "," << Y << ": " << test::ColourText(P->Bitmap->Pixel(X, Y));
+  }
+}
+
+TEST_F(Metafile, ScreenShowsItsColoursAndHidesTheKey) {
+  TOrnivelCanvas Area;
+  TQtCanvas Screen(320, 220);
+  Area.SecondCanvas = &Screen;
+  Area.ZoomX = Area.ZoomY = 1000;
+  for (const TFile& F : Files) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(10, 10, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    for (bool Keyed : {false, true}) {
+      SCOPED_TRACE(Keyed);
+      P->Transparent = Keyed;
+      P->SetTransparentColour(Red);
+      P->SetTolerance(Keyed ? 8 : 0);
+      Screen.Image().fill(Qt::green);
+      P->Draw(Area);
+      EXPECT_EQ(Screen.Pixel(5, 5), Green);  // outside the picture
+      EXPECT_TRUE(Near(Screen.Pixel(60, 110), Keyed ? Green : Red)) << test::ColourText(Screen.Pixel(60, 110));
+      EXPECT_TRUE(Near(Screen.Pixel(250, 110), Blue)) << test::ColourText(Screen.Pixel(250, 110));
+    }
+  }
+}
+
+TEST_F(Metafile, TheSizeComesFromTheHeader) {
+  std::int32_t W = 0, H = 0;
+  const TMetafileDrawing Wide{640, 10, {{{0, 0, 640, 10}, Red}}, ""};
+  // 640 by 10 twips: 42.67 by 0.67 pixels, rounded.
+  ASSERT_TRUE(MetafileSize(test::PlaceableWmf(Wide, 1440), W, H));
+  EXPECT_EQ(W, 43);
+  EXPECT_EQ(H, 1);
+  ASSERT_TRUE(MetafileSize(test::PlainWmf(Wide), W, H));
+  EXPECT_EQ(W, 640);
+  EXPECT_EQ(H, 10);
+  ASSERT_TRUE(MetafileSize(test::Emf(Wide), W, H));
+  EXPECT_EQ(W, 640);
+  EXPECT_EQ(H, 10);
+}
+
+// Text needs the fonts of the converters and of Qt: the drawings load, and
+// dark text shows on the red half. Its bytes are code page 1252, with
+// characters that XML escapes.
+TEST_F(Metafile, DrawingsWithTextLoad) {
+  TMetafileDrawing Large = Halves(4), Small = Halves();
+  Large.Text = Small.Text = "Caf\xE9 R&D <b>\x01";
+  const std::vector<TFile> Texts = {{"text.wmf", test::PlaceableWmf(Large, 384)}, {"text.emf", test::Emf(Small)}};
+  for (const TFile& F : Texts) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    EXPECT_EQ(P->Bitmap->Width(), 300);
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(260, 150), Blue));
+    int Dark = 0;
+    for (std::int32_t Y = 0; Y < 200; ++Y)
+      for (std::int32_t X = 0; X < 150; ++X)
+        if (Near(P->Bitmap->Pixel(X, Y), clBlack, 90)) ++Dark;
+    EXPECT_GT(Dark, 20) << Dark;
+  }
+}
+
+std::string Patched32(std::string S, std::size_t At, std::uint32_t V) {
+  for (int i = 0; i < 4; ++i) S[At + std::size_t(i)] = char((V >> (8 * i)) & 0xFF);
+  return S;
+}
+
+std::string Patched16(std::string S, std::size_t At, std::uint16_t V) {
+  S[At] = char(V & 0xFF);
+  S[At + 1] = char(V >> 8);
+  return S;
+}
+
+TEST_F(Metafile, DamagedOrOversizedFilesLeaveThePlaceholder) {
+  const std::string Wmf = test::PlaceableWmf(Halves()), Plain = test::PlainWmf(Halves()), Emf = test::Emf(Halves());
+  // The first record after the EMF header (12 bytes, selecting the pen).
+  constexpr std::size_t EmfRecord = 88;
+  const std::vector<std::pair<const char*, std::string>> Cases = {
+      {"cut.wmf", Wmf.substr(0, Wmf.size() / 2)},
+      {"cut-plain.wmf", Plain.substr(0, Plain.size() - 6)},
+      {"cut.emf", Emf.substr(0, Emf.size() - 20)},
+      {"header-only.emf", Emf.substr(0, 88)},
+      {"no-inch.wmf", Patched16(Wmf, 14, 0)},
+      {"empty-frame.wmf", Patched16(Wmf, 10, 0)},
+      // 32767 x 32767 pixels, and at ten times far beyond the ceiling.
+      {"huge.wmf", Patched16(Patched16(Wmf, 10, 32767), 12, 32767)},
+      {"huge.emf", Patched32(Patched32(Emf, 32, 0x7FFFFFFF), 36, 0x7FFFFFFF)},
+      {"wide.emf", Patched32(Emf, 32, 2540 * 100000)},
+      {"upside-down.emf", Patched32(Emf, 36, std::uint32_t(-500))},
+      {"record-past-end.emf", Patched32(Emf, EmfRecord + 4, 0x10000)},
+      {"record-too-short.emf", Patched32(Emf, EmfRecord + 4, 4)},
+      {"no-window.wmf", Plain.substr(0, 18) + std::string("\x03\x00\x00\x00\x00\x00", 6)},
+      {"noise.wmf", Wmf.substr(0, 40) + std::string(400, '\xA5')},
+      {"noise.emf", Emf.substr(0, 88) + std::string(400, '\xA5')},
+  };
+  for (const auto& [Name, Bytes] : Cases) {
+    SCOPED_TRACE(Name);
+    const auto P = TPDFImage::CreateImage(7, 9, WriteBytes(Folder / Name, Bytes));
+    EXPECT_FALSE(P->Loaded);
+    EXPECT_EQ(P->Bitmap->Width(), 0);
+    EXPECT_EQ((TRect{P->X1, P->Y1, P->X2, P->Y2}), (TRect{7, 9, 39, 41}));
+    EXPECT_TRUE(P->GetPDFResources(10).empty());
+  }
+}
+
+// The picture ceiling, a quarter of it in pixels, applies at ten times.
+TEST_F(Metafile, TheCeilingCountsTheBitmapAtTenTimes) {
+  TMetafilePicture Picture;
+  const std::string Wmf = test::PlaceableWmf(Halves());  // 300 x 200 at ten times
+  EXPECT_FALSE(RenderMetafile(Wmf, 300 * 200 * 4 - 1, Picture));
+  ASSERT_TRUE(RenderMetafile(Wmf, 300 * 200 * 4, Picture));
+  EXPECT_EQ(Picture.Pixels.size(), QSize(300, 200));
+}
+
+// Bitmaps inside metafiles: black and white checks, two by two, over the
+// bottom right quarter of the halves.
+TEST_F(Metafile, BitmapsInsideShowTheirPixels) {
+  TMetafileDrawing Checks = Halves();
+  Checks.BitmapWidth = Checks.BitmapHeight = 2;
+  Checks.BitmapBox = {14, 10, 30, 20};
+  const std::vector<TFile> Bitmaps = {{"checks.wmf", test::PlaceableWmf(Checks)}, {"checks.emf", test::Emf(Checks)}};
+  for (const TFile& F : Bitmaps) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    for (auto [X, Y, Colour] : {std::tuple{180, 125, clBlack}, {260, 125, clWhite}, {180, 175, clWhite},
+                                {260, 175, clBlack}, {70, 50, Red}, {260, 50, Blue}, {70, 150, Red}})
+      EXPECT_TRUE(Near(P->Bitmap->Pixel(X, Y), Colour, 60)) << X << "," << Y << ": " << test::ColourText(P->Bitmap->Pixel(X, Y));
+  }
+}
+
+// A bitmap inside a metafile counts against the ceiling at four bytes a
+// pixel, as the converters unpack it: one bit a pixel in the file is a 32nd
+// of that. A damaged header's size counts too, whatever its header size.
+TEST_F(Metafile, ABitmapInsideCountsAgainstTheCeiling) {
+  TMetafilePicture Picture;
+  constexpr std::int64_t Ceiling = std::int64_t(4) << 20;
+  TMetafileDrawing Small = Halves(), Large = Halves();
+  Small.BitmapBox = Large.BitmapBox = {0, 0, 10, 10};
+  Small.BitmapWidth = Small.BitmapHeight = 20;
+  Large.BitmapWidth = 1100;
+  Large.BitmapHeight = 1000;
+  EXPECT_TRUE(RenderMetafile(test::Emf(Small), Ceiling, Picture));
+  EXPECT_TRUE(RenderMetafile(test::PlaceableWmf(Small), Ceiling, Picture));
+  EXPECT_FALSE(RenderMetafile(test::Emf(Large), Ceiling, Picture));
+  EXPECT_FALSE(RenderMetafile(test::PlaceableWmf(Large), Ceiling, Picture));
+  // The stretched bitmap's header starts 28 bytes into the WMF record: no
+  // header size, and a width of 201326592.
+  const std::string Wmf = test::PlaceableWmf(Small);
+  const std::size_t Header = Wmf.find(std::string("\x43\x0F", 2)) - 4 + 28;
+  EXPECT_FALSE(RenderMetafile(Patched32(Patched32(Wmf, Header, 0), Header + 4, 0x0C000000), Ceiling, Picture));
+}
+
+// LibreOffice turns an SVG of a red left half and a blue right half, 2 by 1
+// inches, into a WMF and an EMF; both load with their colours.
+TEST_F(Metafile, DrawingsFromLibreOfficeLoad) {
+  std::string Office;
+  for (const char* Name : {"libreoffice", "soffice"})
+    if (Office.empty() && std::system((std::string("command -v ") + Name + " >/dev/null 2>&1").c_str()) == 0)
+      Office = Name;
+  if (Office.empty()) GTEST_SKIP() << "LibreOffice is not installed";
+  WriteBytes(Folder / "drawing.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"1in\" viewBox=\"0 0 200 100\">"
+             "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+             "<rect x=\"100\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/></svg>\n");
+  for (const char* Format : {"wmf", "emf"}) {
+    SCOPED_TRACE(Format);
+    const std::string Command = Office + " --headless -env:UserInstallation=file://" + Folder.Path() + "profile" +
+                                " --convert-to " + Format + " --outdir " + Folder.Path() + " " + Folder.Path() +
+                                "drawing.svg >/dev/null 2>&1";
+    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+    const auto P = TPDFImage::CreateImage(0, 0, Folder / (std::string("drawing.") + Format));
+    ASSERT_TRUE(P->Loaded);
+    // LibreOffice's own idea of the size: near 2 by 1 inches.
+    std::int32_t Width = 0, Height = 0;
+    ASSERT_TRUE(MetafileSize(ReadFileToString(P->FileName()), Width, Height));
+    const std::int32_t W = P->Bitmap->Width(), H = P->Bitmap->Height();
+    EXPECT_EQ(W, 10 * Width);
+    EXPECT_EQ(H, 10 * Height);
+    EXPECT_NEAR(Width, 192, 20);
+    EXPECT_NEAR(Height, 96, 20);
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(W / 4, H / 2), Red)) << test::ColourText(P->Bitmap->Pixel(W / 4, H / 2));
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(3 * W / 4, H / 2), Blue)) << test::ColourText(P->Bitmap->Pixel(3 * W / 4, H / 2));
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
