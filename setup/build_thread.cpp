@@ -15,6 +15,7 @@
 #include "dos_date.h"
 #include "entry_reader.h"
 #include "filestuf.h"
+#include "installation_records.h"
 #include "private_temp.h"
 #include "uninstall_info.h"
 #include "unscramble.h"
@@ -159,6 +160,9 @@ void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& St
   if (handle < 0) return;
   if (File.Date != 0) SetFileDosDateTime(handle, File.Date);
   ::close(handle);
+  // Counted once the file is in place (and listed in "Uninst.kiu"), and once
+  // per installation folder however often it is installed there.
+  if (File.SharedDll) RaiseSharedCount(FileNameToCp1252(File.Path), InstallationName(InstallDir));
   if (File.SelfRegister) RegisterLibrary(File.Path);
 }
 

@@ -8,6 +8,7 @@
 #include "compressed_file.h"
 #include "dos_date.h"
 #include "filestuf.h"
+#include "installation_records.h"
 #include "path_checks.h"
 #include "private_temp.h"
 #include "reg_util.h"
@@ -104,16 +105,6 @@ bool TBuildThread::AddSystemEntries() {
       return false;
     }
   }
-  // Counted before any file is copied: an installation cut short is then
-  // undone without taking a library another program still counts.
-  bool shared = false;
-  for (const TFile& file : FileList) shared = shared || file.SharedDll;
-  if (shared) {
-    TRegistry reg(TRootKey::LocalMachine);
-    Need(reg.OpenKey(std::string("\\") + kSharedDllsKey, true), kSharedDllsKey);
-    for (const TFile& file : FileList)
-      if (file.SharedDll) Need(reg.WriteInteger(file.Path, reg.ReadInteger(file.Path).value_or(0) + 1), file.Path);
-  }
   if (plan.RegistryFlag) {
     TRegistry reg(TRootKey::CurrentUser);
     for (const std::string& key : plan.Keys) Need(reg.OpenKey("\\" + key, true), key);
@@ -183,14 +174,14 @@ void TBuildThread::WriteRegistry(const TPlan& Plan) {
 
 void TBuildThread::WriteAssociations(const TPlan& Plan) {
   TRegistry reg(TRootKey::ClassesRoot);
+  const std::string installation = InstallationName(InstallDir);
   for (const TAssociation& association : Plan.Associations) {
     CheckGate();
     const std::string ext = "." + association.Ext, cls = association.ClassKey();
-    // The keys taken over are kept as they were, once, for the uninstaller
-    // to put back.
-    for (const std::string& key : {ext, cls})
-      if (reg.KeyExists("\\" + key) && !reg.KeyExists("\\Backups\\" + key))
-        MoveKeyTree(reg, key, "Backups\\" + key);
+    // The keys taken over are kept as they were, for this installation's
+    // uninstaller to put back.
+    TakeOverKey(reg, ext, installation);
+    if (cls != ext) TakeOverKey(reg, cls, installation);
     Need(reg.OpenKey("\\" + ext, true), ext);
     if (!association.Description.empty()) {
       Need(reg.WriteString("", cls), ext);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <set>
 
+#include "cp1252.h"
+#include "installation_records.h"
 #include "path_checks.h"
 #include "reg_util.h"
 #include "shortcut.h"
@@ -97,22 +99,13 @@ bool TUnbuildThread::RemoveSystemEntries() {
   for (const std::string& key : keys) DeleteKeyTree(user, key);
   CheckGate();
   TRegistry classes(TRootKey::ClassesRoot);
+  const std::string installation = InstallationName(InstallDir);
   for (const TAssociation& association : associations) {
-    const std::string ext = "." + association.Ext;
-    // What the installer made goes; what it backed up comes back.
-    if (!association.Description.empty()) {
-      const std::string cls = association.ClassKey();
-      DeleteKeyTree(classes, cls);
-      MoveKeyTree(classes, "Backups\\" + cls, cls);
-    }
-    if (classes.KeyExists("\\Backups\\" + ext))
-      MoveKeyTree(classes, "Backups\\" + ext, ext);
-    else
-      DeleteKeyTree(classes, ext);
-  }
-  if (classes.OpenKey("\\Backups", false) && !classes.HasSubKeys() && classes.GetValueNames().empty()) {
-    classes.CloseKey();
-    classes.DeleteKey("\\Backups");
+    // What this installation made goes, and what it replaced comes back,
+    // only while the keys are still its own.
+    const std::string ext = "." + association.Ext, cls = association.ClassKey();
+    if (cls != ext) GiveBackKey(classes, cls, installation);
+    GiveBackKey(classes, ext, installation);
   }
   CheckGate();
   const std::string programs = GetProgramsFolder();
@@ -133,21 +126,14 @@ bool TUnbuildThread::RemoveSystemEntries() {
 }
 
 void TUnbuildThread::RemoveFiles() {
-  TRegistry counts(TRootKey::LocalMachine);
-  const bool counted = counts.OpenKey(std::string("\\") + kSharedDllsKey, false);
+  const std::string installation = InstallationName(InstallDir);
+  const TPlaceholders p = PlaceholdersFor(InstallDir);
   for (const TFile& file : FileList) {
     CheckGate();
-    if (file.SharedDll) {
-      // A library stays while another program counts it; one that is not
-      // counted at all was never counted by this installation.
-      const auto count = counted ? counts.ReadInteger(file.Path) : std::nullopt;
-      if (!count) continue;
-      if (*count > 1) {
-        counts.WriteInteger(file.Path, *count - 1);
-        continue;
-      }
-      counts.DeleteValue(file.Path);
-    }
+    // In the shared Windows and System folders only the files whose count
+    // this installation holds, and only when nobody else counts them.
+    if (file.SharedDll || !file.Path.starts_with(p.InstallDir + "/"))
+      if (!LowerSharedCount(FileNameToCp1252(file.Path), installation)) continue;
     ::unlink(file.Path.c_str());
   }
   ::unlink((InfoDir + kUninstallFileName).c_str());

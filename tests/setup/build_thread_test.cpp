@@ -87,10 +87,12 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile", ""), "XYZ Document");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\DefaultIcon", ""), i + "ornivel");
-  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "otherxyz");
-  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz\\ShellNew", "NullFile"), "");
-  EXPECT_TRUE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\Backups\\.xyz\\ShellNew"));
-  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile", ""), "Other's XYZ");
+  // Kept for this installation, named by its folder.
+  const std::string mine = "\\" + i.substr(0, i.size() - 1);
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine, ""), "otherxyz");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine + "\\ShellNew", "NullFile"), "");
+  EXPECT_TRUE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\Backups\\.xyz" + mine + "\\ShellNew"));
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile" + mine, ""), "Other's XYZ");
 
   const std::string group = Sandbox.Programs() + "Ornivel/";
   for (const char* link : {"Ornivel.desktop", "Uninstall.desktop", "Readme.desktop"})
@@ -243,8 +245,10 @@ TEST_F(InstallWorker, AnEarlierBackupIsKept) {
   classes.OpenKey("\\Backups\\.xyz", true);
   classes.WriteString("", "first owner");
   ASSERT_TRUE(Install()) << Boxes.Texts();
+  const std::string mine = "\\" + Sandbox.Install().substr(0, Sandbox.Install().size() - 1);
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "first owner");
-  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile", ""), "Other's XYZ");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine, ""), "otherxyz");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile" + mine, ""), "Other's XYZ");
 }
 
 TEST_F(InstallWorker, StepsThatFailEndTheJobUnfinished) {

@@ -120,8 +120,8 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile", ""), "Ornivel Document");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile\\DefaultIcon", ""), s + "ornivel.png");
-    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd", ""), "otherovd");
-    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile", ""), "Other's document");
+    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd\\" + folder, ""), "otherovd");
+    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile\\" + folder, ""), "Other's document");
 
     const std::string group = Sandbox.Programs() + "Ornivel/";
     for (const char* entry : {"Ornivel.desktop", "Uninstall.desktop", "Read Me.desktop"})

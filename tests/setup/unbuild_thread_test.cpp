@@ -25,15 +25,16 @@ class UninstallWorker : public testing::Test {
   TBoxRecorder Boxes;
   std::string ErrorLog;
 
-  void Install(bool Written = false) {
+  void Install(bool Written = false, const std::string& Folder = "") {
     if (!Written) WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
-    TBuildThread thread(Sandbox.Source(), "");
+    TBuildThread thread(Sandbox.Source(), Folder);
     thread.FillInfo();
     RunToEnd(thread);
     ASSERT_TRUE(thread.Success) << Boxes.Texts();
   }
-  bool Uninstall() {
-    TUnbuildThread thread(Sandbox.Install(), Sandbox.Install());
+  bool Uninstall(const std::string& Folder = "") {
+    const std::string folder = Folder.empty() ? Sandbox.Install() : Folder;
+    TUnbuildThread thread(folder, folder);
     thread.AddError = [this](const std::string& Message) { ErrorLog += "  " + Message + "\r\n"; };
     thread.FillInfo();
     RunToEnd(thread);
@@ -146,6 +147,59 @@ TEST_F(UninstallWorker, CutInformationFilesGiveABoxNeverACrash) {
     const bool done = Uninstall();
     EXPECT_TRUE(done || !Boxes.Boxes.empty()) << cut;
     if (done) break;
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// Installations into two folders, or twice into one, each undone once: the
+// other program's association, counts and files come back whole.
+TEST_F(UninstallWorker, SeveralInstallationsEachUndoTheirOwnPart) {
+  const struct {
+    const char* What;
+    std::vector<int> Installs, Uninstalls;  // 0: the first folder, 1: the second
+  } cases[] = {
+      {"two folders, the first removed first", {0, 1}, {0, 1}},
+      {"two folders, the second removed first", {0, 1}, {1, 0}},
+      {"one folder twice", {0, 0}, {0}},
+  };
+  SeedSystem(Sandbox);
+  TRegistry(TRootKey::LocalMachine).OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true);
+  GetProgramsFolder();
+  WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
+  const std::string folders[] = {Sandbox.Install(), Sandbox.Root / "second/"};
+  auto files = Sandbox.Files();
+  files.erase("windows/kipunin.exe");
+  const std::string registry = Sandbox.Registry();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const int n : c.Installs) Install(true, folders[n]);
+    const int last = c.Installs.back();
+    EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
+              "\"" + folders[last] + "ornivel\" \"%1\"");
+    for (std::size_t k = 0; k < c.Uninstalls.size(); ++k) {
+      const int n = c.Uninstalls[k];
+      ASSERT_TRUE(Uninstall(folders[n])) << Boxes.Texts();
+      if (k + 1 < c.Uninstalls.size()) {
+        // The one still installed keeps its association.
+        const int other = c.Uninstalls[k + 1];
+        EXPECT_EQ(RegText(TRootKey::ClassesRoot, ".xyz", ""), "xyzfile");
+        EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
+                  "\"" + folders[other] + "ornivel\" \"%1\"");
+        EXPECT_EQ(ReadFileToString(Sandbox.System() + "shared.so"), "shared library");
+      }
+    }
+    EXPECT_EQ(ErrorLog, "");
+    auto after = Sandbox.Files();
+    after.erase("windows/kipunin.exe");
+    after.erase("self_register.log");
+    files.erase("self_register.log");
+    EXPECT_EQ(after, files);
+    EXPECT_EQ(Sandbox.Registry(), registry);
   }
 }
 
