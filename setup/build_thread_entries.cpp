@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 #include "build_thread.h"
 #include "compressed_file.h"
+#include "cp1252.h"
 #include "dos_date.h"
 #include "filestuf.h"
 #include "installation_records.h"
@@ -38,6 +40,25 @@ void Need(bool Done, const std::string& What) {
 
 std::string Quoted(const std::string& S) { return "\"" + S + "\""; }
 
+// The files an earlier installation into this folder listed: those are its
+// own to replace. Nothing when there was none or its list cannot be read.
+std::set<std::string> EarlierFiles(const std::string& InstallDir, const TPlaceholders& P) {
+  std::set<std::string> files;
+  const std::string info = InstallDir + kUninstallFileName;
+  if (!fs::is_regular_file(info)) return files;
+  try {
+    for (const TFile& file : ParseFileList(FindPairValue("Files", ReadPairList(ReadFileToString(info))), P))
+      files.insert(file.Path);
+  } catch (const std::exception&) {
+  }
+  return files;
+}
+
+bool IsCounted(const std::string& Path) {
+  TRegistry reg(TRootKey::LocalMachine);
+  return reg.OpenKey(std::string("\\") + kSharedDllsKey, false) && reg.ReadInteger(FileNameToCp1252(Path)).value_or(0) > 0;
+}
+
 }  // namespace
 
 TBuildThread::TPlan TBuildThread::CheckConfiguration() {
@@ -50,6 +71,15 @@ TBuildThread::TPlan TBuildThread::CheckConfiguration() {
   const TPlaceholders p = PlaceholdersFor(InstallDir);
   if (p.InstallDir.empty()) throw EConfigError("Setup cannot install into " + InstallDir);
   FileList = ParseFileList(FindPairValue("Files", Pairs), p);
+  // A file in the way that this installation did not make is another
+  // program's: it is neither replaced nor, later, removed with this one. A
+  // shared library that is counted is there to be shared.
+  const std::set<std::string> earlier = EarlierFiles(InstallDir, p);
+  for (const TFile& file : FileList)
+    if (fs::exists(fs::symlink_status(file.Path)) && !earlier.contains(file.Path) &&
+        !(file.SharedDll && IsCounted(file.Path)))
+      throw EConfigError("Setup will not replace " + FileNameToCp1252(file.Path) +
+                         ", which another program installed. Move it away and run Setup again.");
   if (plan.RegistryFlag) {
     plan.Keys = ParseKeyList(FindPairValue("SoftwareKey", Pairs), FindPairValue("RegKeys", Pairs));
     plan.Values = ParseValueList(FindPairValue("RegValues", Pairs), plan.Keys.size());

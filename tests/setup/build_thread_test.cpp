@@ -118,7 +118,8 @@ TEST_F(InstallWorker, FlagsOfNothingInstallOnlyTheFilesAndTheirCounts) {
 }
 
 TEST_F(InstallWorker, EntriesCrossingDataFilesAndShorterFilesComeOutWhole) {
-  fs::create_directories(Sandbox.Install());
+  // A longer file of an earlier installation into the folder.
+  ASSERT_TRUE(Install()) << Boxes.Texts();
   WriteStringToFile(Sandbox.Install() + "ornivel", std::string(100000, 'x'));
   ASSERT_TRUE(Install(3000)) << Boxes.Texts();
   EXPECT_GT(CountDataFiles(Sandbox.Source()), 5);
@@ -311,6 +312,43 @@ TEST(InstallWorkerBadInput, CutOrLyingConfigurationsGiveABoxNeverACrash) {
                 path.starts_with("system/") || path.starts_with("data/") || path.starts_with("home/") ||
                 path == "self_register.log")
         << path;
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A file in the way that the installation did not make is left as it is,
+// and the installation changes nothing; one it made before is replaced.
+TEST_F(InstallWorker, AnotherProgramsFileIsNotReplaced) {
+  const struct {
+    const char* What;
+    std::string File;  // below the sandbox's root
+  } cases[] = {
+      {"a program of the same name", "program/ornivel"},
+      {"a library nobody counts", "system/shared.so"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TInstallSandbox sandbox;
+    TBoxRecorder boxes;
+    WriteStandardInstallation(sandbox, StandardInstallation(sandbox));
+    GetProgramsFolder();
+    fs::create_directories(fs::path(sandbox.Root / c.File).parent_path());
+    ASSERT_TRUE(WriteStringToFile(sandbox.Root / c.File, "another program's"));
+    const auto files = sandbox.Files();
+    const std::string registry = sandbox.Registry();
+    TBuildThread thread(sandbox.Source(), "");
+    thread.FillInfo();
+    RunToEnd(thread);
+    EXPECT_FALSE(thread.Success);
+    EXPECT_EQ(boxes.Texts(), "Error: Setup will not replace " + sandbox.Root / c.File +
+                                 ", which another program installed. Move it away and run Setup again.\n");
+    EXPECT_EQ(sandbox.Files(), files);
+    EXPECT_EQ(sandbox.Registry(), registry);
+  }
 }
 
 }  // namespace

@@ -205,3 +205,31 @@ TEST_F(UninstallWorker, SeveralInstallationsEachUndoTheirOwnPart) {
 
 }  // namespace
 }  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// An information file naming files of the shared folders that this
+// installation holds no count of (another installation's uninstaller,
+// another program's counted library) deletes none of them.
+TEST_F(UninstallWorker, SharedFoldersLoseOnlyWhatThisInstallationCounts) {
+  Install();
+  TRegistry machine(TRootKey::LocalMachine);
+  ASSERT_TRUE(machine.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", true));
+  ASSERT_TRUE(machine.WriteInteger(Sandbox.System() + "other.so", 1));
+  ASSERT_TRUE(WriteStringToFile(Sandbox.System() + "other.so", "other library"));
+  TPVPList pairs = ReadPairList(ReadFileToString(Sandbox.Install() + "Uninst.kiu"));
+  for (TPVP& pair : pairs)
+    if (pair.Name == "Files") pair.Value += "x|$w/kipunin.exe|0|\ny|$s/other.so|1|\nz|$s|0|\n";
+  WriteStringToFile(Sandbox.Install() + "Uninst.kiu", setup_writer::PairFileBytes(pairs));
+  ASSERT_TRUE(Uninstall()) << Boxes.Texts();
+  EXPECT_TRUE(fs::exists(Sandbox.Windows() + "kipunin.exe"));
+  EXPECT_EQ(ReadFileToString(Sandbox.System() + "other.so"), "other library");
+  EXPECT_EQ(RegText(TRootKey::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                    Sandbox.System() + "other.so"),
+            "1");
+  EXPECT_FALSE(fs::exists(Sandbox.System() + "shared.so")) << "its own library goes";
+}
+
+}  // namespace
+}  // namespace ornivel
