@@ -37,10 +37,7 @@ class InstallWorker : public testing::Test {
   // Runs the worker on the installation as it stands; its Success.
   bool Install(std::size_t Split = 1 << 20) {
     WriteStandardInstallation(Sandbox, Installation, Split);
-    TBuildThread thread(Sandbox.Source(), "");
-    thread.FillInfo();
-    RunToEnd(thread);
-    return thread.Success;
+    return RunInstaller(Sandbox);
   }
 };
 
@@ -160,10 +157,7 @@ TEST_F(InstallWorker, AnotherFileTypeChangesNothing) {
   WriteStandardInstallation(Sandbox, Installation);
   const auto files = Sandbox.Files();
   const std::string registry = Sandbox.Registry();
-  TBuildThread thread(Sandbox.Source(), "");
-  thread.FillInfo();
-  RunToEnd(thread);
-  EXPECT_FALSE(thread.Success);
+  EXPECT_FALSE(RunInstaller(Sandbox));
   EXPECT_EQ(Boxes.Texts(), "Error: File is not a valid install file\n");
   ASSERT_EQ(Boxes.Boxes.size(), 1u);
   EXPECT_EQ(Boxes.Boxes[0].Kind, TMessageKind::mkWarning);
@@ -340,10 +334,7 @@ TEST_F(InstallWorker, AnotherProgramsFileIsNotReplaced) {
     ASSERT_TRUE(WriteStringToFile(sandbox.Root / c.File, "another program's"));
     const auto files = sandbox.Files();
     const std::string registry = sandbox.Registry();
-    TBuildThread thread(sandbox.Source(), "");
-    thread.FillInfo();
-    RunToEnd(thread);
-    EXPECT_FALSE(thread.Success);
+    EXPECT_FALSE(RunInstaller(sandbox));
     EXPECT_EQ(boxes.Texts(), "Error: Setup will not replace " + sandbox.Root / c.File +
                                  ", which another program installed. Move it away and run Setup again.\n");
     EXPECT_EQ(sandbox.Files(), files);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "build_thread.h"
 #include "dos_date.h"
 #include "filestuf.h"
 #include "registry_store.h"
@@ -64,6 +65,13 @@ void WriteStandardInstallation(const TInstallSandbox& Sandbox, const TInstallati
                                std::size_t Split) {
   Sandbox.WriteInstallation(Installation.Config, Installation.Contents, Split);
   WriteStringToFile(Sandbox.Source() + "kipunin.exe", "#!/bin/sh\necho uninstaller\n");
+}
+
+bool RunInstaller(const TInstallSandbox& Sandbox, const std::string& Folder) {
+  TBuildThread thread(Sandbox.Source(), Folder);
+  thread.FillInfo();
+  RunToEnd(thread);
+  return thread.Success;
 }
 
 void SeedSystem(const TInstallSandbox& Sandbox) {

@@ -27,10 +27,7 @@ class UninstallWorker : public testing::Test {
 
   void Install(bool Written = false, const std::string& Folder = "") {
     if (!Written) WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
-    TBuildThread thread(Sandbox.Source(), Folder);
-    thread.FillInfo();
-    RunToEnd(thread);
-    ASSERT_TRUE(thread.Success) << Boxes.Texts();
+    ASSERT_TRUE(RunInstaller(Sandbox, Folder)) << Boxes.Texts();
   }
   bool Uninstall(const std::string& Folder = "") {
     const std::string folder = Folder.empty() ? Sandbox.Install() : Folder;
