@@ -53,7 +53,9 @@ void TBuildThread::FillInfo() {
   if (Pairs.empty()) {
     const std::string file = SourceDir + kConfigFileName;
     if (::access(file.c_str(), R_OK) != 0) throw EInOutError("Could not open Main.kc2");
-    Pairs = ReadPairList(Unscramble(ReadFileToString(file), kConfigStartValue));
+    const std::string bytes = Unscramble(ReadFileToString(file), kConfigStartValue);
+    Pairs = ReadPairList(bytes);
+    Whole_ = FillsPairFile(Pairs, bytes.size());
   }
   IconsFlag = FlagBit(FindPairValue("Flags", Pairs), 3);
   AppName = FindPairValue("AppName", Pairs);
@@ -66,7 +68,9 @@ void TBuildThread::FillInfo() {
   LicenseText = FindPairValue("License", Pairs);
 }
 
-void TBuildThread::StrSub(std::string& S) const { S = ornivel::StrSub(S, PlaceholdersFor(InstallDir)); }
+void TBuildThread::StrSub(std::string& S) const { S = TextStrSub(S, PlaceholdersFor(InstallDir)); }
+
+void TBuildThread::PathSub(std::string& S) const { S = PathStrSub(S, PlaceholdersFor(InstallDir)); }
 
 void TBuildThread::SetStatus(const std::string& Text) { emit FilenameChanged(Cp1252ToQString(Text)); }
 
@@ -104,6 +108,18 @@ void TBuildThread::PerformInstall() {
   Success = !Failed_;
 }
 
+void TBuildThread::CheckDataFiles() {
+  TEntryReader reader(SourceDir, CountDataFiles(SourceDir), [this](const std::string& Text) { SetStatus(Text); });
+  for (std::size_t n = 0; n < FileList.size(); ++n) {
+    CheckGate();
+    if (!reader.NextEntry()) throw EDataFileError(CountDataFiles(SourceDir) + 1);
+    if (IsRunnable(reader.ReadBlock())) Runnable_.insert(FileList[n].Path);
+    while (!reader.ReadBlock().empty()) {
+    }
+  }
+  reader.Finish();
+}
+
 void TBuildThread::CopyFiles() {
   const int count = CountDataFiles(SourceDir);
   double step = 0;
@@ -130,7 +146,7 @@ void TBuildThread::CopyFiles() {
 
 void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& Step) {
   int handle = ::open(File.Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (handle < 0) Warn("Could not create file " + File.Path);
+  if (handle < 0) Warn("Could not create file " + FileNameToCp1252(File.Path));
   bool first = true;
   try {
     for (;;) {
@@ -143,7 +159,7 @@ void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& St
           ::close(handle);
           handle = -1;
           ::unlink(File.Path.c_str());
-          Warn("Could not write file " + File.Path);
+          Warn("Could not write file " + FileNameToCp1252(File.Path));
         }
       }
       first = false;

@@ -166,6 +166,8 @@ void TForm1::ShowPanel(QFrame* Panel) {
 }
 
 void TForm1::FormCreate(const std::string& Argument) {
+  // What runs killed before left in the temporary folder goes first.
+  RemoveStalePrivateFolders();
   SourceDir = Argument.empty() ? QFile::encodeName(ProgramFolder()).toStdString() : Argument;
   if (!fs::is_regular_file(SourceDir + kConfigFileName)) {
     ShowError("Cannot find configuration file.\nSetup cannot continue.", "Error");
@@ -288,8 +290,8 @@ void TForm1::foContinueClick() {
     const std::string programs = GetProgramsFolder();
     if (!programs.empty())
       for (const std::string& name : FindFiles(programs + "*.*", faDirectory, false)) {
-        grGroups->addItem(Q(name));
-        if (name == Thread->StartMenuGroup) grGroups->setCurrentRow(grGroups->count() - 1);
+        grGroups->addItem(QFile::decodeName(QByteArray::fromStdString(name)));
+        if (FileNameToCp1252(name) == Thread->StartMenuGroup) grGroups->setCurrentRow(grGroups->count() - 1);
       }
     Thread->InstallDir = ChosenFolder;
     ShowPanel(GroupPanel);

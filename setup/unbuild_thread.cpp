@@ -8,6 +8,8 @@
 #include <set>
 
 #include "cp1252.h"
+#include "desktop_types.h"
+#include "filestuf.h"
 #include "installation_records.h"
 #include "path_checks.h"
 #include "reg_util.h"
@@ -32,14 +34,16 @@ void TUnbuildThread::FillInfo() {
   if (Pairs.empty()) {
     const int handle = OpenDataFile(InfoDir + kUninstallFileName, fmShareDenyNone);
     if (handle < 0) throw EInOutError("Could not open Uninst.kiu");
-    Pairs = ReadPairList(handle);
     ::close(handle);
+    const std::string bytes = ReadFileToString(InfoDir + kUninstallFileName);
+    Pairs = ReadPairList(bytes);
+    Whole_ = FillsPairFile(Pairs, bytes.size()) && !Pairs.empty() && Pairs.back().Name == "Group";
   }
   IconsFlag = FlagBit(FindPairValue("Flags", Pairs), 3);
   AppName = FindPairValue("AppName", Pairs);
 }
 
-void TUnbuildThread::StrSub(std::string& S) const { S = ornivel::StrSub(S, PlaceholdersFor(InstallDir)); }
+void TUnbuildThread::StrSub(std::string& S) const { S = PathStrSub(S, PlaceholdersFor(InstallDir)); }
 
 void TUnbuildThread::Execute() { PerformUninstall(); }
 
@@ -53,7 +57,7 @@ void TUnbuildThread::PerformUninstall() {
 
 bool TUnbuildThread::RemoveSystemEntries() {
   if (Pairs.empty()) FillInfo();
-  if (FindPairValue("FileType", Pairs) != kUninstallFileType) {
+  if (FindPairValue("FileType", Pairs) != kUninstallFileType || !Whole_) {
     Box(TMessageKind::mkWarning, "File is not a valid install file", "Error");
     return false;
   }
@@ -106,20 +110,29 @@ bool TUnbuildThread::RemoveSystemEntries() {
     const std::string ext = "." + association.Ext, cls = association.ClassKey();
     if (cls != ext) GiveBackKey(classes, cls, installation);
     GiveBackKey(classes, ext, installation);
+    UnregisterMimeType(association);
+  }
+  // The default applications come back while the program is still theirs.
+  if (IconsFlag && !GetProgramsFolder().empty()) {
+    const std::string id = MainShortcutId(GetProgramsFolder(), group, AppName);
+    for (const std::string& line : SplitLines(FindPairValue(kMimeDefaults, Pairs))) {
+      const std::string type = line.substr(0, line.find('|'));
+      if (!type.empty() && DefaultApplication(type) == id) SetDefaultApplication(type, MimeDefaultOf(FindPairValue(kMimeDefaults, Pairs), type));
+    }
   }
   CheckGate();
   const std::string programs = GetProgramsFolder();
   if (IconsFlag && !programs.empty()) {
-    const std::string folder = programs + group + "/";
-    ::unlink(DesktopFileName(folder + AppName + ".lnk").c_str());
+    const std::string folder = programs + Cp1252ToFileName(group) + "/";
+    ::unlink(DesktopFileName(folder + Cp1252ToFileName(AppName) + ".lnk").c_str());
     ::unlink(DesktopFileName(folder + "Uninstall.lnk").c_str());
     for (const TIconLine& icon : icons) {
       std::string target = icon.Target;
       StrSub(target);
-      const std::string file = folder + icon.Name;
+      const std::string file = folder + Cp1252ToFileName(icon.Name);
       ::unlink((IsWebTarget(target) ? file + ".url" : DesktopFileName(file + ".lnk")).c_str());
     }
-    ::rmdir((programs + group).c_str());
+    ::rmdir(folder.c_str());
   }
   emit RegDone(ThreadId());
   return true;

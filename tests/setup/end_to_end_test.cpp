@@ -5,12 +5,15 @@
 // uninstaller shared in the Windows folder. Once more with the installer
 // killed in the middle of a file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -37,6 +40,23 @@ using namespace test;
 const std::string Build = ORNIVEL_BINARY_DIR;
 constexpr const char* kUninstallEntry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ornivel";
 constexpr const char* kShared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+// What xdg-mime answers on this sandbox's desktop. It asks gio, which reads
+// the user's shared-mime-info database, on a GNOME desktop; its generic
+// answer comes from file(1), which knows no types of the user's.
+std::string XdgMime(const std::string& Arguments) {
+  const std::string command = "XDG_CURRENT_DESKTOP=GNOME xdg-mime query " + Arguments + " 2>/dev/null";
+  std::string answer;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) answer += buffer;
+    ::pclose(pipe);
+  }
+  while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  return answer;
+}
+
+constexpr const char* kOvdType = "application/x-ornivel-document";
 
 class EndToEnd : public testing::Test {
  protected:
@@ -68,6 +88,15 @@ class EndToEnd : public testing::Test {
     TRegistry user(TRootKey::CurrentUser);
     user.OpenKey("\\Software\\Other", true);
     user.WriteInteger("Kept", 7);
+    // The other program is the desktop's default for the type too.
+    ASSERT_TRUE(WriteStringToFile(Sandbox.Programs() + "other.desktop",
+                                  std::string("[Desktop Entry]\nType=Application\nName=Other\nExec=true %f\nMimeType=") +
+                                      kOvdType + ";\n"));
+    ASSERT_TRUE(WriteStringToFile(Sandbox.Root / "config/mimeapps.list",
+                                  std::string("[Default Applications]\n") + kOvdType + "=other.desktop\n"));
+    ASSERT_TRUE(WriteStringToFile(Sandbox.Root / "home/talk.ovd", "REGEDIT4"));
+    EXPECT_NE(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
+    EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "other.desktop");
     GetProgramsFolder();
     fs::create_directories(Sandbox.Root / "tmp");
     const std::string pack = Build + "/tools/ornivel-pack " + Build + " " + Pack() + " 4000000 >/dev/null";
@@ -123,9 +152,17 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd\\" + folder, ""), "otherovd");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile\\" + folder, ""), "Other's document");
 
+    EXPECT_EQ(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
+    EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "Ornivel-Ornivel.desktop");
     const std::string group = Sandbox.Programs() + "Ornivel/";
+    EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find(std::string("\nMimeType=") + kOvdType + ";\n"),
+              std::string::npos);
     for (const char* entry : {"Ornivel.desktop", "Uninstall.desktop", "Read Me.desktop"})
       EXPECT_TRUE(DesktopFileValidateAccepts(group + entry)) << entry;
+    // The read-me is a document: its link opens it, it does not run it.
+    EXPECT_EQ(ReadFileToString(group + "Read Me.desktop"),
+              "[Desktop Entry]\nType=Link\nName=Read Me\nURL=file://" + i + "doc/README.md\nX-Ornivel-ShowCommand=5\n");
+    EXPECT_EQ(ReadFileToString(group + "Ornivel.desktop").find("Type=Application\n"), 16u);
     EXPECT_EQ(ReadFileToString(group + "Ornivel on the Web.url"),
               "[InternetShortcut]\r\nURL=http://example.com/ornivel/");
   }
@@ -150,14 +187,10 @@ class EndToEnd : public testing::Test {
   void ExpectAsBefore() {
     auto files = Sandbox.Files();
     EXPECT_EQ(files.erase("windows/kipunin.exe"), 1u);
-    // A killed installer cannot remove its private temporary folder, which
-    // it kept empty.
-    for (auto it = files.begin(); it != files.end();)
-      it = it->first.starts_with("tmp/Ornivel") && it->first.ends_with("/") && it->first.find('/', 4) == it->first.size() - 1
-               ? files.erase(it)
-               : std::next(it);
     EXPECT_EQ(files, FilesBefore);
     EXPECT_EQ(Sandbox.Registry(), RegistryBefore);
+    EXPECT_NE(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
+    EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "other.desktop");
   }
 };
 
@@ -201,6 +234,19 @@ TEST_F(EndToEnd, AnInstallerKilledMidCopyIsUndoneToo) {
   const auto copied = fs::file_size(Home() + "ornivel");
   EXPECT_GT(copied, 0u);
   EXPECT_LT(copied, fs::file_size(Build + "/editor/ornivel")) << "killed in the middle of the program";
+  // The installer's next start removes the private folder the killed one
+  // left; a living program's folder stays.
+  const std::string tmp = std::getenv("TMPDIR");
+  ::setenv("TMPDIR", (Sandbox.Root / "tmp").c_str(), 1);
+  const std::string living = Sandbox.Root / "tmp/OrnivelLiving/";
+  fs::create_directories(living);
+  const int lock = ::open((living + "in-use.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  RemoveStalePrivateFolders();
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  ::close(lock);
+  EXPECT_TRUE(fs::exists(living + "in-use.lock"));
+  fs::remove_all(living);
   Uninstall();
   ExpectAsBefore();
 }

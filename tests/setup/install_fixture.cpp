@@ -3,6 +3,8 @@
 
 #include <stdlib.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -72,6 +74,15 @@ bool RunInstaller(const TInstallSandbox& Sandbox, const std::string& Folder) {
   thread.FillInfo();
   RunToEnd(thread);
   return thread.Success;
+}
+
+std::string RunRefused(const TInstallSandbox& Sandbox, const TBoxRecorder& Boxes, const std::string& Folder) {
+  const auto files = Sandbox.Files();
+  const std::string registry = Sandbox.Registry();
+  EXPECT_FALSE(RunInstaller(Sandbox, Folder));
+  EXPECT_EQ(Sandbox.Files(), files);
+  EXPECT_EQ(Sandbox.Registry(), registry);
+  return Boxes.Texts();
 }
 
 void SeedSystem(const TInstallSandbox& Sandbox) {

@@ -36,6 +36,10 @@ void WriteStandardInstallation(const TInstallSandbox& Sandbox, const TInstallati
 // configuration's folder when empty) to its end; its Success.
 bool RunInstaller(const TInstallSandbox& Sandbox, const std::string& Folder = "");
 
+// Runs the install worker as RunInstaller does, expecting it to refuse and
+// to leave every file and key as it was; the texts of its boxes.
+std::string RunRefused(const TInstallSandbox& Sandbox, const TBoxRecorder& Boxes, const std::string& Folder = "");
+
 // What a system holds before the installation: another program's uninstall
 // entry, shared-library count (of shared.so, which it installed too) and
 // association (.xyz and its class xyzfile).

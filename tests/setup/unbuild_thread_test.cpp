@@ -230,3 +230,29 @@ TEST_F(UninstallWorker, SharedFoldersLoseOnlyWhatThisInstallationCounts) {
 
 }  // namespace
 }  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// An information file cut short, in a string or after a whole pair, is
+// refused: nothing is removed, the file itself neither.
+TEST_F(UninstallWorker, ACutInformationFileIsRefusedAndChangesNothing) {
+  Install();
+  const std::string whole = ReadFileToString(Sandbox.Install() + "Uninst.kiu");
+  const TPVPList pairs = ReadPairList(whole);
+  const std::string cuts[] = {whole.substr(0, whole.size() - 3),
+                              setup_writer::PairFileBytes(TPVPList(pairs.begin(), pairs.end() - 1))};
+  for (const std::string& cut : cuts) {
+    WriteStringToFile(Sandbox.Install() + "Uninst.kiu", cut);
+    const auto files = Sandbox.Files();
+    const std::string registry = Sandbox.Registry();
+    Boxes.Boxes.clear();
+    EXPECT_FALSE(Uninstall());
+    EXPECT_EQ(Boxes.Texts(), "Error: File is not a valid install file\n");
+    EXPECT_EQ(Sandbox.Files(), files);
+    EXPECT_EQ(Sandbox.Registry(), registry);
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
