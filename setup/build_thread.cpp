@@ -12,6 +12,7 @@
 #include "ascii_case.h"
 #include "cp1252.h"
 #include "data_files.h"
+#include "desktop_types.h"
 #include "dos_date.h"
 #include "entry_reader.h"
 #include "filestuf.h"
@@ -59,7 +60,13 @@ void TBuildThread::FillInfo() {
   }
   IconsFlag = FlagBit(FindPairValue("Flags", Pairs), 3);
   AppName = FindPairValue("AppName", Pairs);
-  if (InstallDir.empty()) InstallDir = FindPairValue("InstallTo", Pairs);
+  if (InstallDir.empty()) {
+    // "~" is the home of whoever installs, not of whoever packed.
+    InstallDir = Cp1252ToFileName(FindPairValue("InstallTo", Pairs));
+    const char* home = std::getenv("HOME");
+    if ((InstallDir == "~" || InstallDir.starts_with("~/")) && home && *home)
+      InstallDir = std::string(home) + InstallDir.substr(1);
+  }
   if (!InstallDir.empty()) InstallDir = WithSlash(InstallDir);
   Picture = FindPairValue("Picture", Pairs);
   CommandLine = FindPairValue("CommandLine", Pairs);
@@ -100,6 +107,7 @@ void TBuildThread::PerformInstall() {
   emit ProgressMaximumChanged(count * kDataFileSteps);
   emit Label2Changed("Copying files ...");
   CopyFiles();
+  for (const auto& [type, icon] : TypeIcons_) InstallTypeIcon(type, icon);
   const std::string temp = PrivateTempFolder();
   if (!temp.empty() && LowerAZ(SourceDir) == LowerAZ(temp))
     for (const char* name : {"Setup.zxe", "kipunin.zxe", "kipunin.exe", "main.kc2", "license.txt"})

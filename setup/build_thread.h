@@ -76,6 +76,7 @@ class TBuildThread : public TSetupWorker {
     // default applications they had ("MimeDefaults" of "Uninst.kiu").
     std::vector<std::string> OpenedTypes;
     std::string MimeDefaults;
+    std::string ProgramIcon;  // the icon of the first of those types
   };
   // EConfigError for anything that would not install as it stands.
   TPlan CheckConfiguration();
@@ -99,6 +100,9 @@ class TBuildThread : public TSetupWorker {
   bool Failed_ = false;  // a reported failure: the job is not whole
   bool Whole_ = true;    // the configuration was read to its last byte
   std::set<std::string> Runnable_;  // listed files that are programs or scripts
+  // The desktop's file types and their icon files, given to the icon theme
+  // once the files are in place.
+  std::vector<std::pair<std::string, std::string>> TypeIcons_;
   int Position_ = 0;
 };
 

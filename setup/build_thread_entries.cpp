@@ -122,6 +122,7 @@ TBuildThread::TPlan TBuildThread::CheckConfiguration() {
         const std::string type = MimeTypeOf(association);
         std::string before = DefaultApplication(type);
         if (before == id) before = MimeDefaultOf(FindPairValue(kMimeDefaults, earlier), type);
+        if (plan.OpenedTypes.empty()) plan.ProgramIcon = PathStrSub(association.Icon, p);
         plan.OpenedTypes.push_back(type);
         plan.MimeDefaults += type + "|" + before + "\n";
       }
@@ -262,6 +263,8 @@ void TBuildThread::WriteAssociations(const TPlan& Plan) {
     Need(reg.WriteString("", icon), cls + "\\DefaultIcon");
     reg.CloseKey();
     RegisterMimeType(association, "");
+    if (!association.Icon.empty())
+      TypeIcons_.emplace_back(MimeTypeOf(association), PathStrSub(association.Icon, PlaceholdersFor(InstallDir)));
   }
 }
 
@@ -282,6 +285,7 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
   program.Target = CommandLine;
   program.ShowCommand = SW_SHOW;
   program.MimeTypes = Plan.OpenedTypes;
+  program.IconLocation.Path = Plan.ProgramIcon;
   link(CreateShortcut(main, program) == 1, main);
   for (const std::string& type : Plan.OpenedTypes) SetDefaultApplication(type, DesktopFileId(DesktopFileName(main)));
   const std::string uninstaller = WindowsFolder() + kUninstallerName, info = InstallDir + kUninstallFileName;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <algorithm>
 #include <cstdlib>
@@ -52,7 +53,8 @@ void UpdateDatabase() {
 
 std::string MimeAppsList() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string folder = config && *config ? config : std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/.config";
+  const char* home = std::getenv("HOME");
+  std::string folder = config && *config ? config : std::string(home && *home ? home : "/tmp") + "/.config";
   if (folder.back() != '/') folder += '/';
   return folder + "mimeapps.list";
 }
@@ -106,6 +108,40 @@ void UnregisterMimeType(const TAssociation& Association) {
     fs::remove_all(MimeFolder(), error);
   else
     UpdateDatabase();
+}
+
+namespace {
+
+std::string IconName(std::string Type) {
+  std::replace(Type.begin(), Type.end(), '/', '-');
+  return Type;
+}
+
+std::string IconsFolder() { return DataHomeFolder() + "icons/"; }
+
+}  // namespace
+
+bool InstallTypeIcon(const std::string& Type, const std::string& IconFile) {
+  QImageReader reader(QFile::decodeName(QByteArray::fromStdString(IconFile)));
+  const QSize size = reader.size();
+  if (reader.format() != "png" || size.isEmpty() || size.width() != size.height()) return false;
+  const std::string folder =
+      IconsFolder() + "hicolor/" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + "/mimetypes/";
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return fs::copy_file(IconFile, folder + IconName(Type) + ".png", fs::copy_options::overwrite_existing, error);
+}
+
+void RemoveTypeIcon(const std::string& Type) {
+  const std::string theme = IconsFolder() + "hicolor/";
+  std::error_code error;
+  for (const auto& size : fs::directory_iterator(theme, error)) {
+    const fs::path folder = size.path() / "mimetypes";
+    if (!fs::remove(folder / (IconName(Type) + ".png"), error)) continue;
+    // The folders made for it go when nothing else is in them.
+    for (fs::path empty = folder; empty.string().size() >= IconsFolder().size() - 1; empty = empty.parent_path())
+      if (!fs::is_empty(empty, error) || !fs::remove(empty, error)) break;
+  }
 }
 
 std::string DesktopFileId(const std::string& DesktopFile) {

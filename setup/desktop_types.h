@@ -22,6 +22,13 @@ bool RegisterMimeType(const TAssociation& Association, const std::string& IconNa
 // package any more is removed whole, as it holds nothing else.
 void UnregisterMimeType(const TAssociation& Association);
 
+// Puts IconFile (a square picture) into the user's hicolor icon theme under
+// the type's icon name ("application-x-ornivel-document"), which the desktop
+// shows for the type's files; false when it is no such picture.
+bool InstallTypeIcon(const std::string& Type, const std::string& IconFile);
+// Removes it again, with the theme's folders left empty.
+void RemoveTypeIcon(const std::string& Type);
+
 // The desktop-file id of a desktop entry below $XDG_DATA_HOME/applications/
 // ("Ornivel/Ornivel.desktop" is "Ornivel-Ornivel.desktop"); empty for a
 // file elsewhere.

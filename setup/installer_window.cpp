@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -219,6 +220,19 @@ void TForm1::FormShow() {
   Image1->setGeometry(0, 0, screen.width(), screen.height());
   weblink->move(screen.width() - weblink->width() - 8, screen.height() - weblink->height() - 8);
   Label3->move(weblink->x() - Label3->width(), weblink->y());
+}
+
+void TForm1::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    const std::pair<QFrame*, QPushButton*> cancels[] = {
+        {StartPanel, Button1}, {licpanel, Button3}, {FolderPanel, foQuit}, {Filepanel, fiStop}};
+    for (const auto& [panel, button] : cancels)
+      if (panel->isVisible()) {
+        button->click();
+        return;
+      }
+  }
+  QWidget::keyPressEvent(Event);
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {

@@ -111,13 +111,15 @@ bool TUnbuildThread::RemoveSystemEntries() {
     if (cls != ext) GiveBackKey(classes, cls, installation);
     GiveBackKey(classes, ext, installation);
     UnregisterMimeType(association);
+    RemoveTypeIcon(MimeTypeOf(association));
   }
   // The default applications come back while the program is still theirs.
   if (IconsFlag && !GetProgramsFolder().empty()) {
     const std::string id = MainShortcutId(GetProgramsFolder(), group, AppName);
     for (const std::string& line : SplitLines(FindPairValue(kMimeDefaults, Pairs))) {
       const std::string type = line.substr(0, line.find('|'));
-      if (!type.empty() && DefaultApplication(type) == id) SetDefaultApplication(type, MimeDefaultOf(FindPairValue(kMimeDefaults, Pairs), type));
+      if (!type.empty() && DefaultApplication(type) == id)
+        SetDefaultApplication(type, MimeDefaultOf(FindPairValue(kMimeDefaults, Pairs), type));
     }
   }
   CheckGate();

@@ -97,7 +97,7 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
   const std::string group = Sandbox.Programs() + "Ornivel/";
   for (const char* link : {"Ornivel.desktop", "Uninstall.desktop", "Readme.desktop"})
     EXPECT_TRUE(DesktopFileValidateAccepts(group + link)) << link;
-  EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find("Exec=" + i + "ornivel %f\nPath=" + i + "\nMimeType=application/x-xyz-document;\n"), std::string::npos);
+  EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find("Exec=" + i + "ornivel %f\nPath=" + i + "\nIcon=" + i + "ornivel\nMimeType=application/x-xyz-document;\n"), std::string::npos);
   EXPECT_NE(ReadFileToString(group + "Uninstall.desktop").find("Exec=" + windows + "kipunin.exe " + i + "Uninst.kiu\n"),
             std::string::npos)
       << ReadFileToString(group + "Uninstall.desktop");

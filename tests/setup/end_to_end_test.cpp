@@ -111,6 +111,7 @@ class EndToEnd : public testing::Test {
     form.show();
     QTest::mouseClick(form.stButton1, Qt::LeftButton);
     EXPECT_EQ(form.foFolder->text().toStdString(), Home());
+    EXPECT_EQ(form.liLicense->toPlainText().toStdString(), ReadFileToString(ORNIVEL_SOURCE_DIR "/LICENSE"));
     QTest::mouseClick(form.liAgree, Qt::LeftButton);
     QTest::mouseClick(form.foContinue, Qt::LeftButton);
     ASSERT_TRUE(form.GroupPanel->isVisible()) << Boxes.Texts();
@@ -128,6 +129,10 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(::access((i + "ornivel").c_str(), X_OK), 0);
     EXPECT_EQ(FileDosDateTime(i + "ornivel"), FileDosDateTime(program));
     EXPECT_EQ(ReadFileToString(i + "doc/README.md"), ReadFileToString(ORNIVEL_SOURCE_DIR "/README.md"));
+    EXPECT_EQ(ReadFileToString(i + "doc/LICENSE"), ReadFileToString(ORNIVEL_SOURCE_DIR "/LICENSE"));
+    // The help lies beside the program, where F1 opens it.
+    EXPECT_EQ(ReadFileToString(i + "ornivel-help.html"),
+              ReadFileToString(ORNIVEL_SOURCE_DIR "/editor/help/ornivel-help.html"));
     EXPECT_EQ(ReadFileToString(s + "ornivel.png"), installer_pack::PackIcon());
     EXPECT_EQ(Checksum(ReadFileToString(w + "kipunin.exe")), Checksum(ReadFileToString(Build + "/setup/kipunin")));
     EXPECT_EQ(::access((w + "kipunin.exe").c_str(), X_OK), 0);
@@ -155,8 +160,13 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
     EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "Ornivel-Ornivel.desktop");
     const std::string group = Sandbox.Programs() + "Ornivel/";
-    EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find(std::string("\nMimeType=") + kOvdType + ";\n"),
+    // The program's entry opens the type and shows its icon, which the
+    // desktop's icon theme has for the type too.
+    EXPECT_NE(ReadFileToString(group + "Ornivel.desktop")
+                  .find("\nIcon=" + s + "ornivel.png\nMimeType=" + kOvdType + ";\n"),
               std::string::npos);
+    EXPECT_EQ(ReadFileToString(Sandbox.Root / "data/icons/hicolor/48x48/mimetypes/application-x-ornivel-document.png"),
+              installer_pack::PackIcon());
     for (const char* entry : {"Ornivel.desktop", "Uninstall.desktop", "Read Me.desktop"})
       EXPECT_TRUE(DesktopFileValidateAccepts(group + entry)) << entry;
     // The read-me is a document: its link opens it, it does not run it.
@@ -165,6 +175,26 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(ReadFileToString(group + "Ornivel.desktop").find("Type=Application\n"), 16u);
     EXPECT_EQ(ReadFileToString(group + "Ornivel on the Web.url"),
               "[InternetShortcut]\r\nURL=http://example.com/ornivel/");
+  }
+
+  // Starts the installed editor, as a user would, until it has made its
+  // folders, then ends it. Its caches and temporary files go outside the
+  // machine looked at (and the shared temporary folder).
+  void StartTheEditor() {
+    const TTempFolder outside;
+    fs::create_directories(outside / "tmp");
+    const std::string documents = Sandbox.Root / "home/Documents/Ornivel/Saved SVG Documents";
+    const std::string command = "XDG_CACHE_HOME=" + outside / "cache" + " TMPDIR=" + outside / "tmp" +
+                                " QT_QPA_PLATFORM=offscreen exec '" + Home() + "ornivel' >/dev/null 2>&1 & echo $!";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char pid[32] = {};
+    ASSERT_NE(std::fgets(pid, sizeof pid, pipe), nullptr);
+    ::pclose(pipe);
+    for (int i = 0; i < 1200 && !fs::is_directory(documents); ++i) ::usleep(50000);
+    ::kill(std::atoi(pid), SIGKILL);
+    for (int i = 0; i < 200 && ::kill(std::atoi(pid), 0) == 0; ++i) ::usleep(50000);
+    ASSERT_TRUE(fs::is_directory(documents)) << "the editor made its folders";
   }
 
   // kipunin as the uninstall entry starts it.
@@ -187,6 +217,9 @@ class EndToEnd : public testing::Test {
   void ExpectAsBefore() {
     auto files = Sandbox.Files();
     EXPECT_EQ(files.erase("windows/kipunin.exe"), 1u);
+    // The documents' folders the editor made are the user's, not the
+    // installation's.
+    std::erase_if(files, [](const auto& File) { return File.first.starts_with("home/Documents/"); });
     EXPECT_EQ(files, FilesBefore);
     EXPECT_EQ(Sandbox.Registry(), RegistryBefore);
     EXPECT_NE(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
@@ -198,6 +231,7 @@ TEST_F(EndToEnd, InstallsTheEditorAndRemovesItAgain) {
   EXPECT_GT(CountDataFiles(Pack()), 2) << "entries cross data files";
   Install();
   ExpectInstalled();
+  StartTheEditor();
   Uninstall();
   ExpectAsBefore();
 }
