@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   ornivel::ShowBanner();
   ornivel::CreateGradientPresets();
   ornivel::Application.Title = "Ornivel 1.0";
-  ornivel::Application.HelpFile = "Ornivel.hlp";
+  ornivel::Application.HelpFile = "ornivel-help.html";
   ornivel::EnvironmentInfo.UserName = ornivel::SystemUserName();
   int Result = 0;
   {

@@ -56,7 +56,7 @@ struct TPage;
 // The application object's title and help file.
 struct TApplicationInfo {
   std::string Title = "Ornivel 1.0";
-  std::string HelpFile = "Ornivel.hlp";
+  std::string HelpFile = "ornivel-help.html";
 };
 extern TApplicationInfo Application;
 

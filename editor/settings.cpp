@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -32,11 +33,10 @@ std::string PathFromStore(const std::string& Text) { return QFile::encodeName(Cp
 
 std::string NativeFolder(const QString& Folder) { return QFile::encodeName(Folder).toStdString(); }
 
-// Where the "Saved ..." folders go: beside the program when its folder can
-// be written, else under the user's data folder.
-std::string SavedFoldersBase(const std::string& Program) {
-  if (::access(Program.c_str(), W_OK) == 0) return Program;
-  return NativeFolder(UserDataFolder());
+// Where the "Saved ..." folders go: the user's documents folder, never the
+// program's folder, which its uninstaller must be able to remove.
+std::string SavedFoldersBase() {
+  return NativeFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + "/Ornivel/";
 }
 
 std::string BoolText(bool B) { return B ? "True" : "False"; }
@@ -198,7 +198,7 @@ bool ReadValues(TRegistry& Reg, TForm1& F) {
 
 void SetDefaultDirectories(TForm1& F) {
   const std::string Program = NativeFolder(ProgramFolder());
-  const std::string Saved = SavedFoldersBase(Program);
+  const std::string Saved = SavedFoldersBase();
   F.DocumentDir = Saved + "Saved Documents/";
   F.PDFDir = Saved + "Saved PDF Documents/";
   F.SVGDir = Saved + "Saved SVG Documents/";

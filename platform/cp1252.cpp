@@ -1,5 +1,6 @@
 #include "cp1252.h"
 
+#include <QFile>
 #include <QList>
 
 #include "code_page.h"
@@ -23,5 +24,11 @@ std::string QStringToCp1252(const QString& Text, char Replacement) {
   }
   return Result;
 }
+
+std::string FileNameToCp1252(const std::string& Name) {
+  return QStringToCp1252(QFile::decodeName(QByteArray::fromStdString(Name)));
+}
+
+std::string Cp1252ToFileName(const std::string& Text) { return QFile::encodeName(Cp1252ToQString(Text)).toStdString(); }
 
 }  // namespace ornivel

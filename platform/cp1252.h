@@ -16,4 +16,10 @@ QString Cp1252ToQString(const std::string& Text);
 // character (a surrogate pair is one character).
 std::string QStringToCp1252(const QString& Text, char Replacement = '?');
 
+// A file name (the bytes the file system takes) as code page 1252 text, for
+// the registry and for messages, and back. Names are file names everywhere
+// else: converted only where they become text or come back from it.
+std::string FileNameToCp1252(const std::string& Name);
+std::string Cp1252ToFileName(const std::string& Text);
+
 }  // namespace ornivel

@@ -1,6 +1,9 @@
 // Writing desktop entry files.
 #include "desktop_entry.h"
 
+#include <QFile>
+#include <QUrl>
+
 #include "cp1252.h"
 #include "filestuf.h"
 
@@ -52,17 +55,27 @@ std::string DesktopEntryText(const TDesktopEntry& Entry) {
     if (!exec.empty()) exec += ' ';
     exec += ExecArgument(argument);
   }
-  std::string text = "[Desktop Entry]\nType=Application\n";
+  if (!Entry.MimeTypes.empty()) exec += " %f";
+  std::string text = Entry.Document.empty() ? "[Desktop Entry]\nType=Application\n" : "[Desktop Entry]\nType=Link\n";
   const auto key = [&text](const std::string& Key, const std::string& Value) {
-    text += Key + "=" + Escaped(Utf8(Value)) + "\n";
+    text += Key + "=" + Escaped(Value) + "\n";
   };
-  key("Name", Entry.Name);
-  // Exec is a string value too: its quoting is escaped once more.
-  key("Exec", exec);
-  if (!Entry.Path.empty()) key("Path", Entry.Path);
-  if (!Entry.Comment.empty()) key("Comment", Entry.Comment);
+  key("Name", Utf8(Entry.Name));
+  if (!Entry.Document.empty()) {
+    key("URL", QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(Entry.Document))).toEncoded().toStdString());
+  } else {
+    // Exec is a string value too: its quoting is escaped once more.
+    key("Exec", exec);
+    if (!Entry.Path.empty()) key("Path", Entry.Path);
+  }
+  if (!Entry.Comment.empty()) key("Comment", Utf8(Entry.Comment));
   if (!Entry.Icon.empty()) key("Icon", Entry.Icon);
-  for (const auto& [name, value] : Entry.Extra) key(name, value);
+  if (!Entry.MimeTypes.empty()) {
+    std::string types;
+    for (const std::string& type : Entry.MimeTypes) types += type + ";";
+    key("MimeType", types);
+  }
+  for (const auto& [name, value] : Entry.Extra) key(name, Utf8(value));
   return text;
 }
 

@@ -8,18 +8,24 @@
 
 namespace ornivel {
 
-// Texts are code page 1252 (UTF-8 in the file).
+// Name and Comment are code page 1252 text (UTF-8 in the file); Exec, Path
+// and Icon are file names, written as they are.
 struct TDesktopEntry {
   std::string Name;
   std::vector<std::string> Exec;  // the program, then its arguments
   std::string Path;               // working folder; empty: none
   std::string Comment;            // empty: none
   std::string Icon;               // empty: none
+  std::vector<std::string> MimeTypes;  // the file types it opens, given as %f
+  // A file name: the entry is then a link (Type=Link) that opens the
+  // document with its own program, without Exec and Path.
+  std::string Document;
   std::vector<std::pair<std::string, std::string>> Extra;  // "X-..." keys
 };
 
-// The file's text: a "[Desktop Entry]" group of Type=Application and the
-// entry's keys, values escaped and Exec quoted as that format requires.
+// The file's text: a "[Desktop Entry]" group of Type=Application (or
+// Type=Link with the document's URL) and the entry's keys, values escaped and
+// Exec quoted as that format requires.
 std::string DesktopEntryText(const TDesktopEntry& Entry);
 
 // Writes the file (replacing it whole); false when it cannot be written.

@@ -7,7 +7,13 @@
 
 namespace ornivel {
 
-// The folder, ending in "/"; empty when it cannot be made.
+// The folder, ending in "/"; empty when it cannot be made. The program holds
+// a lock file in it while it lives.
 const std::string& PrivateTempFolder();
+
+// Removes, with what they hold, the private folders in $TMPDIR that programs
+// killed before they could remove them have left: those whose lock file
+// nobody holds.
+void RemoveStalePrivateFolders();
 
 }  // namespace ornivel

@@ -302,7 +302,14 @@ std::optional<TRegValue> ParseData(const std::string& D) {
   return std::nullopt;
 }
 
-std::optional<TKeyNode> ParseHive(const std::string& Text, TRootKey R) {
+// A hive as far as it can be read: the lines that cannot be read (and the
+// values of a key whose line cannot be read) are left out and listed.
+struct TParsedHive {
+  TKeyNode Root;
+  std::vector<std::string> Dropped;
+};
+
+TParsedHive ParseHive(const std::string& Text, TRootKey R) {
   std::vector<std::string> Lines;
   {
     std::size_t Start = Text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -313,52 +320,63 @@ std::optional<TKeyNode> ParseHive(const std::string& Text, TRootKey R) {
       Start = End + 1;
     }
   }
-  if (Lines.empty() || Lines[0] != "REGEDIT4") return std::nullopt;
-  TKeyNode Root;
+  TParsedHive Hive;
+  TKeyNode& Root = Hive.Root;
   TKeyNode* Current = nullptr;
   const std::string RootName = RootKeyName(R);
+  const auto Section = [&](const std::string& Line) -> TKeyNode* {
+    if (Line.back() != ']') return nullptr;
+    const auto Path = Utf8ToCp1252(Line.substr(1, Line.size() - 2));
+    if (!Path) return nullptr;
+    if (!SameName(Path->substr(0, RootName.size()), RootName)) return nullptr;
+    const std::string Rest = Path->substr(RootName.size());
+    if (!Rest.empty() && Rest[0] != '\\') return nullptr;
+    const auto Names = SplitKeyPath(Rest.empty() ? Rest : Rest.substr(1));
+    if (!Names) return nullptr;
+    TKeyNode* Node = &Root;
+    for (const std::string& Name : *Names) Node = &Node->ChildOrNew(Name);
+    return Node;
+  };
+  if (Lines.empty() || Lines[0] != "REGEDIT4") Hive.Dropped.push_back(Lines.empty() ? "(an empty file)" : Lines[0]);
   for (std::size_t n = 1; n < Lines.size(); ++n) {
-    std::string Line = Lines[n];
+    const std::string Line = Lines[n];
     if (Line.empty() || Line[0] == ';') continue;
     if (Line[0] == '[') {
-      if (Line.back() != ']') return std::nullopt;
-      const auto Path = Utf8ToCp1252(Line.substr(1, Line.size() - 2));
-      if (!Path) return std::nullopt;
-      if (!SameName(Path->substr(0, RootName.size()), RootName)) return std::nullopt;
-      const std::string Rest = Path->substr(RootName.size());
-      if (!Rest.empty() && Rest[0] != '\\') return std::nullopt;
-      const auto Names = SplitKeyPath(Rest.empty() ? Rest : Rest.substr(1));
-      if (!Names) return std::nullopt;
-      Current = &Root;
-      for (const std::string& Name : *Names) Current = &Current->ChildOrNew(Name);
+      // The values below a key that cannot be read have no key to go to.
+      Current = Section(Line);
+      if (!Current) Hive.Dropped.push_back(Line);
       continue;
     }
-    if (!Current) return std::nullopt;
     std::string Name;
     std::size_t i = 0;
+    bool Read = Current != nullptr;
     if (Line[0] == '@') {
       i = 1;
     } else {
       const auto Quoted = ParseQuoted(Line, i);
-      if (!Quoted) return std::nullopt;
-      const auto Bytes = Utf8ToCp1252(*Quoted);
-      if (!Bytes || Bytes->empty() || HasControl(*Bytes)) return std::nullopt;
-      Name = *Bytes;
+      const auto Bytes = Quoted ? Utf8ToCp1252(*Quoted) : std::nullopt;
+      Read = Read && Bytes && !Bytes->empty() && !HasControl(*Bytes);
+      if (Read) Name = *Bytes;
     }
-    if (i >= Line.size() || Line[i] != '=') return std::nullopt;
-    std::string Data = Line.substr(i + 1);
+    Read = Read && i < Line.size() && Line[i] == '=';
+    std::string Data = Read ? Line.substr(i + 1) : std::string();
+    std::string Whole = Line;
+    // A binary value goes on over the lines ending in "\".
     if (Data.starts_with("hex")) {
-      while (!Data.empty() && Data.back() == '\\') {
+      while (!Data.empty() && Data.back() == '\\' && n + 1 < Lines.size()) {
         Data.pop_back();
-        if (++n >= Lines.size()) return std::nullopt;
-        Data += Lines[n];
+        Data += Lines[++n];
+        Whole += " " + Lines[n];
       }
     }
-    const auto Value = ParseData(Data);
-    if (!Value) return std::nullopt;
+    const auto Value = Read ? ParseData(Data) : std::nullopt;
+    if (!Value) {
+      Hive.Dropped.push_back(Whole);
+      continue;
+    }
     Current->SetValue(Name, *Value);
   }
-  return Root;
+  return Hive;
 }
 
 // ---------------------------------------------------------------- files
@@ -498,32 +516,42 @@ bool NeedsSeed(TRootKey R, TKeyNode& Root) {
   return !Node || !Node->Value("Programs");
 }
 
-// Reads the hive. A file that cannot be parsed is moved aside under the lock
-// (unless another program mended it meanwhile) and the hive starts empty.
-TKeyNode LoadRaw(TRootKey R) {
-  const std::string Path = HivePath(R);
-  std::string Text;
-  switch (ReadWholeFile(Path, Text)) {
-    case TReadResult::Missing:
-    case TReadResult::Failed:
-      return {};
-    case TReadResult::Read:
-      break;
-  }
-  if (auto Tree = ParseHive(Text, R)) return std::move(*Tree);
-  THiveLock Lock(Path);
-  if (ReadWholeFile(Path, Text) != TReadResult::Read) return {};
-  if (auto Tree = ParseHive(Text, R)) return std::move(*Tree);
+// Keeps the damaged file as NAME.reg.bad-N (the first N free) and puts the
+// part of it that could be read in its place, so that the damage is kept
+// aside once and readers never see the hive missing meanwhile.
+void SetAside(const std::string& Path, const std::string& Text, const TParsedHive& Hive, TRootKey R) {
   std::string Aside;
   for (int N = 1;; ++N) {
     Aside = Path + ".bad-" + std::to_string(N);
     if (!std::filesystem::exists(Aside)) break;
   }
-  if (::rename(Path.c_str(), Aside.c_str()) == 0) {
-    Notify("The registry file " + Path + " is damaged. It was kept as " + Aside +
-           " and an empty one is used in its place.");
+  if (::link(Path.c_str(), Aside.c_str()) != 0 && !ReplaceFile(Aside, Text)) return;
+  if (!ReplaceFile(Path, HiveText(Hive.Root, R))) return;
+  std::string Lines;
+  for (const std::string& Line : Hive.Dropped) Lines += "\n  " + Line;
+  Notify("The registry file " + Path + " is damaged. It was kept as " + Aside +
+         "; these lines could not be read and were left out:" + Lines);
+}
+
+// Reads the hive. A damaged file is set aside under the lock (unless another
+// program mended it meanwhile), keeping what could be read. Locked: this
+// program holds the hive's lock already (a second flock of the same file
+// from here would wait for itself).
+TKeyNode LoadRaw(TRootKey R, bool Locked = false) {
+  const std::string Path = HivePath(R);
+  std::string Text;
+  if (ReadWholeFile(Path, Text) != TReadResult::Read) return {};
+  TParsedHive Hive = ParseHive(Text, R);
+  if (Hive.Dropped.empty()) return std::move(Hive.Root);
+  std::optional<THiveLock> Lock;
+  if (!Locked) {
+    Lock.emplace(Path);
+    if (ReadWholeFile(Path, Text) != TReadResult::Read) return {};
+    Hive = ParseHive(Text, R);
+    if (Hive.Dropped.empty()) return std::move(Hive.Root);
   }
-  return {};
+  SetAside(Path, Text, Hive, R);
+  return std::move(Hive.Root);
 }
 
 // Runs Change on the hive under the lock and stores the result when Change
@@ -533,7 +561,7 @@ bool ChangeHive(TRootKey R, const std::function<bool(TKeyNode&)>& Change) {
   const std::string Path = HivePath(R);
   THiveLock Lock(Path);
   if (!Lock.Held()) return false;
-  TKeyNode Root = LoadRaw(R);
+  TKeyNode Root = LoadRaw(R, true);
   const bool Seeded = R == TRootKey::CurrentUser && SeedProgramsFolder(Root);
   const bool Changed = Change(Root);
   if (!Changed && !Seeded) return false;

@@ -5,7 +5,8 @@
 // $ORNIVEL_REGISTRY_DIR (default $XDG_CONFIG_HOME/Ornivel/registry/, and
 // ~/.config when XDG_CONFIG_HOME is unset). Every change is written through at
 // once under an flock on NAME.reg.lock: re-read, change, temporary file, fsync,
-// rename; a file that cannot be parsed is moved aside as NAME.reg.bad-N.
+// rename. A damaged file is kept aside as NAME.reg.bad-N, once, and the hive
+// goes on with every line that could be read.
 //
 // Names and values are code page 1252 bytes (UTF-8 in the file). Key paths use
 // "\" between names; key and value names compare without regard to letter case
@@ -44,8 +45,8 @@ std::string RegistryFolder();
 // The hive file of a root key.
 std::string HivePath(TRootKey Root);
 
-// Called once for each damaged hive that was moved aside, with a sentence to
-// show the user. The default writes it to the standard error stream; null
+// Called once for each damaged hive that was set aside, with a sentence to
+// show the user naming the lines that were left out. The default writes it to the standard error stream; null
 // puts the default back.
 using TRegistryNotifier = std::function<void(const std::string& Message)>;
 void SetRegistryNotifier(TRegistryNotifier Notifier);

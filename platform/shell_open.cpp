@@ -72,7 +72,7 @@ QString UserDataFolder() {
 }
 
 QString HelpFilePath() {
-  return HelpFileOverride().isEmpty() ? ProgramFolder() + QStringLiteral("Ornivel.hlp") : HelpFileOverride();
+  return HelpFileOverride().isEmpty() ? ProgramFolder() + QStringLiteral("ornivel-help.html") : HelpFileOverride();
 }
 
 void SetHelpFile(const QString& Path) { HelpFileOverride() = Path; }

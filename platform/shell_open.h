@@ -25,7 +25,8 @@ QString ProgramFolder();
 // $XDG_DATA_HOME/Ornivel/, by default ~/.local/share/Ornivel/.
 QString UserDataFolder();
 
-// "Ornivel.hlp" in the program's folder, unless SetHelpFile named another.
+// The help, "ornivel-help.html" in the program's folder (an HTML document
+// with an anchor "topic-N" per help topic), unless SetHelpFile named another.
 QString HelpFilePath();
 // Empty: the program's own help file again (tests name a file of their own).
 void SetHelpFile(const QString& Path);

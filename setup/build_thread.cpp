@@ -12,9 +12,11 @@
 #include "ascii_case.h"
 #include "cp1252.h"
 #include "data_files.h"
+#include "desktop_types.h"
 #include "dos_date.h"
 #include "entry_reader.h"
 #include "filestuf.h"
+#include "installation_records.h"
 #include "private_temp.h"
 #include "uninstall_info.h"
 #include "unscramble.h"
@@ -52,11 +54,19 @@ void TBuildThread::FillInfo() {
   if (Pairs.empty()) {
     const std::string file = SourceDir + kConfigFileName;
     if (::access(file.c_str(), R_OK) != 0) throw EInOutError("Could not open Main.kc2");
-    Pairs = ReadPairList(Unscramble(ReadFileToString(file), kConfigStartValue));
+    const std::string bytes = Unscramble(ReadFileToString(file), kConfigStartValue);
+    Pairs = ReadPairList(bytes);
+    Whole_ = FillsPairFile(Pairs, bytes.size());
   }
   IconsFlag = FlagBit(FindPairValue("Flags", Pairs), 3);
   AppName = FindPairValue("AppName", Pairs);
-  if (InstallDir.empty()) InstallDir = FindPairValue("InstallTo", Pairs);
+  if (InstallDir.empty()) {
+    // "~" is the home of whoever installs, not of whoever packed.
+    InstallDir = Cp1252ToFileName(FindPairValue("InstallTo", Pairs));
+    const char* home = std::getenv("HOME");
+    if ((InstallDir == "~" || InstallDir.starts_with("~/")) && home && *home)
+      InstallDir = std::string(home) + InstallDir.substr(1);
+  }
   if (!InstallDir.empty()) InstallDir = WithSlash(InstallDir);
   Picture = FindPairValue("Picture", Pairs);
   CommandLine = FindPairValue("CommandLine", Pairs);
@@ -65,7 +75,9 @@ void TBuildThread::FillInfo() {
   LicenseText = FindPairValue("License", Pairs);
 }
 
-void TBuildThread::StrSub(std::string& S) const { S = ornivel::StrSub(S, PlaceholdersFor(InstallDir)); }
+void TBuildThread::StrSub(std::string& S) const { S = TextStrSub(S, PlaceholdersFor(InstallDir)); }
+
+void TBuildThread::PathSub(std::string& S) const { S = PathStrSub(S, PlaceholdersFor(InstallDir)); }
 
 void TBuildThread::SetStatus(const std::string& Text) { emit FilenameChanged(Cp1252ToQString(Text)); }
 
@@ -95,12 +107,25 @@ void TBuildThread::PerformInstall() {
   emit ProgressMaximumChanged(count * kDataFileSteps);
   emit Label2Changed("Copying files ...");
   CopyFiles();
+  for (const auto& [type, icon] : TypeIcons_) InstallTypeIcon(type, icon);
   const std::string temp = PrivateTempFolder();
   if (!temp.empty() && LowerAZ(SourceDir) == LowerAZ(temp))
     for (const char* name : {"Setup.zxe", "kipunin.zxe", "kipunin.exe", "main.kc2", "license.txt"})
       ::unlink((temp + name).c_str());
   if (!StagingFileName().empty()) ::unlink(StagingFileName().c_str());
   Success = !Failed_;
+}
+
+void TBuildThread::CheckDataFiles() {
+  TEntryReader reader(SourceDir, CountDataFiles(SourceDir), [this](const std::string& Text) { SetStatus(Text); });
+  for (std::size_t n = 0; n < FileList.size(); ++n) {
+    CheckGate();
+    if (!reader.NextEntry()) throw EDataFileError(CountDataFiles(SourceDir) + 1);
+    if (IsRunnable(reader.ReadBlock())) Runnable_.insert(FileList[n].Path);
+    while (!reader.ReadBlock().empty()) {
+    }
+  }
+  reader.Finish();
 }
 
 void TBuildThread::CopyFiles() {
@@ -129,7 +154,7 @@ void TBuildThread::CopyFiles() {
 
 void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& Step) {
   int handle = ::open(File.Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (handle < 0) Warn("Could not create file " + File.Path);
+  if (handle < 0) Warn("Could not create file " + FileNameToCp1252(File.Path));
   bool first = true;
   try {
     for (;;) {
@@ -142,7 +167,7 @@ void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& St
           ::close(handle);
           handle = -1;
           ::unlink(File.Path.c_str());
-          Warn("Could not write file " + File.Path);
+          Warn("Could not write file " + FileNameToCp1252(File.Path));
         }
       }
       first = false;
@@ -159,6 +184,9 @@ void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& St
   if (handle < 0) return;
   if (File.Date != 0) SetFileDosDateTime(handle, File.Date);
   ::close(handle);
+  // Counted once the file is in place (and listed in "Uninst.kiu"), and once
+  // per installation folder however often it is installed there.
+  if (File.SharedDll) RaiseSharedCount(FileNameToCp1252(File.Path), InstallationName(InstallDir));
   if (File.SelfRegister) RegisterLibrary(File.Path);
 }
 

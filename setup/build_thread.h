@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ class TBuildThread : public TSetupWorker {
   // Reads the configuration (in the calling thread) when it is not read yet
   // and sets the shared texts. EInOutError "Could not open Main.kc2".
   void FillInfo();
-  // Expands "$i", "$w" and "$s" in S.
+  // Expands "$i", "$w" and "$s" in S, a registry value's text.
   void StrSub(std::string& S) const;
+  // The same for a path of the configuration, which becomes a file name.
+  void PathSub(std::string& S) const;
 
   // The job: AddSystemEntries, then the copy, then the clean-up.
   void PerformInstall();
@@ -69,6 +72,11 @@ class TBuildThread : public TSetupWorker {
     std::vector<TIconLine> Icons;
     std::string UninstallKey;
     std::uint32_t UninstallDate = 0;
+    // The desktop's file types the main shortcut's program opens, and the
+    // default applications they had ("MimeDefaults" of "Uninst.kiu").
+    std::vector<std::string> OpenedTypes;
+    std::string MimeDefaults;
+    std::string ProgramIcon;  // the icon of the first of those types
   };
   // EConfigError for anything that would not install as it stands.
   TPlan CheckConfiguration();
@@ -84,7 +92,17 @@ class TBuildThread : public TSetupWorker {
   void SetStatus(const std::string& Text);
   void SetPosition(int Position);
 
+  // Reads every listed file's entry out of the data files, so that damaged
+  // data is found before anything is changed. EDataFileError, or the
+  // container's error.
+  void CheckDataFiles();
+
   bool Failed_ = false;  // a reported failure: the job is not whole
+  bool Whole_ = true;    // the configuration was read to its last byte
+  std::set<std::string> Runnable_;  // listed files that are programs or scripts
+  // The desktop's file types and their icon files, given to the icon theme
+  // once the files are in place.
+  std::vector<std::pair<std::string, std::string>> TypeIcons_;
   int Position_ = 0;
 };
 

@@ -1,13 +1,19 @@
 // The installer's worker: checking the configuration and applying it to the
 // folders, the registry and the Start menu.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "build_thread.h"
 #include "compressed_file.h"
+#include "cp1252.h"
+#include "data_files.h"
+#include "desktop_types.h"
 #include "dos_date.h"
 #include "filestuf.h"
+#include "installation_records.h"
 #include "path_checks.h"
 #include "private_temp.h"
 #include "reg_util.h"
@@ -37,6 +43,28 @@ void Need(bool Done, const std::string& What) {
 
 std::string Quoted(const std::string& S) { return "\"" + S + "\""; }
 
+// The information file an earlier installation into this folder left.
+TPVPList EarlierPairs(const std::string& InstallDir) {
+  const std::string info = InstallDir + kUninstallFileName;
+  return fs::is_regular_file(info) ? ReadPairList(ReadFileToString(info)) : TPVPList();
+}
+
+// The files it listed: those are its own to replace. Nothing when there was
+// none or its list cannot be read.
+std::set<std::string> EarlierFiles(const std::string& InstallDir, const TPlaceholders& P) {
+  std::set<std::string> files;
+  try {
+    for (const TFile& file : ParseFileList(FindPairValue("Files", EarlierPairs(InstallDir)), P)) files.insert(file.Path);
+  } catch (const std::exception&) {
+  }
+  return files;
+}
+
+bool IsCounted(const std::string& Path) {
+  TRegistry reg(TRootKey::LocalMachine);
+  return reg.OpenKey(std::string("\\") + kSharedDllsKey, false) && reg.ReadInteger(FileNameToCp1252(Path)).value_or(0) > 0;
+}
+
 }  // namespace
 
 TBuildThread::TPlan TBuildThread::CheckConfiguration() {
@@ -47,8 +75,17 @@ TBuildThread::TPlan TBuildThread::CheckConfiguration() {
   if (InstallDir.empty()) throw EConfigError("No installation folder is given");
   InstallDir = WithSlash(fs::absolute(InstallDir).lexically_normal().string());
   const TPlaceholders p = PlaceholdersFor(InstallDir);
-  if (p.InstallDir.empty()) throw EConfigError("Setup cannot install into " + InstallDir);
+  if (p.InstallDir.empty()) throw EConfigError("Setup cannot install into " + FileNameToCp1252(InstallDir));
   FileList = ParseFileList(FindPairValue("Files", Pairs), p);
+  // A file in the way that this installation did not make is another
+  // program's: it is neither replaced nor, later, removed with this one. A
+  // shared library that is counted is there to be shared.
+  const std::set<std::string> earlier = EarlierFiles(InstallDir, p);
+  for (const TFile& file : FileList)
+    if (fs::exists(fs::symlink_status(file.Path)) && !earlier.contains(file.Path) &&
+        !(file.SharedDll && IsCounted(file.Path)))
+      throw EConfigError("Setup will not replace " + FileNameToCp1252(file.Path) +
+                         ", which another program installed. Move it away and run Setup again.");
   if (plan.RegistryFlag) {
     plan.Keys = ParseKeyList(FindPairValue("SoftwareKey", Pairs), FindPairValue("RegKeys", Pairs));
     plan.Values = ParseValueList(FindPairValue("RegValues", Pairs), plan.Keys.size());
@@ -72,8 +109,26 @@ TBuildThread::TPlan TBuildThread::CheckConfiguration() {
       throw EConfigError("The Start menu group cannot be used: " + StartMenuGroup);
     if (GetProgramsFolder().empty()) throw EConfigError("The Start menu's Programs folder is unknown");
     plan.Icons = ParseIcons(FindPairValue("Icons", Pairs));
+    if (plan.RegistryFlag) {
+      // The program of the main shortcut becomes the default for the types
+      // it opens; what they had is kept, also over an earlier installation
+      // into this folder, which made itself the default.
+      const std::string id = MainShortcutId(GetProgramsFolder(), StartMenuGroup, AppName);
+      const TPVPList earlier = EarlierPairs(InstallDir);
+      const std::string program = PathStrSub(CommandLine, p);
+      for (const TAssociation& association : plan.Associations) {
+        const std::vector<std::string> command = SplitCommandLine(PathStrSub(association.Command, p));
+        if (command.empty() || command[0] != program) continue;
+        const std::string type = MimeTypeOf(association);
+        std::string before = DefaultApplication(type);
+        if (before == id) before = MimeDefaultOf(FindPairValue(kMimeDefaults, earlier), type);
+        if (plan.OpenedTypes.empty()) plan.ProgramIcon = PathStrSub(association.Icon, p);
+        plan.OpenedTypes.push_back(type);
+        plan.MimeDefaults += type + "|" + before + "\n";
+      }
+    }
     for (const TIconLine& icon : plan.Icons) {
-      const std::string target = ornivel::StrSub(icon.Target, p);
+      const std::string target = PathStrSub(icon.Target, p);
       if (IsWebTarget(target) && target.find_first_of("\r\n") != std::string::npos)
         throw EConfigError("The address of the shortcut " + icon.Name + " holds a line end");
     }
@@ -83,14 +138,24 @@ TBuildThread::TPlan TBuildThread::CheckConfiguration() {
 
 bool TBuildThread::AddSystemEntries() {
   if (Pairs.empty()) FillInfo();
-  if (FindPairValue("FileType", Pairs) != kConfigFileType) {
+  // A configuration cut short or damaged, or one that lists no file for the
+  // data files it comes with, is not taken for a smaller one.
+  if (FindPairValue("FileType", Pairs) != kConfigFileType || !Whole_) {
     Warn("File is not a valid install file");
     return false;
   }
   TPlan plan;
   try {
     plan = CheckConfiguration();
+    if (FileList.empty() && CountDataFiles(SourceDir) > 0) {
+      Warn("File is not a valid install file");
+      return false;
+    }
+    CheckDataFiles();
   } catch (const EConfigError& error) {
+    Fail(error.what());
+    return false;
+  } catch (const EDataFileError& error) {
     Fail(error.what());
     return false;
   }
@@ -100,19 +165,9 @@ bool TBuildThread::AddSystemEntries() {
     std::error_code error;
     fs::create_directories(folder, error);
     if (!fs::is_directory(folder)) {
-      Warn("Could not create folder " + folder);
+      Warn("Could not create folder " + FileNameToCp1252(folder));
       return false;
     }
-  }
-  // Counted before any file is copied: an installation cut short is then
-  // undone without taking a library another program still counts.
-  bool shared = false;
-  for (const TFile& file : FileList) shared = shared || file.SharedDll;
-  if (shared) {
-    TRegistry reg(TRootKey::LocalMachine);
-    Need(reg.OpenKey(std::string("\\") + kSharedDllsKey, true), kSharedDllsKey);
-    for (const TFile& file : FileList)
-      if (file.SharedDll) Need(reg.WriteInteger(file.Path, reg.ReadInteger(file.Path).value_or(0) + 1), file.Path);
   }
   if (plan.RegistryFlag) {
     TRegistry reg(TRootKey::CurrentUser);
@@ -156,7 +211,7 @@ bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
       ::close(handle);
     }
   }
-  if (!WriteStringToFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup))) {
+  if (!WriteStringToFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup, Plan.MimeDefaults))) {
     Fail("Could not save uninstall information");
     return false;
   }
@@ -164,7 +219,9 @@ bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
   const std::string key = std::string(kUninstallKey) + "\\" + Plan.UninstallKey;
   Need(reg.OpenKey("\\" + key, true), key);
   Need(reg.WriteString("DisplayName", AppName), key);
-  Need(reg.WriteString("UninstallString", Quoted(target) + " " + Quoted(InstallDir + kUninstallFileName)), key);
+  Need(reg.WriteString("UninstallString", Quoted(FileNameToCp1252(target)) + " " +
+                                              Quoted(FileNameToCp1252(InstallDir + kUninstallFileName))),
+       key);
   return true;
 }
 
@@ -183,14 +240,14 @@ void TBuildThread::WriteRegistry(const TPlan& Plan) {
 
 void TBuildThread::WriteAssociations(const TPlan& Plan) {
   TRegistry reg(TRootKey::ClassesRoot);
+  const std::string installation = InstallationName(InstallDir);
   for (const TAssociation& association : Plan.Associations) {
     CheckGate();
     const std::string ext = "." + association.Ext, cls = association.ClassKey();
-    // The keys taken over are kept as they were, once, for the uninstaller
-    // to put back.
-    for (const std::string& key : {ext, cls})
-      if (reg.KeyExists("\\" + key) && !reg.KeyExists("\\Backups\\" + key))
-        MoveKeyTree(reg, key, "Backups\\" + key);
+    // The keys taken over are kept as they were, for this installation's
+    // uninstaller to put back.
+    TakeOverKey(reg, ext, installation);
+    if (cls != ext) TakeOverKey(reg, cls, installation);
     Need(reg.OpenKey("\\" + ext, true), ext);
     if (!association.Description.empty()) {
       Need(reg.WriteString("", cls), ext);
@@ -205,22 +262,32 @@ void TBuildThread::WriteAssociations(const TPlan& Plan) {
     Need(reg.OpenKey("\\" + cls + "\\DefaultIcon", true), cls);
     Need(reg.WriteString("", icon), cls + "\\DefaultIcon");
     reg.CloseKey();
+    RegisterMimeType(association, "");
+    if (!association.Icon.empty())
+      TypeIcons_.emplace_back(MimeTypeOf(association), PathStrSub(association.Icon, PlaceholdersFor(InstallDir)));
   }
 }
 
 bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
   emit Label2Changed("Adding Start Menu items ...");
   SetStatus("Application");
-  const std::string group = GetProgramsFolder() + StartMenuGroup + "/";
+  const std::string group = GetProgramsFolder() + Cp1252ToFileName(StartMenuGroup) + "/";
   std::error_code ignored;
   fs::create_directories(group, ignored);
   bool written = true;
   const auto link = [&](bool Done, const std::string& File) {
-    if (!Done) Warn("Could not create shortcut " + File);
+    if (!Done) Warn("Could not create shortcut " + FileNameToCp1252(File));
     written = written && Done;
   };
-  StrSub(CommandLine);
-  link(CreateShortcutTo(group + AppName + ".lnk", CommandLine) == 1, group + AppName + ".lnk");
+  PathSub(CommandLine);
+  const std::string main = group + Cp1252ToFileName(AppName) + ".lnk";
+  TShortcutInfo program;
+  program.Target = CommandLine;
+  program.ShowCommand = SW_SHOW;
+  program.MimeTypes = Plan.OpenedTypes;
+  program.IconLocation.Path = Plan.ProgramIcon;
+  link(CreateShortcut(main, program) == 1, main);
+  for (const std::string& type : Plan.OpenedTypes) SetDefaultApplication(type, DesktopFileId(DesktopFileName(main)));
   const std::string uninstaller = WindowsFolder() + kUninstallerName, info = InstallDir + kUninstallFileName;
   if (UninstallFlag && Exists(uninstaller) && Exists(info)) {
     TShortcutInfo shortcut;
@@ -231,13 +298,19 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
   }
   for (const TIconLine& icon : Plan.Icons) {
     CheckGate();
-    const std::string base = group + icon.Name;
+    const std::string base = group + Cp1252ToFileName(icon.Name);
     std::string target = icon.Target;
-    StrSub(target);
-    if (IsWebTarget(target))
+    PathSub(target);
+    if (IsWebTarget(target)) {
       link(WriteStringToFile(base + ".url", "[InternetShortcut]\r\nURL=" + target), base + ".url");
-    else
-      link(CreateShortcutTo(base + ".lnk", target) == 1, base + ".lnk");
+    } else {
+      // A document (a file that is no program) is opened, not started.
+      TShortcutInfo document;
+      document.Target = target;
+      document.ShowCommand = SW_SHOW;
+      document.Document = !Runnable_.contains(target) && ::access(target.c_str(), X_OK) != 0;
+      link(CreateShortcut(base + ".lnk", document) == 1, base + ".lnk");
+    }
   }
   return written;
 }

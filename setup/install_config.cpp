@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ascii_case.h"
+#include "cp1252.h"
 #include "dos_date.h"
 #include "path_checks.h"
 #include "system_folders.h"
@@ -53,6 +54,14 @@ std::string StrSub(const std::string& S, const TPlaceholders& P) {
   return result;
 }
 
+TPlaceholders AsText(const TPlaceholders& P) {
+  return {FileNameToCp1252(P.InstallDir), FileNameToCp1252(P.WindowsDir), FileNameToCp1252(P.SystemDir)};
+}
+
+std::string PathStrSub(const std::string& S, const TPlaceholders& P) { return StrSub(Cp1252ToFileName(S), P); }
+
+std::string TextStrSub(const std::string& S, const TPlaceholders& P) { return StrSub(S, AsText(P)); }
+
 std::vector<std::string> SplitFields(const std::string& Line) {
   std::vector<std::string> fields;
   std::size_t start = 0;
@@ -96,12 +105,12 @@ TFileList ParseFileList(const std::string& Files, const TPlaceholders& P) {
   for (const std::string& line : SplitLines(Files)) {
     const std::vector<std::string> fields = SplitFields(line);
     const std::string source = Field(fields, 0);
-    const std::string name = source.substr(source.find_last_of("\\/:") + 1);
+    const std::string name = Cp1252ToFileName(source.substr(source.find_last_of("\\/:") + 1));
     std::string destination = Field(fields, 1);
     if (destination.empty()) throw EConfigError("A file of the list has no destination: " + source);
     const std::string lower = LowerAZ(destination);
     if (lower == "$i" || lower == "$w" || lower == "$s") destination += '/';
-    destination = StrSub(destination, P);
+    destination = PathStrSub(destination, P);
     if (destination.back() == '/') {
       if (!IsPlainFileName(name)) throw EConfigError("A file of the list has no plain name: " + source);
       destination += name;

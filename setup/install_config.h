@@ -44,6 +44,17 @@ TPlaceholders PlaceholdersFor(const std::string& InstallDir);
 // folder, in one pass: what a replacement puts in is not looked at again.
 std::string StrSub(const std::string& S, const TPlaceholders& P);
 
+// Paths are file names (the bytes the file system takes) and the lists are
+// code page 1252 text: a list's path becomes a file name before its
+// placeholders are expanded, and a path written into the registry becomes
+// text.
+// The placeholders as code page 1252 text.
+TPlaceholders AsText(const TPlaceholders& P);
+// A path of a list, as a file name with its placeholders expanded.
+std::string PathStrSub(const std::string& S, const TPlaceholders& P);
+// A registry value of a list, its placeholders expanded as text.
+std::string TextStrSub(const std::string& S, const TPlaceholders& P);
+
 // Fields of a list line, split at "|".
 std::vector<std::string> SplitFields(const std::string& Line);
 // The lines of Text, each ending with LF (the LF removed). A last line

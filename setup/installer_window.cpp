@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -166,6 +167,8 @@ void TForm1::ShowPanel(QFrame* Panel) {
 }
 
 void TForm1::FormCreate(const std::string& Argument) {
+  // What runs killed before left in the temporary folder goes first.
+  RemoveStalePrivateFolders();
   SourceDir = Argument.empty() ? QFile::encodeName(ProgramFolder()).toStdString() : Argument;
   if (!fs::is_regular_file(SourceDir + kConfigFileName)) {
     ShowError("Cannot find configuration file.\nSetup cannot continue.", "Error");
@@ -217,6 +220,19 @@ void TForm1::FormShow() {
   Image1->setGeometry(0, 0, screen.width(), screen.height());
   weblink->move(screen.width() - weblink->width() - 8, screen.height() - weblink->height() - 8);
   Label3->move(weblink->x() - Label3->width(), weblink->y());
+}
+
+void TForm1::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    const std::pair<QFrame*, QPushButton*> cancels[] = {
+        {StartPanel, Button1}, {licpanel, Button3}, {FolderPanel, foQuit}, {Filepanel, fiStop}};
+    for (const auto& [panel, button] : cancels)
+      if (panel->isVisible()) {
+        button->click();
+        return;
+      }
+  }
+  QWidget::keyPressEvent(Event);
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
@@ -288,8 +304,8 @@ void TForm1::foContinueClick() {
     const std::string programs = GetProgramsFolder();
     if (!programs.empty())
       for (const std::string& name : FindFiles(programs + "*.*", faDirectory, false)) {
-        grGroups->addItem(Q(name));
-        if (name == Thread->StartMenuGroup) grGroups->setCurrentRow(grGroups->count() - 1);
+        grGroups->addItem(QFile::decodeName(QByteArray::fromStdString(name)));
+        if (FileNameToCp1252(name) == Thread->StartMenuGroup) grGroups->setCurrentRow(grGroups->count() - 1);
       }
     Thread->InstallDir = ChosenFolder;
     ShowPanel(GroupPanel);

@@ -105,6 +105,8 @@ class TForm1 : public QWidget {
  protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  // Escape presses the visible page's cancel button.
+  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   void Build();

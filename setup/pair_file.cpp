@@ -91,6 +91,12 @@ TPVPList ReadPairList(int Handle) {
   return ReadPairs([Handle] { return ReadPrefixedString(Handle); });
 }
 
+bool FillsPairFile(const TPVPList& List, std::size_t Size) {
+  std::size_t used = 0;
+  for (const TPVP& pair : List) used += 6 + pair.Name.size() + pair.Value.size();
+  return used == Size;
+}
+
 TPVPList ReadPairList(const std::string& Bytes) {
   std::size_t position = 0;
   return ReadPairs([&] {

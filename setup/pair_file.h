@@ -57,6 +57,10 @@ TPVPList ReadPairList(int Handle);
 // The same for the bytes of a whole pair file.
 TPVPList ReadPairList(const std::string& Bytes);
 
+// The pairs fill the Size bytes they were read from exactly: nothing was
+// cut off or left over.
+bool FillsPairFile(const TPVPList& List, std::size_t Size);
+
 // The value of the first pair whose name equals Name exactly (letter case
 // counts); empty when there is none.
 std::string FindPairValue(const std::string& Name, const TPVPList& List);

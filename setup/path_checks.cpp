@@ -21,12 +21,13 @@ fs::path Resolved(const std::string& Path) {
 }  // namespace
 
 bool IsPlainFileName(const std::string& Name) {
+  // A NUL would end the name where the system reads it.
   return !Name.empty() && Name != "." && Name != ".." &&
-         Name.find_first_of("/\\") == std::string::npos;
+         Name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 bool LiesInside(const std::string& Path, const std::vector<std::string>& Roots) {
-  if (Path.empty() || Path[0] != '/') return false;
+  if (Path.empty() || Path[0] != '/' || Path.find('\0') != std::string::npos) return false;
   const fs::path path = Resolved(Path);
   return std::any_of(Roots.begin(), Roots.end(), [&](const std::string& Root) {
     if (Root.empty() || Root[0] != '/') return false;

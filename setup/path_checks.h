@@ -8,7 +8,7 @@
 namespace ornivel {
 
 // A bare file name: not empty, not "." or "..", holding neither "/" nor "\"
-// (so not absolute either).
+// (so not absolute either) nor a NUL byte.
 bool IsPlainFileName(const std::string& Name);
 
 // Path is absolute and, once "." and ".." and the links of its existing part

@@ -1,6 +1,7 @@
 // The Programs folder and shell links.
 #include "shortcut.h"
 
+#include "cp1252.h"
 #include "desktop_entry.h"
 #include "registry_store.h"
 
@@ -32,18 +33,20 @@ std::string GetProgramsFolder() {
   if (folder.empty() || folder[0] != '/' || folder.find_first_not_of('/') == std::string::npos)
     return "";
   if (folder.back() != '/') folder += '/';
-  return folder;
+  return Cp1252ToFileName(folder);
 }
 
 int CreateShortcut(const std::string& FileName, const TShortcutInfo& Info) {
   if (Info.Target.empty()) return 0;
   TDesktopEntry entry;
   const std::string file = DesktopFileName(FileName);
-  entry.Name = BaseName(file);
+  entry.Name = FileNameToCp1252(BaseName(file));
   entry.Exec = {Info.Target};
   for (std::string& argument : SplitCommandLine(Info.Arguments)) entry.Exec.push_back(argument);
   entry.Path = Info.WorkingDirectory.empty() ? FolderOf(Info.Target) : Info.WorkingDirectory;
   entry.Comment = Info.Description;
+  entry.MimeTypes = Info.MimeTypes;
+  if (Info.Document) entry.Document = Info.Target;
   if (!Info.IconLocation.Path.empty()) {
     entry.Icon = Info.IconLocation.Path;
     entry.Extra.emplace_back("X-Ornivel-IconIndex", std::to_string(Info.IconLocation.Index));

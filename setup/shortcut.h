@@ -23,12 +23,18 @@ struct TShortcutInfo {
   std::uint16_t HotKey = 0;
   TIconLocation IconLocation;
   std::int32_t ShowCommand = 0;  // 0: not set
+  // The file types the target opens (given to it as its last argument).
+  std::vector<std::string> MimeTypes;
+  // The target is a document, opened by the desktop with its own program:
+  // the link is written as a link to it, not as a program to start.
+  bool Document = false;
 };
 
 // The show command of a plain window, given to CreateShortcutTo's links.
 constexpr std::int32_t SW_SHOW = 5;
 
-// The "Programs" value of the current user's shell folders, ending in "/".
+// The "Programs" value of the current user's shell folders, ending in "/",
+// as a file name.
 // Empty ("none") when the key is missing or the value is empty, "/" alone or
 // not an absolute path: shortcuts must then be left out, not put at the
 // root or in the current folder.

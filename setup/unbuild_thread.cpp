@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <set>
 
+#include "cp1252.h"
+#include "desktop_types.h"
+#include "filestuf.h"
+#include "installation_records.h"
 #include "path_checks.h"
 #include "reg_util.h"
 #include "shortcut.h"
@@ -30,14 +34,16 @@ void TUnbuildThread::FillInfo() {
   if (Pairs.empty()) {
     const int handle = OpenDataFile(InfoDir + kUninstallFileName, fmShareDenyNone);
     if (handle < 0) throw EInOutError("Could not open Uninst.kiu");
-    Pairs = ReadPairList(handle);
     ::close(handle);
+    const std::string bytes = ReadFileToString(InfoDir + kUninstallFileName);
+    Pairs = ReadPairList(bytes);
+    Whole_ = FillsPairFile(Pairs, bytes.size()) && !Pairs.empty() && Pairs.back().Name == "Group";
   }
   IconsFlag = FlagBit(FindPairValue("Flags", Pairs), 3);
   AppName = FindPairValue("AppName", Pairs);
 }
 
-void TUnbuildThread::StrSub(std::string& S) const { S = ornivel::StrSub(S, PlaceholdersFor(InstallDir)); }
+void TUnbuildThread::StrSub(std::string& S) const { S = PathStrSub(S, PlaceholdersFor(InstallDir)); }
 
 void TUnbuildThread::Execute() { PerformUninstall(); }
 
@@ -51,7 +57,7 @@ void TUnbuildThread::PerformUninstall() {
 
 bool TUnbuildThread::RemoveSystemEntries() {
   if (Pairs.empty()) FillInfo();
-  if (FindPairValue("FileType", Pairs) != kUninstallFileType) {
+  if (FindPairValue("FileType", Pairs) != kUninstallFileType || !Whole_) {
     Box(TMessageKind::mkWarning, "File is not a valid install file", "Error");
     return false;
   }
@@ -97,57 +103,52 @@ bool TUnbuildThread::RemoveSystemEntries() {
   for (const std::string& key : keys) DeleteKeyTree(user, key);
   CheckGate();
   TRegistry classes(TRootKey::ClassesRoot);
+  const std::string installation = InstallationName(InstallDir);
   for (const TAssociation& association : associations) {
-    const std::string ext = "." + association.Ext;
-    // What the installer made goes; what it backed up comes back.
-    if (!association.Description.empty()) {
-      const std::string cls = association.ClassKey();
-      DeleteKeyTree(classes, cls);
-      MoveKeyTree(classes, "Backups\\" + cls, cls);
-    }
-    if (classes.KeyExists("\\Backups\\" + ext))
-      MoveKeyTree(classes, "Backups\\" + ext, ext);
-    else
-      DeleteKeyTree(classes, ext);
+    // What this installation made goes, and what it replaced comes back,
+    // only while the keys are still its own.
+    const std::string ext = "." + association.Ext, cls = association.ClassKey();
+    if (cls != ext) GiveBackKey(classes, cls, installation);
+    GiveBackKey(classes, ext, installation);
+    UnregisterMimeType(association);
+    RemoveTypeIcon(MimeTypeOf(association));
   }
-  if (classes.OpenKey("\\Backups", false) && !classes.HasSubKeys() && classes.GetValueNames().empty()) {
-    classes.CloseKey();
-    classes.DeleteKey("\\Backups");
+  // The default applications come back while the program is still theirs.
+  if (IconsFlag && !GetProgramsFolder().empty()) {
+    const std::string id = MainShortcutId(GetProgramsFolder(), group, AppName);
+    for (const std::string& line : SplitLines(FindPairValue(kMimeDefaults, Pairs))) {
+      const std::string type = line.substr(0, line.find('|'));
+      if (!type.empty() && DefaultApplication(type) == id)
+        SetDefaultApplication(type, MimeDefaultOf(FindPairValue(kMimeDefaults, Pairs), type));
+    }
   }
   CheckGate();
   const std::string programs = GetProgramsFolder();
   if (IconsFlag && !programs.empty()) {
-    const std::string folder = programs + group + "/";
-    ::unlink(DesktopFileName(folder + AppName + ".lnk").c_str());
+    const std::string folder = programs + Cp1252ToFileName(group) + "/";
+    ::unlink(DesktopFileName(folder + Cp1252ToFileName(AppName) + ".lnk").c_str());
     ::unlink(DesktopFileName(folder + "Uninstall.lnk").c_str());
     for (const TIconLine& icon : icons) {
       std::string target = icon.Target;
       StrSub(target);
-      const std::string file = folder + icon.Name;
+      const std::string file = folder + Cp1252ToFileName(icon.Name);
       ::unlink((IsWebTarget(target) ? file + ".url" : DesktopFileName(file + ".lnk")).c_str());
     }
-    ::rmdir((programs + group).c_str());
+    ::rmdir(folder.c_str());
   }
   emit RegDone(ThreadId());
   return true;
 }
 
 void TUnbuildThread::RemoveFiles() {
-  TRegistry counts(TRootKey::LocalMachine);
-  const bool counted = counts.OpenKey(std::string("\\") + kSharedDllsKey, false);
+  const std::string installation = InstallationName(InstallDir);
+  const TPlaceholders p = PlaceholdersFor(InstallDir);
   for (const TFile& file : FileList) {
     CheckGate();
-    if (file.SharedDll) {
-      // A library stays while another program counts it; one that is not
-      // counted at all was never counted by this installation.
-      const auto count = counted ? counts.ReadInteger(file.Path) : std::nullopt;
-      if (!count) continue;
-      if (*count > 1) {
-        counts.WriteInteger(file.Path, *count - 1);
-        continue;
-      }
-      counts.DeleteValue(file.Path);
-    }
+    // In the shared Windows and System folders only the files whose count
+    // this installation holds, and only when nobody else counts them.
+    if (file.SharedDll || !file.Path.starts_with(p.InstallDir + "/"))
+      if (!LowerSharedCount(FileNameToCp1252(file.Path), installation)) continue;
     ::unlink(file.Path.c_str());
   }
   ::unlink((InfoDir + kUninstallFileName).c_str());

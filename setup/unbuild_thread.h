@@ -38,7 +38,8 @@ class TUnbuildThread : public TSetupWorker {
   // Reads InfoDir's "Uninst.kiu" when it is not read yet and sets the shared
   // texts. EInOutError "Could not open Uninst.kiu".
   void FillInfo();
-  // Expands "$i", "$w" and "$s" in S.
+  // Expands "$i", "$w" and "$s" in S, a path of the list, which becomes a
+  // file name.
   void StrSub(std::string& S) const;
 
   // The job: RemoveSystemEntries, then the files and folders.
@@ -58,6 +59,10 @@ class TUnbuildThread : public TSetupWorker {
 
  private:
   void RemoveFiles();
+
+  // The file was read to its last byte and ends with its "Group" pair, as
+  // every whole one does.
+  bool Whole_ = true;
 };
 
 }  // namespace ornivel

@@ -8,7 +8,7 @@
 
 namespace ornivel {
 
-std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group) {
+std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group, const std::string& MimeDefaults) {
   static constexpr std::array<const char*, 10> kept = {"Version", "AppName", "SoftwareKey", "UninstallKey",
                                                        "Files",   "RegKeys", "Flags",       "RegValues",
                                                        "Assns",   "Icons"};
@@ -16,6 +16,7 @@ std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group)
   for (std::size_t i = 1; i < Config.size(); ++i)
     if (std::find(kept.begin(), kept.end(), Config[i].Name) != kept.end())
       bytes += PrefixedString(Config[i].Name) + PrefixedString(Config[i].Value);
+  if (!MimeDefaults.empty()) bytes += PrefixedString(kMimeDefaults) + PrefixedString(MimeDefaults);
   return bytes + PrefixedString("Group") + PrefixedString(Group);
 }
 

@@ -22,8 +22,14 @@ inline constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\Cur
 
 // The information file's bytes: FileType, then the configuration's pairs
 // after its first one that the uninstaller needs (in their order), then
-// "Group".
-std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group);
+// "MimeDefaults" when it is not empty, then "Group".
+std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group,
+                               const std::string& MimeDefaults = "");
+
+// "MimeDefaults": a "type|default application" line per file type the
+// installation makes the program the default for, naming the default
+// application it replaced (empty for none), to be put back on uninstalling.
+inline constexpr const char* kMimeDefaults = "MimeDefaults";
 
 // A flag bit of a "Flags" value (the code of its first character).
 bool FlagBit(const std::string& Flags, int Bit);

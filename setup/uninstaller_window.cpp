@@ -50,8 +50,11 @@ void TForm1::Build() {
   appname->setFont(heading);
   Label2 = Label(this, "Registry information ...", 16, 44);
   regdone1 = Label(this, "", 160, 44);
+  // Wide enough for "In progress" however it was sized while empty.
+  regdone1->resize(170, regdone1->height());
   Label3 = Label(this, "Application files ...", 16, 64);
   filesdone1 = Label(this, "", 160, 64);
+  filesdone1->resize(170, filesdone1->height());
   errorlabel = Label(this, "There were errors during uninstallation.", 16, 84);
   errorlabel->setStyleSheet("color: maroon;");
   errorlabel->hide();

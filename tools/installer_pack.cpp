@@ -56,10 +56,14 @@ std::string PackIcon() {
 
 TPack MakePack(const std::string& BuildDir, const std::string& SourceDir, const std::string& InstallTo) {
   const std::string program = BuildDir + "/editor/ornivel", readme = SourceDir + "/README.md";
+  const std::string licence = SourceDir + "/LICENSE";
+  const std::string help = BuildDir + "/editor/ornivel-help.html";
   const std::string uninstaller = BuildDir + "/setup/kipunin";
   TPack pack;
   pack.Files = {{program, Content(program), "$i", '0'},
+                {help, Content(help), "$i", '0'},
                 {readme, Content(readme), "$i/doc/", '0'},
+                {licence, Content(licence), "$i/doc/", '0'},
                 {"", PackIcon(), "$s/ornivel.png", '1'}};
   pack.Uninstaller = Content(uninstaller);
   pack.Installer = Content(BuildDir + "/setup/kipsetup");
@@ -76,6 +80,8 @@ TPack MakePack(const std::string& BuildDir, const std::string& SourceDir, const 
       {"AppName", "Ornivel"},
       {"InstallTo", InstallTo},
       {"Group", "Ornivel"},
+      // Shown on the licence page, and installed beside the read-me.
+      {"License", Content(licence)},
       {"Version", "1.0"},
       {"SoftwareKey", "Ornivel"},
       {"UninstallKey", "Ornivel"},

@@ -1,6 +1,6 @@
-// What the packing tool puts in an installer folder: the editor, its read-me
-// and a shared icon, a configuration that asks for every part of the job, the
-// compressed data files and the compressed uninstaller.
+// What the packing tool puts in an installer folder: the editor, its read-me,
+// its licence and a shared icon, a configuration that asks for every part of
+// the job, the compressed data files and the compressed uninstaller.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +29,9 @@ struct TPack {
   std::string Installer;    // the built kipsetup
 };
 
-// The pack of the build in BuildDir (holding editor/ornivel, setup/kipunin
-// and setup/kipsetup) and the sources in SourceDir (README.md), installing
+// The pack of the build in BuildDir (holding editor/ornivel and its
+// editor/ornivel-help.html, setup/kipunin
+// and setup/kipsetup) and the sources in SourceDir (README.md, LICENSE), installing
 // to InstallTo by default. EInOutError when a file is missing.
 TPack MakePack(const std::string& BuildDir, const std::string& SourceDir, const std::string& InstallTo);
 

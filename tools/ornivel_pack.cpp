@@ -25,10 +25,10 @@ int main(int Argc, char** Argv) {
   }
   std::string out = Argv[2];
   if (out.back() != '/') out += '/';
-  const char* home = std::getenv("HOME");
   try {
     using namespace ornivel::installer_pack;
-    WritePack(MakePack(Argv[1], ORNIVEL_SOURCE_DIR, std::string(home ? home : "/tmp") + "/Ornivel/"), out, split);
+    // The installer expands "~" to the home of whoever installs.
+    WritePack(MakePack(Argv[1], ORNIVEL_SOURCE_DIR, "~/Ornivel/"), out, split);
   } catch (const std::exception& error) {
     std::cerr << "ornivel-pack: " << error.what() << "\n";
     return 1;

@@ -12,11 +12,13 @@
 #include <QTest>
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 #include "document_file.h"
 #include "filestuf.h"
 #include "log_dialog.h"
+#include "lookup_table.h"
 #include "main_window_fixture.h"
 #include "message_log.h"
 #include "object_clipboard.h"
@@ -668,6 +670,21 @@ TEST_F(MainWindowEdit, HelpOpensTheHelpFileOrSaysItIsMissing) {
   Form->TB_Help->trigger();
   EXPECT_EQ(Opened.size(), 1u);
   EXPECT_EQ(Status(), "Help file " + Folder / "missing.hlp" + " not found");
+}
+
+// The help built beside the program has an anchor for its contents and for
+// every object class's help topic, which F1 and the Help buttons open.
+TEST(Help, EveryTopicTheProgramOpensHasItsAnchor) {
+  const std::string Help = ReadFileToString(ORNIVEL_BINARY_DIR "/editor/ornivel-help.html");
+  ASSERT_FALSE(Help.empty());
+  EXPECT_EQ(Help, ReadFileToString(ORNIVEL_SOURCE_DIR "/editor/help/ornivel-help.html"));
+  std::set<std::int32_t> Topics{0};
+  for (const TLookupEntry& Entry : LookupTableManager->Table)
+    if (Entry.Class->Create)
+      if (const std::int32_t Topic = Entry.Class->Create(0, 0, 10, 10)->HelpContext; Topic >= 0) Topics.insert(Topic);
+  EXPECT_GE(Topics.size(), 8u);
+  for (const std::int32_t Topic : Topics)
+    EXPECT_NE(Help.find("id=\"topic-" + std::to_string(Topic) + "\""), std::string::npos) << Topic;
 }
 
 TEST_F(MainWindowEdit, TheMessageLogCollectsTheWorkAreasLinesAndShowsWhereItIs) {

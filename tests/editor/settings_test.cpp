@@ -3,6 +3,7 @@
 #include "settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -108,7 +110,8 @@ TEST_F(Settings, AFullSetIsAppliedAtStartUp) {
   EXPECT_FALSE(Form->WorkArea().SnapToGrid);
   EXPECT_EQ(Form->WorkArea().GridSize, 16);
   // Without a stored SVG folder the default stays.
-  EXPECT_EQ(Form->SVGDir, QFile::encodeName(ProgramFolder()).toStdString() + "Saved SVG Documents/");
+  EXPECT_EQ(Form->SVGDir, QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                              .toStdString() + "/Ornivel/Saved SVG Documents/");
   EXPECT_TRUE(Asked.empty());
 }
 
@@ -356,6 +359,19 @@ TEST_F(Settings, FirstStartAndADamagedHive) {
   EXPECT_TRUE(EnvironmentInfo.StartPDF);
   EXPECT_EQ(Form->MRU->Capacity, 10);
   EXPECT_EQ(Form->PluginsDir, QFile::encodeName(ProgramFolder()).toStdString() + "Plugins/");
+  // The saved documents' folders lie in the user's documents folder, made
+  // there, even though the program's folder could be written here.
+  const std::string Documents =
+      QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).toStdString() + "/Ornivel/";
+  const std::string Program = QFile::encodeName(ProgramFolder()).toStdString();
+  ASSERT_EQ(::access(Program.c_str(), W_OK), 0);
+  EXPECT_EQ(Form->DocumentDir, Documents + "Saved Documents/");
+  EXPECT_EQ(Form->PDFDir, Documents + "Saved PDF Documents/");
+  EXPECT_EQ(Form->SVGDir, Documents + "Saved SVG Documents/");
+  for (const char* Folder : {"Saved Documents", "Saved PDF Documents", "Saved SVG Documents"}) {
+    EXPECT_TRUE(std::filesystem::is_directory(Documents + Folder)) << Folder;
+    EXPECT_FALSE(std::filesystem::exists(Program + Folder)) << Folder;
+  }
   Form.reset();
 
   std::filesystem::create_directories(std::filesystem::path(HivePath(TRootKey::CurrentUser)).parent_path());

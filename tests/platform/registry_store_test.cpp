@@ -198,30 +198,73 @@ TEST_F(RegistryStore, TheProgramsFolderIsSeededAsAStoredValue) {
   EXPECT_FALSE(TRegistry(TRootKey::LocalMachine).KeyExists(ShellFoldersKey));
 }
 
-TEST_F(RegistryStore, ADamagedHiveIsMovedAsideOnceAndTheStoreStartsEmpty) {
+// Runs Child in a forked process and returns its wait status.
+template <typename F>
+int InChild(F Child) {
+  const pid_t Pid = ::fork();
+  if (Pid == 0) {
+    Child();
+    ::_exit(0);
+  }
+  int Status = 0;
+  ::waitpid(Pid, &Status, 0);
+  return Status;
+}
+
+TEST_F(RegistryStore, ADamagedHiveIsSetAsideOnceAndLosesOnlyWhatCannotBeRead) {
   std::vector<std::string> Notices;
   SetRegistryNotifier([&](const std::string& M) { Notices.push_back(M); });
   const std::string Hive = HivePath(TRootKey::LocalMachine);
-  const std::string Damaged[] = {
-      "not a hive",
-      "REGEDIT4\n\"Value before any key\"=\"x\"\n",
-      "REGEDIT4\n[HKEY_CURRENT_USER\\Wrong root]\n",
-      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"N\"=dword:123456789\n",
-      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"N\"=\"unclosed\n",
-      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"N\"=\"\xFF\"\n",  // not UTF-8
+  const struct {
+    std::string Text;
+    std::vector<std::string> Kept;     // keys that are still there
+    std::vector<std::string> Dropped;  // the lines the notice names
+  } Cases[] = {
+      {"not a hive", {}, {"not a hive"}},
+      {"REGEDIT4\n\"Value before any key\"=\"x\"\n", {}, {"\"Value before any key\"=\"x\""}},
+      {"REGEDIT4\n[HKEY_CURRENT_USER\\Wrong root]\n", {}, {"[HKEY_CURRENT_USER\\Wrong root]"}},
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"N\"=dword:123456789\n\"M\"=dword:1\n", {"K"}, {"\"N\"=dword:123456789"}},
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"N\"=\"unclosed\n\"M\"=dword:1\n", {"K"}, {"\"N\"=\"unclosed"}},
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"N\"=\"\xFF\"\n\"M\"=dword:1\n", {"K"}, {"\"N\"=\"\xFF\""}},  // not UTF-8
+      // One bad key line: its values go, the keys after it stay.
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\.ovd\n\"Lost\"=\"x\"\n[HKEY_LOCAL_MACHINE\\K]\n\"M\"=dword:1\n"
+       "[HKEY_LOCAL_MACHINE\\K\\Sub]\n",
+       {"K", "K\\Sub"},
+       {"[HKEY_LOCAL_MACHINE\\.ovd", "\"Lost\"=\"x\""}},
   };
   int N = 0;
-  for (const std::string& Text : Damaged) {
-    SCOPED_TRACE(Text);
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
     ++N;
-    PutFile(Hive, Text);
+    PutFile(Hive, C.Text);
+    // The first call a write: it must not wait for the lock it holds.
+    const int Status = InChild([] {
+      ::alarm(60);
+      ::_exit(TRegistry(TRootKey::LocalMachine).OpenKey("Written", true) ? 0 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
     TRegistry Machine(TRootKey::LocalMachine);
-    EXPECT_FALSE(Machine.KeyExists("K"));
-    EXPECT_FALSE(Machine.KeyExists("K"));
+    EXPECT_TRUE(Machine.KeyExists("Written"));
+    for (const std::string& Key : C.Kept) EXPECT_TRUE(Machine.KeyExists(Key)) << Key;
+    if (!C.Kept.empty()) {
+      ASSERT_TRUE(Machine.OpenKey("\\K", false));
+      EXPECT_EQ(Machine.GetValueNames(), std::vector<std::string>{"M"});
+      Machine.CloseKey();
+    }
+    EXPECT_FALSE(Machine.KeyExists(".ovd"));
     const std::string Aside = Hive + ".bad-" + std::to_string(N);
-    EXPECT_EQ(FileText(Aside), Text);
-    ASSERT_EQ(Notices.size(), std::size_t(N));
+    EXPECT_EQ(FileText(Aside), C.Text);
+    EXPECT_FALSE(std::filesystem::exists(Hive + ".bad-" + std::to_string(N + 1))) << "set aside once";
+    // The notice came from the child; this program reads a mended hive.
+    EXPECT_TRUE(Notices.empty());
+    PutFile(Hive, C.Text);
+    std::filesystem::remove(Aside);
+    EXPECT_EQ(Machine.KeyExists("Written"), false);
+    ASSERT_EQ(Notices.size(), 1u);
     EXPECT_NE(Notices.back().find(Aside), std::string::npos);
+    for (const std::string& Line : C.Dropped) EXPECT_NE(Notices.back().find(Line), std::string::npos) << Line;
+    Notices.clear();
+    EXPECT_EQ(FileText(Aside), C.Text);
     ASSERT_TRUE(Machine.OpenKey("K", true));
     EXPECT_TRUE(TRegistry(TRootKey::LocalMachine).KeyExists("K"));
   }
@@ -237,19 +280,6 @@ TEST_F(RegistryStore, ChangesFailWhenTheHiveCannotBeLocked) {
   EXPECT_FALSE(Machine.OpenKey("\\New", true));
   EXPECT_FALSE(Machine.WriteString("v", "x"));
   EXPECT_TRUE(Machine.OpenKey("\\Kept", false));
-}
-
-// Runs Child in a forked process and returns its wait status.
-template <typename F>
-int InChild(F Child) {
-  const pid_t Pid = ::fork();
-  if (Pid == 0) {
-    Child();
-    ::_exit(0);
-  }
-  int Status = 0;
-  ::waitpid(Pid, &Status, 0);
-  return Status;
 }
 
 TEST_F(RegistryStore, TwoProgramsWritingAtOnceLoseNothing) {

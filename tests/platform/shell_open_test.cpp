@@ -56,7 +56,7 @@ TEST_F(ShellOpen, OpensWebAddressesAndExistingLocalFilesOnly) {
 
 TEST_F(ShellOpen, HelpGoesToTheHelpFileBesideTheProgram) {
   EXPECT_TRUE(ProgramFolder().endsWith('/'));
-  EXPECT_EQ(HelpFilePath(), ProgramFolder() + "Ornivel.hlp");
+  EXPECT_EQ(HelpFilePath(), ProgramFolder() + "ornivel-help.html");
   TTempFolder Folder;
   const std::string Help = Folder / "Ornivel.hlp";
   SetHelpFile(QString::fromStdString(Help));

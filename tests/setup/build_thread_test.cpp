@@ -10,6 +10,7 @@
 #include <functional>
 #include <regex>
 
+#include "cp1252.h"
 #include "desktop_check.h"
 #include "dos_date.h"
 #include "filestuf.h"
@@ -18,6 +19,7 @@
 #include "registry_store.h"
 #include "setup_environment.h"
 #include "shortcut.h"
+#include "unbuild_thread.h"
 
 namespace ornivel {
 namespace {
@@ -37,10 +39,7 @@ class InstallWorker : public testing::Test {
   // Runs the worker on the installation as it stands; its Success.
   bool Install(std::size_t Split = 1 << 20) {
     WriteStandardInstallation(Sandbox, Installation, Split);
-    TBuildThread thread(Sandbox.Source(), "");
-    thread.FillInfo();
-    RunToEnd(thread);
-    return thread.Success;
+    return RunInstaller(Sandbox);
   }
 };
 
@@ -80,6 +79,7 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
                       {"RegValues", Installation.Get("RegValues")},
                       {"Assns", Installation.Get("Assns")},
                       {"Icons", Installation.Get("Icons")},
+                      {"MimeDefaults", "application/x-xyz-document|\n"},
                       {"Group", "Ornivel"}}));
 
   // The association takes over .xyz and xyzfile, keeping both as they were.
@@ -87,15 +87,17 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile", ""), "XYZ Document");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\DefaultIcon", ""), i + "ornivel");
-  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "otherxyz");
-  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz\\ShellNew", "NullFile"), "");
-  EXPECT_TRUE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\Backups\\.xyz\\ShellNew"));
-  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile", ""), "Other's XYZ");
+  // Kept for this installation, named by its folder.
+  const std::string mine = "\\" + i.substr(0, i.size() - 1);
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine, ""), "otherxyz");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine + "\\ShellNew", "NullFile"), "");
+  EXPECT_TRUE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\Backups\\.xyz" + mine + "\\ShellNew"));
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile" + mine, ""), "Other's XYZ");
 
   const std::string group = Sandbox.Programs() + "Ornivel/";
   for (const char* link : {"Ornivel.desktop", "Uninstall.desktop", "Readme.desktop"})
     EXPECT_TRUE(DesktopFileValidateAccepts(group + link)) << link;
-  EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find("Exec=" + i + "ornivel\n"), std::string::npos);
+  EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find("Exec=" + i + "ornivel %f\nPath=" + i + "\nIcon=" + i + "ornivel\nMimeType=application/x-xyz-document;\n"), std::string::npos);
   EXPECT_NE(ReadFileToString(group + "Uninstall.desktop").find("Exec=" + windows + "kipunin.exe " + i + "Uninst.kiu\n"),
             std::string::npos)
       << ReadFileToString(group + "Uninstall.desktop");
@@ -116,7 +118,8 @@ TEST_F(InstallWorker, FlagsOfNothingInstallOnlyTheFilesAndTheirCounts) {
 }
 
 TEST_F(InstallWorker, EntriesCrossingDataFilesAndShorterFilesComeOutWhole) {
-  fs::create_directories(Sandbox.Install());
+  // A longer file of an earlier installation into the folder.
+  ASSERT_TRUE(Install()) << Boxes.Texts();
   WriteStringToFile(Sandbox.Install() + "ornivel", std::string(100000, 'x'));
   ASSERT_TRUE(Install(3000)) << Boxes.Texts();
   EXPECT_GT(CountDataFiles(Sandbox.Source()), 5);
@@ -157,10 +160,7 @@ TEST_F(InstallWorker, AnotherFileTypeChangesNothing) {
   WriteStandardInstallation(Sandbox, Installation);
   const auto files = Sandbox.Files();
   const std::string registry = Sandbox.Registry();
-  TBuildThread thread(Sandbox.Source(), "");
-  thread.FillInfo();
-  RunToEnd(thread);
-  EXPECT_FALSE(thread.Success);
+  EXPECT_FALSE(RunInstaller(Sandbox));
   EXPECT_EQ(Boxes.Texts(), "Error: File is not a valid install file\n");
   ASSERT_EQ(Boxes.Boxes.size(), 1u);
   EXPECT_EQ(Boxes.Boxes[0].Kind, TMessageKind::mkWarning);
@@ -243,8 +243,10 @@ TEST_F(InstallWorker, AnEarlierBackupIsKept) {
   classes.OpenKey("\\Backups\\.xyz", true);
   classes.WriteString("", "first owner");
   ASSERT_TRUE(Install()) << Boxes.Texts();
+  const std::string mine = "\\" + Sandbox.Install().substr(0, Sandbox.Install().size() - 1);
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "first owner");
-  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile", ""), "Other's XYZ");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine, ""), "otherxyz");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile" + mine, ""), "Other's XYZ");
 }
 
 TEST_F(InstallWorker, StepsThatFailEndTheJobUnfinished) {
@@ -252,6 +254,9 @@ TEST_F(InstallWorker, StepsThatFailEndTheJobUnfinished) {
     const char* What;
     std::function<void(const TInstallSandbox&)> Spoil;
     std::string Box;
+    // The shared library is counted only once it is in place: a job that
+    // stops before the copy, leaving nothing to uninstall with, counts none.
+    std::string Count;
   };
   const TCase cases[] = {
       {"a file where a folder must be",
@@ -259,13 +264,13 @@ TEST_F(InstallWorker, StepsThatFailEndTheJobUnfinished) {
          fs::create_directories(S.Install());
          WriteStringToFile(S.Install() + "doc", "in the way");
        },
-       "Error: Could not create folder " + Sandbox.Install() + "doc/\n"},
+       "Error: Could not create folder " + Sandbox.Install() + "doc/\n", ""},
       {"a folder where the uninstall information goes",
        [](const TInstallSandbox& S) { fs::create_directories(S.Install() + "Uninst.kiu"); },
-       "Error: Could not save uninstall information\n"},
+       "Error: Could not save uninstall information\n", ""},
       {"a file where the group must be",
        [](const TInstallSandbox& S) { WriteStringToFile(S.Programs() + "Ornivel", "in the way"); },
-       "Error: Could not create shortcut " + Sandbox.Programs() + "Ornivel/Ornivel.lnk\n"},
+       "Error: Could not create shortcut " + Sandbox.Programs() + "Ornivel/Ornivel.lnk\n", "1"},
   };
   for (const TCase& c : cases) {
     TInstallSandbox sandbox;
@@ -273,12 +278,10 @@ TEST_F(InstallWorker, StepsThatFailEndTheJobUnfinished) {
     TInstallation installation = StandardInstallation(sandbox);
     WriteStandardInstallation(sandbox, installation);
     c.Spoil(sandbox);
-    TBuildThread thread(sandbox.Source(), "");
-    thread.FillInfo();
-    RunToEnd(thread);
-    EXPECT_FALSE(thread.Success) << c.What;
+    EXPECT_FALSE(RunInstaller(sandbox)) << c.What;
     const std::string expected = std::regex_replace(c.Box, std::regex(Sandbox.Root.Path()), sandbox.Root.Path());
     EXPECT_EQ(boxes.Texts().substr(0, expected.size()), expected) << c.What;
+    EXPECT_EQ(RegText(TRootKey::LocalMachine, kShared, sandbox.System() + "shared.so"), c.Count) << c.What;
   }
 }
 
@@ -304,9 +307,139 @@ TEST(InstallWorkerBadInput, CutOrLyingConfigurationsGiveABoxNeverACrash) {
   // Whatever it did stayed in the installation's places.
   for (const auto& [path, content] : sandbox.Files())
     EXPECT_TRUE(path.starts_with("program/") || path.starts_with("source/") || path.starts_with("windows/") ||
-                path.starts_with("system/") || path.starts_with("data/") || path.starts_with("home/") ||
+                path.starts_with("system/") || path.starts_with("data/") || path.starts_with("home/") || path.starts_with("config/") ||
                 path == "self_register.log")
         << path;
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A file in the way that the installation did not make is left as it is,
+// and the installation changes nothing; one it made before is replaced.
+TEST_F(InstallWorker, AnotherProgramsFileIsNotReplaced) {
+  const struct {
+    const char* What;
+    std::string File;  // below the sandbox's root
+  } cases[] = {
+      {"a program of the same name", "program/ornivel"},
+      {"a library nobody counts", "system/shared.so"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TInstallSandbox sandbox;
+    TBoxRecorder boxes;
+    WriteStandardInstallation(sandbox, StandardInstallation(sandbox));
+    GetProgramsFolder();
+    fs::create_directories(fs::path(sandbox.Root / c.File).parent_path());
+    ASSERT_TRUE(WriteStringToFile(sandbox.Root / c.File, "another program's"));
+    EXPECT_EQ(RunRefused(sandbox, boxes), "Error: Setup will not replace " + sandbox.Root / c.File +
+                                              ", which another program installed. Move it away and run Setup again.\n");
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A damaged configuration or data file is found before the first change:
+// the installation is refused with the box that names the fault and the
+// machine stays as it was.
+TEST(InstallWorkerBadInput, DamagedFilesAreRefusedBeforeAnyChange) {
+  using namespace setup_writer;
+  struct TCase {
+    const char* What;
+    std::function<void(const TInstallSandbox&, TInstallation&)> Spoil;
+    std::string Box;
+  };
+  const auto configuration = [](const TInstallSandbox& S, const std::string& Plain) {
+    ASSERT_TRUE(WriteStringToFile(S.Source() + "Main.kc2", Scramble(Plain)));
+  };
+  const auto data = [](const TInstallSandbox& S, const TInstallation& I, const std::function<void(std::string&)>& Spoil) {
+    std::vector<std::string> files = SplitEntries(I.Contents, 1 << 20);
+    Spoil(files[0]);
+    for (int n = 1; n <= 3; ++n) ::unlink((S.Source() + "kzdata" + std::to_string(n) + ".kd2").c_str());
+    WriteDataFiles(S.Source(), files, TDataForm::Plain);
+  };
+  const TCase cases[] = {
+      {"a configuration cut in a string",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         const std::string whole = PairFileBytes(I.Config);
+         configuration(S, whole.substr(0, whole.size() - 5));
+       },
+       "Error: File is not a valid install file\n"},
+      {"a configuration cut before its file list",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         TPVPList pairs(I.Config.begin(), I.Config.begin() + 11);
+         configuration(S, PairFileBytes(pairs));
+       },
+       "Error: File is not a valid install file\n"},
+      {"a configuration with a changed byte",
+       [](const TInstallSandbox& S, TInstallation&) {
+         std::string bytes = ReadFileToString(S.Source() + "Main.kc2");
+         bytes[40] = char(bytes[40] ^ 0x21);
+         ASSERT_TRUE(WriteStringToFile(S.Source() + "Main.kc2", bytes));
+       },
+       "Error: File is not a valid install file\n"},
+      {"an entry whose length lies",
+       [&](const TInstallSandbox& S, TInstallation& I) { data(S, I, [](std::string& F) { F[3] = char(F[3] + 9); }); },
+       "Error: Could not read data file 2\n"},
+      {"a data file cut short",
+       [&](const TInstallSandbox& S, TInstallation& I) { data(S, I, [](std::string& F) { F.resize(F.size() - 100); }); },
+       "Error: Could not read data file 2\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TInstallSandbox sandbox;
+    TBoxRecorder boxes;
+    TInstallation installation = StandardInstallation(sandbox);
+    WriteStandardInstallation(sandbox, installation);
+    c.Spoil(sandbox, installation);
+    GetProgramsFolder();
+    EXPECT_EQ(RunRefused(sandbox, boxes, sandbox.Install()), c.Box);
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A folder named outside ASCII is the same folder in every file written:
+// files, shortcuts and the registry's text (code page 1252, UTF-8 in the
+// hive file), and the uninstaller finds all of it again.
+TEST_F(InstallWorker, AFolderNameOutsideAsciiIsOneFolderEverywhere) {
+  const std::string folder = Sandbox.Root / "\xC3\xA6r\xC3\xB8 \xC3\xBCn\xC3\xAF prog/";  // "ærø ünï prog", UTF-8
+  const std::string text = "\xE6r\xF8 \xFCn\xEF prog";                                      // the same in code page 1252
+  const std::string named = FileNameToCp1252(Sandbox.Root.Path()) + text;
+  ASSERT_EQ(FileNameToCp1252(folder), named + "/");
+  WriteStandardInstallation(Sandbox, Installation);
+  ASSERT_TRUE(RunInstaller(Sandbox, folder)) << Boxes.Texts();
+  EXPECT_EQ(ReadFileToString(folder + "ornivel"), Installation.Contents[0]);
+  EXPECT_EQ(RegText(TRootKey::CurrentUser, "Software\\Ornivel", "Path"), named);
+  EXPECT_EQ(RegText(TRootKey::LocalMachine, std::string(kUninstall) + "Ornivel", "UninstallString"),
+            "\"" + Sandbox.Windows() + "kipunin.exe\" \"" + named + "/Uninst.kiu\"");
+  EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""), "\"" + named + "/ornivel\" \"%1\"");
+  EXPECT_NE(ReadFileToString(HivePath(TRootKey::CurrentUser)).find(folder.substr(0, folder.size() - 1)),
+            std::string::npos);
+  const std::string link = Sandbox.Programs() + "Ornivel/Uninstall.desktop";
+  EXPECT_TRUE(DesktopFileValidateAccepts(link));
+  const std::string entry = ReadFileToString(link);
+  EXPECT_NE(entry.find("\nPath=" + folder + "\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find(folder + "Uninst.kiu"), std::string::npos) << entry;
+
+  TUnbuildThread uninstall(folder, folder);
+  uninstall.FillInfo();
+  RunToEnd(uninstall);
+  EXPECT_TRUE(uninstall.Success) << Boxes.Texts();
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\xyzfile"));
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 // uninstaller shared in the Windows folder. Once more with the installer
 // killed in the middle of a file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -37,6 +40,23 @@ using namespace test;
 const std::string Build = ORNIVEL_BINARY_DIR;
 constexpr const char* kUninstallEntry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ornivel";
 constexpr const char* kShared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+// What xdg-mime answers on this sandbox's desktop. It asks gio, which reads
+// the user's shared-mime-info database, on a GNOME desktop; its generic
+// answer comes from file(1), which knows no types of the user's.
+std::string XdgMime(const std::string& Arguments) {
+  const std::string command = "XDG_CURRENT_DESKTOP=GNOME xdg-mime query " + Arguments + " 2>/dev/null";
+  std::string answer;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) answer += buffer;
+    ::pclose(pipe);
+  }
+  while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  return answer;
+}
+
+constexpr const char* kOvdType = "application/x-ornivel-document";
 
 class EndToEnd : public testing::Test {
  protected:
@@ -68,6 +88,15 @@ class EndToEnd : public testing::Test {
     TRegistry user(TRootKey::CurrentUser);
     user.OpenKey("\\Software\\Other", true);
     user.WriteInteger("Kept", 7);
+    // The other program is the desktop's default for the type too.
+    ASSERT_TRUE(WriteStringToFile(Sandbox.Programs() + "other.desktop",
+                                  std::string("[Desktop Entry]\nType=Application\nName=Other\nExec=true %f\nMimeType=") +
+                                      kOvdType + ";\n"));
+    ASSERT_TRUE(WriteStringToFile(Sandbox.Root / "config/mimeapps.list",
+                                  std::string("[Default Applications]\n") + kOvdType + "=other.desktop\n"));
+    ASSERT_TRUE(WriteStringToFile(Sandbox.Root / "home/talk.ovd", "REGEDIT4"));
+    EXPECT_NE(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
+    EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "other.desktop");
     GetProgramsFolder();
     fs::create_directories(Sandbox.Root / "tmp");
     const std::string pack = Build + "/tools/ornivel-pack " + Build + " " + Pack() + " 4000000 >/dev/null";
@@ -82,6 +111,7 @@ class EndToEnd : public testing::Test {
     form.show();
     QTest::mouseClick(form.stButton1, Qt::LeftButton);
     EXPECT_EQ(form.foFolder->text().toStdString(), Home());
+    EXPECT_EQ(form.liLicense->toPlainText().toStdString(), ReadFileToString(ORNIVEL_SOURCE_DIR "/LICENSE"));
     QTest::mouseClick(form.liAgree, Qt::LeftButton);
     QTest::mouseClick(form.foContinue, Qt::LeftButton);
     ASSERT_TRUE(form.GroupPanel->isVisible()) << Boxes.Texts();
@@ -99,6 +129,10 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(::access((i + "ornivel").c_str(), X_OK), 0);
     EXPECT_EQ(FileDosDateTime(i + "ornivel"), FileDosDateTime(program));
     EXPECT_EQ(ReadFileToString(i + "doc/README.md"), ReadFileToString(ORNIVEL_SOURCE_DIR "/README.md"));
+    EXPECT_EQ(ReadFileToString(i + "doc/LICENSE"), ReadFileToString(ORNIVEL_SOURCE_DIR "/LICENSE"));
+    // The help lies beside the program, where F1 opens it.
+    EXPECT_EQ(ReadFileToString(i + "ornivel-help.html"),
+              ReadFileToString(ORNIVEL_SOURCE_DIR "/editor/help/ornivel-help.html"));
     EXPECT_EQ(ReadFileToString(s + "ornivel.png"), installer_pack::PackIcon());
     EXPECT_EQ(Checksum(ReadFileToString(w + "kipunin.exe")), Checksum(ReadFileToString(Build + "/setup/kipunin")));
     EXPECT_EQ(::access((w + "kipunin.exe").c_str(), X_OK), 0);
@@ -120,14 +154,47 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile", ""), "Ornivel Document");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile\\DefaultIcon", ""), s + "ornivel.png");
-    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd", ""), "otherovd");
-    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile", ""), "Other's document");
+    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd\\" + folder, ""), "otherovd");
+    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile\\" + folder, ""), "Other's document");
 
+    EXPECT_EQ(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
+    EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "Ornivel-Ornivel.desktop");
     const std::string group = Sandbox.Programs() + "Ornivel/";
+    // The program's entry opens the type and shows its icon, which the
+    // desktop's icon theme has for the type too.
+    EXPECT_NE(ReadFileToString(group + "Ornivel.desktop")
+                  .find("\nIcon=" + s + "ornivel.png\nMimeType=" + kOvdType + ";\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileToString(Sandbox.Root / "data/icons/hicolor/48x48/mimetypes/application-x-ornivel-document.png"),
+              installer_pack::PackIcon());
     for (const char* entry : {"Ornivel.desktop", "Uninstall.desktop", "Read Me.desktop"})
       EXPECT_TRUE(DesktopFileValidateAccepts(group + entry)) << entry;
+    // The read-me is a document: its link opens it, it does not run it.
+    EXPECT_EQ(ReadFileToString(group + "Read Me.desktop"),
+              "[Desktop Entry]\nType=Link\nName=Read Me\nURL=file://" + i + "doc/README.md\nX-Ornivel-ShowCommand=5\n");
+    EXPECT_EQ(ReadFileToString(group + "Ornivel.desktop").find("Type=Application\n"), 16u);
     EXPECT_EQ(ReadFileToString(group + "Ornivel on the Web.url"),
               "[InternetShortcut]\r\nURL=http://example.com/ornivel/");
+  }
+
+  // Starts the installed editor, as a user would, until it has made its
+  // folders, then ends it. Its caches and temporary files go outside the
+  // machine looked at (and the shared temporary folder).
+  void StartTheEditor() {
+    const TTempFolder outside;
+    fs::create_directories(outside / "tmp");
+    const std::string documents = Sandbox.Root / "home/Documents/Ornivel/Saved SVG Documents";
+    const std::string command = "XDG_CACHE_HOME=" + outside / "cache" + " TMPDIR=" + outside / "tmp" +
+                                " QT_QPA_PLATFORM=offscreen exec '" + Home() + "ornivel' >/dev/null 2>&1 & echo $!";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char pid[32] = {};
+    ASSERT_NE(std::fgets(pid, sizeof pid, pipe), nullptr);
+    ::pclose(pipe);
+    for (int i = 0; i < 1200 && !fs::is_directory(documents); ++i) ::usleep(50000);
+    ::kill(std::atoi(pid), SIGKILL);
+    for (int i = 0; i < 200 && ::kill(std::atoi(pid), 0) == 0; ++i) ::usleep(50000);
+    ASSERT_TRUE(fs::is_directory(documents)) << "the editor made its folders";
   }
 
   // kipunin as the uninstall entry starts it.
@@ -150,14 +217,13 @@ class EndToEnd : public testing::Test {
   void ExpectAsBefore() {
     auto files = Sandbox.Files();
     EXPECT_EQ(files.erase("windows/kipunin.exe"), 1u);
-    // A killed installer cannot remove its private temporary folder, which
-    // it kept empty.
-    for (auto it = files.begin(); it != files.end();)
-      it = it->first.starts_with("tmp/Ornivel") && it->first.ends_with("/") && it->first.find('/', 4) == it->first.size() - 1
-               ? files.erase(it)
-               : std::next(it);
+    // The documents' folders the editor made are the user's, not the
+    // installation's.
+    std::erase_if(files, [](const auto& File) { return File.first.starts_with("home/Documents/"); });
     EXPECT_EQ(files, FilesBefore);
     EXPECT_EQ(Sandbox.Registry(), RegistryBefore);
+    EXPECT_NE(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
+    EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "other.desktop");
   }
 };
 
@@ -165,6 +231,7 @@ TEST_F(EndToEnd, InstallsTheEditorAndRemovesItAgain) {
   EXPECT_GT(CountDataFiles(Pack()), 2) << "entries cross data files";
   Install();
   ExpectInstalled();
+  StartTheEditor();
   Uninstall();
   ExpectAsBefore();
 }
@@ -201,6 +268,19 @@ TEST_F(EndToEnd, AnInstallerKilledMidCopyIsUndoneToo) {
   const auto copied = fs::file_size(Home() + "ornivel");
   EXPECT_GT(copied, 0u);
   EXPECT_LT(copied, fs::file_size(Build + "/editor/ornivel")) << "killed in the middle of the program";
+  // The installer's next start removes the private folder the killed one
+  // left; a living program's folder stays.
+  const std::string tmp = std::getenv("TMPDIR");
+  ::setenv("TMPDIR", (Sandbox.Root / "tmp").c_str(), 1);
+  const std::string living = Sandbox.Root / "tmp/OrnivelLiving/";
+  fs::create_directories(living);
+  const int lock = ::open((living + "in-use.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  RemoveStalePrivateFolders();
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  ::close(lock);
+  EXPECT_TRUE(fs::exists(living + "in-use.lock"));
+  fs::remove_all(living);
   Uninstall();
   ExpectAsBefore();
 }

@@ -3,9 +3,12 @@
 
 #include <stdlib.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 
+#include "build_thread.h"
 #include "dos_date.h"
 #include "filestuf.h"
 #include "registry_store.h"
@@ -64,6 +67,22 @@ void WriteStandardInstallation(const TInstallSandbox& Sandbox, const TInstallati
                                std::size_t Split) {
   Sandbox.WriteInstallation(Installation.Config, Installation.Contents, Split);
   WriteStringToFile(Sandbox.Source() + "kipunin.exe", "#!/bin/sh\necho uninstaller\n");
+}
+
+bool RunInstaller(const TInstallSandbox& Sandbox, const std::string& Folder) {
+  TBuildThread thread(Sandbox.Source(), Folder);
+  thread.FillInfo();
+  RunToEnd(thread);
+  return thread.Success;
+}
+
+std::string RunRefused(const TInstallSandbox& Sandbox, const TBoxRecorder& Boxes, const std::string& Folder) {
+  const auto files = Sandbox.Files();
+  const std::string registry = Sandbox.Registry();
+  EXPECT_FALSE(RunInstaller(Sandbox, Folder));
+  EXPECT_EQ(Sandbox.Files(), files);
+  EXPECT_EQ(Sandbox.Registry(), registry);
+  return Boxes.Texts();
 }
 
 void SeedSystem(const TInstallSandbox& Sandbox) {

@@ -32,6 +32,14 @@ TInstallation StandardInstallation(const TInstallSandbox& Sandbox, char Flags = 
 void WriteStandardInstallation(const TInstallSandbox& Sandbox, const TInstallation& Installation,
                                std::size_t Split = 1 << 20);
 
+// Runs the install worker on the sandbox's source folder into Folder (the
+// configuration's folder when empty) to its end; its Success.
+bool RunInstaller(const TInstallSandbox& Sandbox, const std::string& Folder = "");
+
+// Runs the install worker as RunInstaller does, expecting it to refuse and
+// to leave every file and key as it was; the texts of its boxes.
+std::string RunRefused(const TInstallSandbox& Sandbox, const TBoxRecorder& Boxes, const std::string& Folder = "");
+
 // What a system holds before the installation: another program's uninstall
 // entry, shared-library count (of shared.so, which it installed too) and
 // association (.xyz and its class xyzfile).

@@ -30,7 +30,7 @@ TInstallSandbox::TInstallSandbox() {
     Saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     ::setenv(name, value.c_str(), 1);
   }
-  for (const std::string& folder : {Source(), Windows(), System(), Programs(), Root / "home/"})
+  for (const std::string& folder : {Source(), Windows(), System(), Programs(), Root / "home/", Root / "config/"})
     fs::create_directories(folder);
 }
 

@@ -189,3 +189,35 @@ TEST_F(InstallerWindow, CancelThenYesTakesTheHalfCopiedFileAway) {
 
 }  // namespace
 }  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// Escape is the cancel button of the page shown: Exit on the start and
+// folder pages, Disagree on the licence page.
+TEST_F(InstallerWindow, EscapeLeavesFromEveryWizardPage) {
+  WriteStandardInstallation(Sandbox, Installation);
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    TForm1 form(Sandbox.Source());
+    form.show();
+    if (page > 0) Click(form.stButton1);
+    if (page > 1) Click(form.liAgree);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.QuitFlag);
+    EXPECT_FALSE(form.isVisible());
+  }
+}
+
+// The folder offered is the installer's user's: "~" stands for the home.
+TEST_F(InstallerWindow, TheOfferedFolderIsInTheHomeOfWhoeverInstalls) {
+  Installation.Set("InstallTo", "~/Ornivel/");
+  WriteStandardInstallation(Sandbox, Installation);
+  TForm1 form(Sandbox.Source());
+  form.show();
+  Click(form.stButton1);
+  EXPECT_EQ(form.foFolder->text().toStdString(), Sandbox.Root / "home/Ornivel/");
+}
+
+}  // namespace
+}  // namespace ornivel

@@ -62,9 +62,9 @@ TEST_F(Shortcuts, EveryFieldIsKeptAndQuoted) {
   info.HotKey = 0x0346;
   info.IconLocation = {"/opt/My Apps/icon.png", 2};
   info.ShowCommand = 3;
-  EXPECT_EQ(CreateShortcut(Folder() + "Caf\xE9 Uninstall.lnk", info), 1);
-  // The file name keeps its bytes; the Name inside is UTF-8.
-  const std::string written = Folder() + "Caf\xE9 Uninstall.desktop";
+  EXPECT_EQ(CreateShortcut(Folder() + "Caf\xC3\xA9 Uninstall.lnk", info), 1);
+  // The file name (UTF-8, as the file system takes it) is the Name inside.
+  const std::string written = Folder() + "Caf\xC3\xA9 Uninstall.desktop";
   EXPECT_EQ(ReadFileToString(written),
             "[Desktop Entry]\nType=Application\nName=Caf\xC3\xA9 Uninstall\n"
             "Exec=\"/opt/My Apps/kip\\\\$unin\" \"/opt/My Apps/Uninst.kiu\" 100%% "

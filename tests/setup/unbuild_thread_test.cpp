@@ -25,15 +25,13 @@ class UninstallWorker : public testing::Test {
   TBoxRecorder Boxes;
   std::string ErrorLog;
 
-  void Install(bool Written = false) {
+  void Install(bool Written = false, const std::string& Folder = "") {
     if (!Written) WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
-    TBuildThread thread(Sandbox.Source(), "");
-    thread.FillInfo();
-    RunToEnd(thread);
-    ASSERT_TRUE(thread.Success) << Boxes.Texts();
+    ASSERT_TRUE(RunInstaller(Sandbox, Folder)) << Boxes.Texts();
   }
-  bool Uninstall() {
-    TUnbuildThread thread(Sandbox.Install(), Sandbox.Install());
+  bool Uninstall(const std::string& Folder = "") {
+    const std::string folder = Folder.empty() ? Sandbox.Install() : Folder;
+    TUnbuildThread thread(folder, folder);
     thread.AddError = [this](const std::string& Message) { ErrorLog += "  " + Message + "\r\n"; };
     thread.FillInfo();
     RunToEnd(thread);
@@ -146,6 +144,113 @@ TEST_F(UninstallWorker, CutInformationFilesGiveABoxNeverACrash) {
     const bool done = Uninstall();
     EXPECT_TRUE(done || !Boxes.Boxes.empty()) << cut;
     if (done) break;
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// Installations into two folders, or twice into one, each undone once: the
+// other program's association, counts and files come back whole.
+TEST_F(UninstallWorker, SeveralInstallationsEachUndoTheirOwnPart) {
+  const struct {
+    const char* What;
+    std::vector<int> Installs, Uninstalls;  // 0: the first folder, 1: the second
+  } cases[] = {
+      {"two folders, the first removed first", {0, 1}, {0, 1}},
+      {"two folders, the second removed first", {0, 1}, {1, 0}},
+      {"one folder twice", {0, 0}, {0}},
+  };
+  SeedSystem(Sandbox);
+  TRegistry(TRootKey::LocalMachine).OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true);
+  GetProgramsFolder();
+  WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
+  const std::string folders[] = {Sandbox.Install(), Sandbox.Root / "second/"};
+  auto files = Sandbox.Files();
+  files.erase("windows/kipunin.exe");
+  const std::string registry = Sandbox.Registry();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const int n : c.Installs) Install(true, folders[n]);
+    const int last = c.Installs.back();
+    EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
+              "\"" + folders[last] + "ornivel\" \"%1\"");
+    for (std::size_t k = 0; k < c.Uninstalls.size(); ++k) {
+      const int n = c.Uninstalls[k];
+      ASSERT_TRUE(Uninstall(folders[n])) << Boxes.Texts();
+      if (k + 1 < c.Uninstalls.size()) {
+        // The one still installed keeps its association.
+        const int other = c.Uninstalls[k + 1];
+        EXPECT_EQ(RegText(TRootKey::ClassesRoot, ".xyz", ""), "xyzfile");
+        EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
+                  "\"" + folders[other] + "ornivel\" \"%1\"");
+        EXPECT_EQ(ReadFileToString(Sandbox.System() + "shared.so"), "shared library");
+      }
+    }
+    EXPECT_EQ(ErrorLog, "");
+    auto after = Sandbox.Files();
+    after.erase("windows/kipunin.exe");
+    after.erase("self_register.log");
+    files.erase("self_register.log");
+    EXPECT_EQ(after, files);
+    EXPECT_EQ(Sandbox.Registry(), registry);
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// An information file naming files of the shared folders that this
+// installation holds no count of (another installation's uninstaller,
+// another program's counted library) deletes none of them.
+TEST_F(UninstallWorker, SharedFoldersLoseOnlyWhatThisInstallationCounts) {
+  Install();
+  TRegistry machine(TRootKey::LocalMachine);
+  ASSERT_TRUE(machine.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", true));
+  ASSERT_TRUE(machine.WriteInteger(Sandbox.System() + "other.so", 1));
+  ASSERT_TRUE(WriteStringToFile(Sandbox.System() + "other.so", "other library"));
+  TPVPList pairs = ReadPairList(ReadFileToString(Sandbox.Install() + "Uninst.kiu"));
+  for (TPVP& pair : pairs)
+    if (pair.Name == "Files") pair.Value += "x|$w/kipunin.exe|0|\ny|$s/other.so|1|\nz|$s|0|\n";
+  WriteStringToFile(Sandbox.Install() + "Uninst.kiu", setup_writer::PairFileBytes(pairs));
+  ASSERT_TRUE(Uninstall()) << Boxes.Texts();
+  EXPECT_TRUE(fs::exists(Sandbox.Windows() + "kipunin.exe"));
+  EXPECT_EQ(ReadFileToString(Sandbox.System() + "other.so"), "other library");
+  EXPECT_EQ(RegText(TRootKey::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                    Sandbox.System() + "other.so"),
+            "1");
+  EXPECT_FALSE(fs::exists(Sandbox.System() + "shared.so")) << "its own library goes";
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// An information file cut short, in a string or after a whole pair, is
+// refused: nothing is removed, the file itself neither.
+TEST_F(UninstallWorker, ACutInformationFileIsRefusedAndChangesNothing) {
+  Install();
+  const std::string whole = ReadFileToString(Sandbox.Install() + "Uninst.kiu");
+  const TPVPList pairs = ReadPairList(whole);
+  const std::string cuts[] = {whole.substr(0, whole.size() - 3),
+                              setup_writer::PairFileBytes(TPVPList(pairs.begin(), pairs.end() - 1))};
+  for (const std::string& cut : cuts) {
+    WriteStringToFile(Sandbox.Install() + "Uninst.kiu", cut);
+    const auto files = Sandbox.Files();
+    const std::string registry = Sandbox.Registry();
+    Boxes.Boxes.clear();
+    EXPECT_FALSE(Uninstall());
+    EXPECT_EQ(Boxes.Texts(), "Error: File is not a valid install file\n");
+    EXPECT_EQ(Sandbox.Files(), files);
+    EXPECT_EQ(Sandbox.Registry(), registry);
   }
 }
 

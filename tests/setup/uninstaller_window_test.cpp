@@ -65,6 +65,11 @@ TEST_F(UninstallerWindow, ShowsItsProgressAndTheErrorsLogged) {
   WaitFor([&] { return form.finished->isEnabled(); });
   EXPECT_EQ(form.regdone1->text(), "done");
   EXPECT_EQ(form.filesdone1->text(), "done");
+  // The labels show their whole text.
+  for (QLabel* label : {form.regdone1, form.filesdone1}) {
+    label->setText("In progress");
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("In progress"));
+  }
   EXPECT_FALSE(form.stop->isEnabled());
   EXPECT_TRUE(form.errorlabel->isVisible());
   EXPECT_TRUE(form.ErrorDetails->isVisible());

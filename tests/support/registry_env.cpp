@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace ornivel::test {
 
 namespace {
@@ -25,11 +28,17 @@ void Restore(const char* Name, const std::optional<std::string>& Value) {
 }  // namespace
 
 TRegistryEnvironment::TRegistryEnvironment()
-    : OldRegistry_(Swap("ORNIVEL_REGISTRY_DIR", Folder / "registry")), OldData_(Swap("XDG_DATA_HOME", Folder / "data")) {}
+    : OldRegistry_(Swap("ORNIVEL_REGISTRY_DIR", Folder / "registry")),
+      OldData_(Swap("XDG_DATA_HOME", Folder / "data")),
+      OldConfig_(Swap("XDG_CONFIG_HOME", Folder / "config")) {
+  std::filesystem::create_directories(Folder / "config");
+  std::ofstream(Folder / "config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << Folder / "documents" << "\"\n";
+}
 
 TRegistryEnvironment::~TRegistryEnvironment() {
   Restore("ORNIVEL_REGISTRY_DIR", OldRegistry_);
   Restore("XDG_DATA_HOME", OldData_);
+  Restore("XDG_CONFIG_HOME", OldConfig_);
 }
 
 }  // namespace ornivel::test

@@ -1,5 +1,7 @@
-// A private registry and data folder for one test: ORNIVEL_REGISTRY_DIR and
-// XDG_DATA_HOME point into a fresh temporary folder until the end of the test.
+// A private registry, data folder and documents folder for one test:
+// ORNIVEL_REGISTRY_DIR, XDG_DATA_HOME and XDG_CONFIG_HOME (whose
+// user-dirs.dirs names the documents folder) point into a fresh temporary
+// folder until the end of the test.
 #pragma once
 
 #include <optional>
@@ -16,11 +18,12 @@ class TRegistryEnvironment {
   TRegistryEnvironment(const TRegistryEnvironment&) = delete;
   TRegistryEnvironment& operator=(const TRegistryEnvironment&) = delete;
 
-  // Holds "registry/" (the hive files) and "data/" (XDG_DATA_HOME).
+  // Holds "registry/" (the hive files), "data/" (XDG_DATA_HOME), "config/"
+  // (XDG_CONFIG_HOME) and "documents/" (the user's documents folder).
   TTempFolder Folder;
 
  private:
-  std::optional<std::string> OldRegistry_, OldData_;
+  std::optional<std::string> OldRegistry_, OldData_, OldConfig_;
 };
 
 }  // namespace ornivel::test

@@ -1,0 +1,204 @@
+// Registering file types with the desktop.
+#include "desktop_types.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ascii_case.h"
+#include "cp1252.h"
+#include "filestuf.h"
+#include "shortcut.h"
+#include "system_folders.h"
+
+namespace ornivel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MimeFolder() { return DataHomeFolder() + "mime/"; }
+
+std::string PackageFile(const TAssociation& Association) {
+  const std::string type = MimeTypeOf(Association);
+  return MimeFolder() + "packages/" + type.substr(type.find('/') + 1) + ".xml";
+}
+
+std::string Xml(const std::string& Text) {
+  std::string out;
+  for (const char c : Cp1252ToQString(Text).toUtf8().toStdString()) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+void UpdateDatabase() {
+  QProcess update;
+  update.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  update.setStandardOutputFile(QProcess::nullDevice());
+  update.start("update-mime-database", {QFile::decodeName(QByteArray::fromStdString(MimeFolder()))});
+  update.waitForFinished(-1);
+}
+
+std::string MimeAppsList() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string folder = config && *config ? config : std::string(home && *home ? home : "/tmp") + "/.config";
+  if (folder.back() != '/') folder += '/';
+  return folder + "mimeapps.list";
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < Text.size()) {
+    std::size_t end = Text.find('\n', start);
+    if (end == std::string::npos) end = Text.size();
+    lines.push_back(Text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string MimeTypeOf(const TAssociation& Association) {
+  std::string subtype;
+  for (const char c : LowerAZ(Association.Description.empty() ? Association.Ext : Association.Description)) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '+';
+    if (plain)
+      subtype += c;
+    else if (!subtype.empty() && subtype.back() != '-')
+      subtype += '-';
+  }
+  while (!subtype.empty() && subtype.back() == '-') subtype.pop_back();
+  return "application/x-" + (subtype.empty() ? std::string("document") : subtype);
+}
+
+bool RegisterMimeType(const TAssociation& Association, const std::string& IconName) {
+  std::error_code ignored;
+  fs::create_directories(MimeFolder() + "packages", ignored);
+  std::string package =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "  <mime-type type=\"" + MimeTypeOf(Association) + "\">\n"
+      "    <comment>" + Xml(Association.Description.empty() ? Association.Ext : Association.Description) + "</comment>\n";
+  if (!IconName.empty()) package += "    <icon name=\"" + Xml(IconName) + "\"/>\n";
+  package += "    <glob pattern=\"*." + Xml(Association.Ext) + "\"/>\n  </mime-type>\n</mime-info>\n";
+  if (!WriteStringToFile(PackageFile(Association), package)) return false;
+  UpdateDatabase();
+  return true;
+}
+
+void UnregisterMimeType(const TAssociation& Association) {
+  if (::unlink(PackageFile(Association).c_str()) != 0) return;
+  std::error_code error;
+  if (fs::is_empty(MimeFolder() + "packages", error) && !error)
+    fs::remove_all(MimeFolder(), error);
+  else
+    UpdateDatabase();
+}
+
+namespace {
+
+std::string IconName(std::string Type) {
+  std::replace(Type.begin(), Type.end(), '/', '-');
+  return Type;
+}
+
+std::string IconsFolder() { return DataHomeFolder() + "icons/"; }
+
+}  // namespace
+
+bool InstallTypeIcon(const std::string& Type, const std::string& IconFile) {
+  QImageReader reader(QFile::decodeName(QByteArray::fromStdString(IconFile)));
+  const QSize size = reader.size();
+  if (reader.format() != "png" || size.isEmpty() || size.width() != size.height()) return false;
+  const std::string folder =
+      IconsFolder() + "hicolor/" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + "/mimetypes/";
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return fs::copy_file(IconFile, folder + IconName(Type) + ".png", fs::copy_options::overwrite_existing, error);
+}
+
+void RemoveTypeIcon(const std::string& Type) {
+  const std::string theme = IconsFolder() + "hicolor/";
+  std::error_code error;
+  for (const auto& size : fs::directory_iterator(theme, error)) {
+    const fs::path folder = size.path() / "mimetypes";
+    if (!fs::remove(folder / (IconName(Type) + ".png"), error)) continue;
+    // The folders made for it go when nothing else is in them.
+    for (fs::path empty = folder; empty.string().size() >= IconsFolder().size() - 1; empty = empty.parent_path())
+      if (!fs::is_empty(empty, error) || !fs::remove(empty, error)) break;
+  }
+}
+
+std::string DesktopFileId(const std::string& DesktopFile) {
+  const std::string applications = DataHomeFolder() + "applications/";
+  if (!DesktopFile.starts_with(applications)) return "";
+  std::string id = DesktopFile.substr(applications.size());
+  for (char& c : id)
+    if (c == '/') c = '-';
+  return id;
+}
+
+std::string MainShortcutId(const std::string& Programs, const std::string& Group, const std::string& AppName) {
+  return DesktopFileId(DesktopFileName(Programs + Cp1252ToFileName(Group) + "/" + Cp1252ToFileName(AppName) + ".lnk"));
+}
+
+std::string MimeDefaultOf(const std::string& MimeDefaults, const std::string& Type) {
+  for (const std::string& line : SplitLines(MimeDefaults))
+    if (line.starts_with(Type + "|")) return line.substr(Type.size() + 1);
+  return "";
+}
+
+std::string DefaultApplication(const std::string& Type) {
+  bool defaults = false;
+  for (const std::string& line : Lines(ReadFileToString(MimeAppsList()))) {
+    if (line.starts_with("[")) defaults = line == "[Default Applications]";
+    else if (defaults && line.starts_with(Type + "=")) return line.substr(Type.size() + 1);
+  }
+  return "";
+}
+
+bool SetDefaultApplication(const std::string& Type, const std::string& Id) {
+  const std::string file = MimeAppsList();
+  std::vector<std::string> lines = Lines(fs::exists(file) ? ReadFileToString(file) : std::string());
+  bool defaults = false, placed = Id.empty();
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (line.starts_with("[")) {
+      if (defaults && !placed) out.push_back(Type + "=" + Id), placed = true;
+      defaults = line == "[Default Applications]";
+    } else if (defaults && line.starts_with(Type + "=")) {
+      if (!placed) out.push_back(Type + "=" + Id), placed = true;
+      continue;
+    }
+    out.push_back(line);
+  }
+  if (!placed) {
+    if (!defaults) out.push_back("[Default Applications]");
+    out.push_back(Type + "=" + Id);
+  }
+  // A list holding nothing but empty groups is no one's.
+  const bool empty = std::all_of(out.begin(), out.end(), [](const std::string& L) { return L.empty() || L.starts_with("["); });
+  if (empty) return !fs::exists(file) || ::unlink(file.c_str()) == 0;
+  std::string text;
+  for (const std::string& line : out) text += line + "\n";
+  std::error_code ignored;
+  fs::create_directories(fs::path(file).parent_path(), ignored);
+  return WriteStringToFile(file, text);
+}
+
+}  // namespace ornivel

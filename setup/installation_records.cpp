@@ -1,0 +1,123 @@
+// The association backups and shared-library counts of each installation.
+#include "installation_records.h"
+
+#include "cp1252.h"
+#include "install_config.h"
+#include "reg_util.h"
+#include "uninstall_info.h"
+
+namespace ornivel {
+
+namespace {
+
+// A key name for the installation: a "\" in a folder name would split it.
+std::string KeyName(std::string Installation) {
+  for (char& c : Installation)
+    if (c == '\\') c = '/';
+  return Installation.empty() ? "/" : Installation;
+}
+
+std::string OwnerOf(const TRegistry& Root, const std::string& Key) {
+  TRegistry reg(Root.RootKey());
+  if (!reg.OpenKey("\\" + Key, false)) return "";
+  return reg.ReadString(kInstallationValue).value_or("");
+}
+
+void Need(bool Done, const std::string& What) {
+  if (!Done) throw ERegistryException("Could not write the registry: " + What);
+}
+
+// Deletes Key and then each parent up to (not including) Stop while it holds
+// nothing.
+void DeleteEmpty(TRootKey Root, std::string Key, const std::string& Stop) {
+  TRegistry reg(Root);
+  while (Key.size() > Stop.size() && reg.OpenKey("\\" + Key, false)) {
+    const bool empty = !reg.HasSubKeys() && reg.GetValueNames().empty();
+    reg.CloseKey();
+    const std::size_t parent = Key.rfind('\\');
+    if (!empty || !reg.DeleteKey("\\" + Key) || parent == std::string::npos) return;
+    Key = Key.substr(0, parent);
+  }
+}
+
+}  // namespace
+
+std::string InstallationName(const std::string& InstallDir) {
+  return FileNameToCp1252(PlaceholdersFor(InstallDir).InstallDir);
+}
+
+void TakeOverKey(TRegistry& Classes, const std::string& Key, const std::string& Installation) {
+  const std::string name = KeyName(Installation);
+  if (Classes.KeyExists("\\" + Key)) {
+    if (OwnerOf(Classes, Key) == name) return;
+    MoveKeyTree(Classes, Key, "Backups\\" + Key + "\\" + name);
+  }
+  // A key missing now while a backup of this installation is kept was taken
+  // by a run cut short: that backup is still the one to put back.
+  Need(Classes.OpenKey("\\" + Key, true), Key);
+  Need(Classes.WriteString(kInstallationValue, name), Key);
+  Classes.CloseKey();
+}
+
+void GiveBackKey(TRegistry& Classes, const std::string& Key, const std::string& Installation) {
+  const std::string name = KeyName(Installation), backups = "Backups\\" + Key;
+  const std::string mine = backups + "\\" + name;
+  if (Classes.KeyExists("\\" + Key) && OwnerOf(Classes, Key) == name) {
+    DeleteKeyTree(Classes, Key);
+    MoveKeyTree(Classes, mine, Key);
+  } else if (Classes.OpenKey("\\" + backups, false)) {
+    const std::vector<std::string> others = Classes.GetKeyNames();
+    Classes.CloseKey();
+    for (const std::string& other : others) {
+      if (other == name || OwnerOf(Classes, backups + "\\" + other) != name) continue;
+      // The later installation kept this one's key: it gets what this one kept.
+      if (Classes.KeyExists("\\" + mine))
+        MoveKeyTree(Classes, mine, backups + "\\" + other);
+      else
+        DeleteKeyTree(Classes, backups + "\\" + other);
+      break;
+    }
+  }
+  DeleteKeyTree(Classes, mine);
+  DeleteEmpty(Classes.RootKey(), backups, "");
+}
+
+bool HoldsSharedCount(const std::string& Path, const std::string& Installation) {
+  TRegistry reg(TRootKey::LocalMachine);
+  return reg.OpenKey(std::string("\\") + kCountedKey + "\\" + KeyName(Installation), false) &&
+         reg.ValueExists(Path);
+}
+
+bool RaiseSharedCount(const std::string& Path, const std::string& Installation) {
+  if (HoldsSharedCount(Path, Installation)) return false;
+  TRegistry reg(TRootKey::LocalMachine);
+  Need(reg.OpenKey(std::string("\\") + kSharedDllsKey, true), kSharedDllsKey);
+  Need(reg.WriteInteger(Path, reg.ReadInteger(Path).value_or(0) + 1), Path);
+  // Counted first: a run cut short between the two keeps one count too many
+  // (the library stays), never one too few.
+  const std::string record = std::string(kCountedKey) + "\\" + KeyName(Installation);
+  Need(reg.OpenKey("\\" + record, true), record);
+  Need(reg.WriteInteger(Path, 1), record);
+  return true;
+}
+
+bool LowerSharedCount(const std::string& Path, const std::string& Installation) {
+  if (!HoldsSharedCount(Path, Installation)) return false;
+  TRegistry reg(TRootKey::LocalMachine);
+  bool last = true;
+  if (reg.OpenKey(std::string("\\") + kSharedDllsKey, false)) {
+    const auto count = reg.ReadInteger(Path);
+    last = !count || *count <= 1;
+    if (last)
+      reg.DeleteValue(Path);
+    else
+      reg.WriteInteger(Path, *count - 1);
+  }
+  const std::string record = std::string(kCountedKey) + "\\" + KeyName(Installation);
+  if (reg.OpenKey("\\" + record, false)) reg.DeleteValue(Path);
+  reg.CloseKey();
+  DeleteEmpty(TRootKey::LocalMachine, record, "Software");
+  return last;
+}
+
+}  // namespace ornivel
