@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "errors.h"
 #include "flags.h"
@@ -246,6 +247,7 @@ void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, co
     return TPoint{Checked32(XA + std::int64_t(std::trunc(Pos / L * double(DX)))),
                   Checked32(YA + std::int64_t(std::trunc(Pos / L * double(DY))))};
   };
+  std::vector<TPoint> Dashes;
   double Pos = 0.0;
   std::size_t i = 0;
   bool On = true;
@@ -261,12 +263,13 @@ void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, co
       To = At(Pos);
     }
     if (On) {
-      const TPoint Dash[] = {From, To};
-      C.Polyline(Dash);
+      Dashes.push_back(From);
+      Dashes.push_back(To);
     }
     i = (i + 1) % Pattern.size();
     On = !On;
   }
+  C.Segments(Dashes);
 }
 
 // Output
