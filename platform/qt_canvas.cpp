@@ -300,6 +300,27 @@ void AddRing(std::vector<QPoint>& Out, const TRect& R, bool Dotted, const QRect&
   for (int i = 0; i < 4; ++i) AddLine(Out, Corners[i], Corners[i + 1], Phase, Dotted, Clip);
 }
 
+// The quotients Start / Divisor, (Start + Step) / Divisor, ... one by one
+// (Start >= 0, Step >= 0, Divisor > 0), by carrying the remainder.
+class TScaleStep {
+ public:
+  TScaleStep(std::int64_t Start, std::int64_t Step, std::int64_t By)
+      : Quotient(Start / By), Remainder(Start % By), Whole(Step / By), Part(Step % By), Divisor(By) {}
+  int Next() {
+    const int Result = int(Quotient);
+    Quotient += Whole;
+    Remainder += Part;
+    if (Remainder >= Divisor) {
+      Remainder -= Divisor;
+      ++Quotient;
+    }
+    return Result;
+  }
+
+ private:
+  std::int64_t Quotient, Remainder, Whole, Part, Divisor;
+};
+
 // A point on a cubic Bézier curve.
 QPointF BezierPoint(const QPointF (&C)[4], double T) {
   const double S = 1 - T;
@@ -681,11 +702,28 @@ void TQtCanvas::DrawScaled(const TBitmap& Bitmap, const TRect& R) {
     }
     return;
   }
+  // Nearest pixels: the source column of each column of the clip, and the
+  // source row of each row, stepped on from the first without dividing.
+  std::vector<int> Columns(std::size_t(Clip.width()));
+  TScaleStep Column((std::int64_t(Clip.left()) - R.Left) * SourceWidth, SourceWidth, R.Width());
+  for (int& C : Columns) C = Column.Next();
+  TScaleStep Row((std::int64_t(Clip.top()) - R.Top) * SourceHeight, SourceHeight, R.Height());
+  const bool Direct = QtSource != nullptr && QtSource->Image().format() == QImage::Format_ARGB32;
   for (int Y = Clip.top(); Y <= Clip.bottom(); ++Y) {
-    const int SourceY = int((std::int64_t(Y) - R.Top) * SourceHeight / R.Height());
-    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-    for (int X = Clip.left(); X <= Clip.right(); ++X) {
-      const QRgb Pixel = Source(int((std::int64_t(X) - R.Left) * SourceWidth / R.Width()), SourceY);
+    const int SourceY = Row.Next();
+    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y)) + Clip.left();
+    if (Direct) {
+      const auto* In = reinterpret_cast<const QRgb*>(QtSource->Image().constScanLine(SourceY));
+      if (!Bitmap.Transparent) {
+        for (std::size_t X = 0; X < Columns.size(); ++X) Line[X] = In[Columns[X]];
+      } else {
+        for (std::size_t X = 0; X < Columns.size(); ++X)
+          if (In[Columns[X]] != Key) Line[X] = In[Columns[X]];
+      }
+      continue;
+    }
+    for (std::size_t X = 0; X < Columns.size(); ++X) {
+      const QRgb Pixel = Source(Columns[X], SourceY);
       if (!Bitmap.Transparent || Pixel != Key) Line[X] = Pixel;
     }
   }
