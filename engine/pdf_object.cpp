@@ -316,16 +316,22 @@ std::string TPDFObject::PDFLineStyle() const {
 
 std::string TPDFObject::SVGLineStyle() const {
   std::string S;
+  AppendSVGLineStyle(S);
+  return S;
+}
+
+void TPDFObject::AppendSVGLineStyle(std::string& S) const {
   if (!DashPattern.empty()) {
-    S = "stroke-dasharray=\"";
+    S += "stroke-dasharray=\"";
     for (std::size_t i = 0; i < DashPattern.size(); ++i) {
       if (i) S += ',';
       S += FormatGeneral(std::max(1.0, LineWidth) * DashPattern[i], 2);
     }
     S += "\" ";
   }
-  S += "stroke-width=\"" + FormatGeneral(std::max(0.1, LineWidth), 3) + "\" ";
-  return S;
+  S += "stroke-width=\"";
+  S += FormatGeneral(std::max(0.1, LineWidth), 3);
+  S += "\" ";
 }
 
 // Page references
@@ -525,13 +531,20 @@ std::string TPDFObject::ColorToPDF(TColor Colour) {
 }
 
 std::string TPDFObject::ColorToSVG(TColor Colour) {
-  static const char Hex[] = "0123456789ABCDEF";
-  std::string S = "#";
-  for (std::uint8_t B : {RedOf(Colour), GreenOf(Colour), BlueOf(Colour)}) {
-    S += Hex[B >> 4];
-    S += Hex[B & 15];
-  }
+  std::string S;
+  AppendColorSVG(S, Colour);
   return S;
+}
+
+void TPDFObject::AppendColorSVG(std::string& Out, TColor Colour) {
+  static const char Hex[] = "0123456789ABCDEF";
+  char S[7] = {'#'};
+  std::size_t At = 1;
+  for (std::uint8_t B : {RedOf(Colour), GreenOf(Colour), BlueOf(Colour)}) {
+    S[At++] = Hex[B >> 4];
+    S[At++] = Hex[B & 15];
+  }
+  Out.append(S, sizeof S);
 }
 
 }  // namespace ornivel

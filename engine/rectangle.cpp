@@ -13,8 +13,6 @@ namespace ornivel {
 
 namespace {
 
-std::string Int(std::int64_t V) { return std::to_string(V); }
-
 constexpr std::int32_t ShadowBias = 128;
 
 }  // namespace
@@ -99,20 +97,41 @@ std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   return S;
 }
 
-std::string TPDFRectangle::GetSVG(TOrnivelCanvas&) {
-  const std::string Stroke = Outline ? ColorToSVG(LineColour) : "none";
-  const std::string Fill = Gradient ? "url(#Grad" + Int(Gradient->ID) + ")" : Filled ? ColorToSVG(FillColour) : "none";
-  const std::string Style = SVGLineStyle();
-  const std::string Size =
-      "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) + "\"/>\n";
+std::string TPDFRectangle::GetSVG(TOrnivelCanvas& Canvas) {
   std::string S;
-  if (Shadow) {
-    const std::string Colour = ColorToSVG(ShadowColour);
-    S = "<rect stroke=\"" + Colour + "\" fill=\"" + Colour + "\" " + Style + "x=\"" + Int(std::int64_t(X1) + ShadowX) +
-        "\" y=\"" + Int(std::int64_t(Y1) + ShadowY) + Size;
-  }
-  S += "<rect stroke=\"" + Stroke + "\" fill=\"" + Fill + "\" " + Style + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) + Size;
+  AppendSVG(Canvas, S);
   return S;
+}
+
+void TPDFRectangle::AppendSVG(TOrnivelCanvas&, std::string& S) {
+  // The stroke and fill attributes, the line style, then the box at (X, Y).
+  const auto Box = [&](std::int64_t X, std::int64_t Y) {
+    AppendSVGLineStyle(S);
+    Put(S, "x=\"", X, "\" y=\"", Y, "\" width=\"", std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1,
+        "\"/>\n");
+  };
+  if (Shadow) {
+    S += "<rect stroke=\"";
+    AppendColorSVG(S, ShadowColour);
+    S += "\" fill=\"";
+    AppendColorSVG(S, ShadowColour);
+    S += "\" ";
+    Box(std::int64_t(X1) + ShadowX, std::int64_t(Y1) + ShadowY);
+  }
+  S += "<rect stroke=\"";
+  if (Outline)
+    AppendColorSVG(S, LineColour);
+  else
+    S += "none";
+  S += "\" fill=\"";
+  if (Gradient)
+    Put(S, "url(#Grad", Gradient->ID, ")");
+  else if (Filled)
+    AppendColorSVG(S, FillColour);
+  else
+    S += "none";
+  S += "\" ";
+  Box(X1, Y1);
 }
 
 void TPDFRectangle::AssignAttributes(TPDFObject& Dest) const {
