@@ -329,8 +329,16 @@ void TPDFObject::AppendSVGLineStyle(std::string& S) const {
     }
     S += "\" ";
   }
+  // Most objects of a document share their width: its text is kept.
+  thread_local double Width = std::numeric_limits<double>::quiet_NaN();
+  thread_local std::string WidthText;
+  const double Wanted = std::max(0.1, LineWidth);
+  if (!(Wanted == Width)) {
+    WidthText = FormatGeneral(Wanted, 3);
+    Width = Wanted;
+  }
   S += "stroke-width=\"";
-  S += FormatGeneral(std::max(0.1, LineWidth), 3);
+  S += WidthText;
   S += "\" ";
 }
 
