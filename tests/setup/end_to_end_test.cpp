@@ -98,7 +98,7 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(Checksum(ReadFileToString(i + "ornivel")), Checksum(ReadFileToString(program)));
     EXPECT_EQ(::access((i + "ornivel").c_str(), X_OK), 0);
     EXPECT_EQ(FileDosDateTime(i + "ornivel"), FileDosDateTime(program));
-    EXPECT_EQ(ReadFileToString(i + "doc/README.md"), ReadFileToString(ORNIVEL_SOURCE_DIR "/README.md"));
+    EXPECT_EQ(ReadFileToString(i + "doc/README.md"), ReadFileToString(std::string(ORNIVEL_SOURCE_DIR) + "/README.md"));
     EXPECT_EQ(ReadFileToString(s + "ornivel.png"), installer_pack::PackIcon());
     EXPECT_EQ(Checksum(ReadFileToString(w + "kipunin.exe")), Checksum(ReadFileToString(Build + "/setup/kipunin")));
     EXPECT_EQ(::access((w + "kipunin.exe").c_str(), X_OK), 0);
