@@ -10,11 +10,12 @@ run: deps
 	cmake --build --preset release
 	./scripts/start-editor build/release
 
-# Installs what is missing, builds and runs every test under the sanitizers.
+# Installs what is missing, builds and runs every test under the sanitizers,
+# as many at once as the machine has cores.
 test: deps
 	cmake --preset test
 	cmake --build --preset test
-	ctest --preset test
+	ctest --preset test -j$$(nproc)
 
 bench: deps
 	cmake --preset bench

@@ -77,6 +77,11 @@ class TCanvas {
   // Straight segments through the points with the pen; the last point's pixel
   // is left out.
   virtual void Polyline(std::span<const TPoint> Points) = 0;
+  // Straight segments from Ends[0] to Ends[1], Ends[2] to Ends[3] ..., each
+  // drawn as a Polyline of its own: a dashed line's dashes in one call.
+  virtual void Segments(std::span<const TPoint> Ends) {
+    for (std::size_t i = 0; i + 1 < Ends.size(); i += 2) Polyline(Ends.subspan(i, 2));
+  }
   // Cubic Bézier curves: a start point, then three points (two control points
   // and an end point) for each curve.
   virtual void PolyBezier(std::span<const TPoint> Points) = 0;

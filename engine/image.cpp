@@ -51,7 +51,7 @@ std::unique_ptr<TPDFImage> TPDFImage::CreateImage(std::int32_t X, std::int32_t Y
 
 TPDFImage::~TPDFImage() {
   if (StoreInFile_) GiveUpShare(true);
-  TransparentBitmap.reset();
+  DropCopies();
   Bitmap.reset();
 }
 
@@ -98,18 +98,23 @@ void TPDFImage::SetFileName(const std::string& Name) {
 
 void TPDFImage::SetTransparentColour(TColor Value) {
   TransparentColour_ = Value;
-  TransparentBitmap.reset();
+  DropCopies();
 }
 
 void TPDFImage::SetTolerance(std::uint8_t Value) {
   Tolerance_ = Value;
+  DropCopies();
+}
+
+void TPDFImage::DropCopies() {
   TransparentBitmap.reset();
+  ScaledBitmap.reset();
 }
 
 // Loading
 
 void TPDFImage::LoadImage() {
-  TransparentBitmap.reset();
+  DropCopies();
   try {
     if (!Bitmap) Bitmap = NewBitmap(0, 0);
     const std::unique_ptr<TPicture> Picture = LoadPicture(PictureFile(FileName_));

@@ -52,6 +52,10 @@ class TPDFImage : public TPDFObject {
   std::unique_ptr<TBitmap> Bitmap;
   // The cached copy of Bitmap for colour-key drawing; absent when stale.
   std::unique_ptr<TBitmap> TransparentBitmap;
+  // The picture as the last paint showed it: scaled to the part of its box
+  // on the canvas, drawn unscaled while the box, the canvas and the bitmap
+  // drawn stay what they were; absent when stale.
+  std::unique_ptr<TBitmap> ScaledBitmap;
 
   const std::string& FileName() const { return FileName_; }
   bool StoreInFile() const { return StoreInFile_; }
@@ -125,12 +129,26 @@ class TPDFImage : public TPDFObject {
   bool KeyApplies() const;
   // The image object alone, numbered FirstNumber.
   TPDFResources ImageResources(std::int32_t FirstNumber);
+  // Drops the copies made from Bitmap (the keyed and the scaled one).
+  void DropCopies();
+  // Draws From stretched over R through ScaledBitmap.
+  void DrawScaledCopy(TCanvas& C, const TRect& R, const TBitmap& From);
   // This picture's share of the store entry of FileName_: taking a share
   // counts it, giving it up removes the entry when it was the last share
   // (Release: keep the entry even then).
   void TakeShare();
   void GiveUpShare(bool Release);
 
+  // What ScaledBitmap was made for.
+  struct TScaledFor {
+    TRect Box;
+    std::int32_t CanvasWidth = 0, CanvasHeight = 0;
+    const void* Canvas = nullptr;
+    const TBitmap* From = nullptr;
+    bool Keyed = false;
+    TColor Key = 0;
+    friend bool operator==(const TScaledFor&, const TScaledFor&) = default;
+  } ScaledFor;
   std::string FileName_;
   bool StoreInFile_ = false;
   std::uint8_t Tolerance_ = 0;

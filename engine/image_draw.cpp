@@ -1,8 +1,10 @@
 // The picture object on the work area: the bitmap stretched into the box,
-// through a cached colour-keyed copy when the picture is transparent, or the
-// placeholder of a picture that did not load.
+// through a cached colour-keyed copy when the picture is transparent and a
+// cached copy at the size shown, or the placeholder of a picture that did
+// not load.
 #include "image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -25,11 +27,39 @@ void TPDFImage::Draw(TOrnivelCanvas& Canvas) {
   }
   C.Brush.Style = TBrushStyle::bsSolid;
   if (!Transparent) {
-    C.StretchDraw(R, *Bitmap);
+    DrawScaledCopy(C, R, *Bitmap);
     return;
   }
   if (!TransparentBitmap) BuildTransparentBitmap();
-  C.StretchDraw(R, *TransparentBitmap);
+  DrawScaledCopy(C, R, *TransparentBitmap);
+}
+
+void TPDFImage::DrawScaledCopy(TCanvas& C, const TRect& R, const TBitmap& From) {
+  // Only the part of the box on the canvas is kept.
+  const TRect Shown{std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, C.Width()),
+                    std::min(R.Bottom, C.Height())};
+  if (Shown.Width() <= 0 || Shown.Height() <= 0 || From.Width() <= 0 || From.Height() <= 0) {
+    C.StretchDraw(R, From);
+    return;
+  }
+  const TScaledFor Wanted{R, C.Width(), C.Height(), &C, &From, From.Transparent, From.TransparentColor};
+  if (!ScaledBitmap || !(ScaledFor == Wanted)) {
+    ScaledBitmap.reset();  // a failed scaling keeps nothing stale
+    std::unique_ptr<TBitmap> Copy = C.CreateBitmap(Shown.Width(), Shown.Height());
+    TCanvas& On = Copy->Canvas();
+    if (From.Transparent) {
+      // Where the stretched bitmap leaves its key out, the copy holds the key
+      // itself, so that drawing the copy leaves the same pixels out.
+      On.Brush = TBrush{From.TransparentColor, TBrushStyle::bsSolid};
+      On.FillRect({0, 0, Shown.Width(), Shown.Height()});
+    }
+    On.StretchDraw({R.Left - Shown.Left, R.Top - Shown.Top, R.Right - Shown.Left, R.Bottom - Shown.Top}, From);
+    Copy->Transparent = From.Transparent;
+    Copy->TransparentColor = From.TransparentColor;
+    ScaledBitmap = std::move(Copy);
+    ScaledFor = Wanted;
+  }
+  C.Draw(Shown.Left, Shown.Top, *ScaledBitmap);
 }
 
 void TPDFImage::BuildTransparentBitmap() {

@@ -117,6 +117,8 @@ void TOrnivelCanvas::AddPage(std::int32_t Index, bool UseMaster, bool IsMaster) 
 
 void TOrnivelCanvas::RemovePage(std::int32_t Index) {
   {
+    // Each deleted object asks for a repaint; the page left is painted once.
+    TRepaintHold OnePaint(*this);
     TRestore<bool> KeepUndoable(Undoable);
     Undoable = false;
     ClearUndo();
@@ -134,6 +136,8 @@ void TOrnivelCanvas::RemovePage(std::int32_t Index) {
 }
 
 void TOrnivelCanvas::Clear() {
+  // One paint of the empty page when the hold ends, none per removed object.
+  TRepaintHold OnePaint(*this);
   {
     TRestore<bool> Paint(PaintEnabled, true);
     TRestore<bool> Events(EventsEnabled, true);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "errors.h"
 #include "flags.h"
@@ -256,6 +257,7 @@ void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, co
     return TPoint{Checked32(XA + std::int64_t(std::trunc(Pos / L * double(DX)))),
                   Checked32(YA + std::int64_t(std::trunc(Pos / L * double(DY))))};
   };
+  std::vector<TPoint> Dashes;
   double Pos = 0.0;
   std::size_t i = 0;
   bool On = true;
@@ -271,12 +273,13 @@ void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, co
       To = At(Pos);
     }
     if (On) {
-      const TPoint Dash[] = {From, To};
-      C.Polyline(Dash);
+      Dashes.push_back(From);
+      Dashes.push_back(To);
     }
     i = (i + 1) % Pattern.size();
     On = !On;
   }
+  C.Segments(Dashes);
 }
 
 // Output
@@ -329,8 +332,13 @@ std::string TPDFObject::PDFLineStyle() const {
 
 std::string TPDFObject::SVGLineStyle() const {
   std::string S;
+  AppendSVGLineStyle(S);
+  return S;
+}
+
+void TPDFObject::AppendSVGLineStyle(std::string& S) const {
   if (!DashPattern.empty()) {
-    S = "stroke-dasharray=\"";
+    S += "stroke-dasharray=\"";
     for (std::size_t i = 0; i < DashPattern.size(); ++i) {
       if (i) S += ',';
       S += FormatGeneral(std::max(1.0, LineWidth) * DashPattern[i], 2);
@@ -339,9 +347,21 @@ std::string TPDFObject::SVGLineStyle() const {
   }
   // Width 0 is the thinnest line the device draws, as in PDF: one whole
   // pixel whatever the scale.
-  if (LineWidth <= 0) return S + "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" shape-rendering=\"crispEdges\" ";
-  S += "stroke-width=\"" + FormatGeneral(std::max(0.1, LineWidth), 3) + "\" ";
-  return S;
+  if (LineWidth <= 0) {
+    S += "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" shape-rendering=\"crispEdges\" ";
+    return;
+  }
+  // Most objects of a document share their width: its text is kept.
+  thread_local double Width = std::numeric_limits<double>::quiet_NaN();
+  thread_local std::string WidthText;
+  const double Wanted = std::max(0.1, LineWidth);
+  if (!(Wanted == Width)) {
+    WidthText = FormatGeneral(Wanted, 3);
+    Width = Wanted;
+  }
+  S += "stroke-width=\"";
+  S += WidthText;
+  S += "\" ";
 }
 
 // Page references
@@ -541,13 +561,20 @@ std::string TPDFObject::ColorToPDF(TColor Colour) {
 }
 
 std::string TPDFObject::ColorToSVG(TColor Colour) {
-  static const char Hex[] = "0123456789ABCDEF";
-  std::string S = "#";
-  for (std::uint8_t B : {RedOf(Colour), GreenOf(Colour), BlueOf(Colour)}) {
-    S += Hex[B >> 4];
-    S += Hex[B & 15];
-  }
+  std::string S;
+  AppendColorSVG(S, Colour);
   return S;
+}
+
+void TPDFObject::AppendColorSVG(std::string& Out, TColor Colour) {
+  static const char Hex[] = "0123456789ABCDEF";
+  char S[7] = {'#'};
+  std::size_t At = 1;
+  for (std::uint8_t B : {RedOf(Colour), GreenOf(Colour), BlueOf(Colour)}) {
+    S[At++] = Hex[B >> 4];
+    S[At++] = Hex[B & 15];
+  }
+  Out.append(S, sizeof S);
 }
 
 }  // namespace ornivel

@@ -168,6 +168,8 @@ class TPDFObject {
   // PDF's /Annots. The SVG writer puts them above the page's drawing, where
   // the PDF's link annotations are.
   virtual std::string GetSVGLinks(TOrnivelCanvas& Canvas);
+  // GetSVG appended to Out; objects that write much append in place.
+  virtual void AppendSVG(TOrnivelCanvas& Canvas, std::string& Out) { Out += GetSVG(Canvas); }
   // The gradient's extra objects, then each annotation's, numbered on from
   // FirstNumber.
   virtual TPDFResources GetPDFResources(std::int32_t FirstNumber);
@@ -184,6 +186,7 @@ class TPDFObject {
   std::string PDFLineStyle() const;
   // The SVG stroke attributes, each followed by a blank.
   std::string SVGLineStyle() const;
+  void AppendSVGLineStyle(std::string& Out) const;
 
   // Page references of the attached annotations.
   virtual TPDFSelection GetPageAnnots(std::int32_t PageIndex);
@@ -220,6 +223,7 @@ class TPDFObject {
   static std::string ColorToPDF(TColor Colour);
   // "#" and six upper-case hexadecimal digits, red first.
   static std::string ColorToSVG(TColor Colour);
+  static void AppendColorSVG(std::string& Out, TColor Colour);
 
  protected:
   // The surface objects paint on: Canvas's SecondCanvas (std::logic_error

@@ -13,8 +13,6 @@ namespace ornivel {
 
 namespace {
 
-std::string Int(std::int64_t V) { return std::to_string(V); }
-
 constexpr std::int32_t ShadowBias = 128;
 
 }  // namespace
@@ -100,24 +98,52 @@ std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   return S;
 }
 
-std::string TPDFRectangle::GetSVG(TOrnivelCanvas&) {
-  const std::string Stroke = Outline ? ColorToSVG(LineColour) : "none";
-  const std::string Fill = Gradient ? "url(#Grad" + Int(Gradient->ID) + ")" : Filled ? ColorToSVG(FillColour) : "none";
-  const std::string Style = SVGLineStyle();
-  const std::string Size =
-      "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) + "\"/>\n";
+std::string TPDFRectangle::GetSVG(TOrnivelCanvas& Canvas) {
   std::string S;
+  AppendSVG(Canvas, S);
+  return S;
+}
+
+void TPDFRectangle::AppendSVG(TOrnivelCanvas&, std::string& S) {
+  // The stroke and fill attributes, the line style, then the box at (X, Y).
+  const auto Box = [&](std::int64_t X, std::int64_t Y) {
+    AppendSVGLineStyle(S);
+    Put(S, "x=\"", X, "\" y=\"", Y, "\" width=\"", std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1,
+        "\"/>\n");
+  };
   if (Shadow) {
     // As in PDF: a filled box's shadow is filled only, an unfilled box's
     // stroked only, in the box's own line style.
-    const std::string Colour = ColorToSVG(ShadowColour);
-    S = "<rect stroke=\"" + (Filled ? "none" : Colour) + "\" fill=\"" + (Filled ? Colour : "none") + "\" " + Style + "x=\"" + Int(std::int64_t(X1) + ShadowX) +
-        "\" y=\"" + Int(std::int64_t(Y1) + ShadowY) + Size;
+    S += "<rect stroke=\"";
+    if (Filled)
+      S += "none";
+    else
+      AppendColorSVG(S, ShadowColour);
+    S += "\" fill=\"";
+    if (Filled)
+      AppendColorSVG(S, ShadowColour);
+    else
+      S += "none";
+    S += "\" ";
+    Box(std::int64_t(X1) + ShadowX, std::int64_t(Y1) + ShadowY);
   }
   if (Gradient && !Gradient->SVGUnderFill().empty())
-    S += "<rect stroke=\"none\" fill=\"" + Gradient->SVGUnderFill() + "\" x=\"" + Int(X1) + "\" y=\"" + Int(Y1) + Size;
-  S += "<rect stroke=\"" + Stroke + "\" fill=\"" + Fill + "\" " + Style + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) + Size;
-  return S;
+    Put(S, "<rect stroke=\"none\" fill=\"", Gradient->SVGUnderFill(), "\" x=\"", X1, "\" y=\"", Y1, "\" width=\"",
+        std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1, "\"/>\n");
+  S += "<rect stroke=\"";
+  if (Outline)
+    AppendColorSVG(S, LineColour);
+  else
+    S += "none";
+  S += "\" fill=\"";
+  if (Gradient)
+    Put(S, "url(#Grad", Gradient->ID, ")");
+  else if (Filled)
+    AppendColorSVG(S, FillColour);
+  else
+    S += "none";
+  S += "\" ";
+  Box(X1, Y1);
 }
 
 void TPDFRectangle::AssignAttributes(TPDFObject& Dest) const {

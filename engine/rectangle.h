@@ -46,6 +46,7 @@ class TPDFRectangle : public TPDFNormalised {
   // The shadow element (always filled) and the box element, which fills
   // with the gradient whenever one is attached.
   std::string GetSVG(TOrnivelCanvas& Canvas) override;
+  void AppendSVG(TOrnivelCanvas& Canvas, std::string& Out) override;
   // Only onto a rectangle (a link annotation counts): the base attributes,
   // then the outline, fill and shadow settings.
   void AssignAttributes(TPDFObject& Dest) const override;

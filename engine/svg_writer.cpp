@@ -132,13 +132,18 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
   TRestore KeepPage(Page);  // however the export ends
   TSVGOutput Doc;
   std::string& S = Doc.Text;
+  // The drawing grows in one buffer, reserved from a cheap estimate of its
+  // size (a few hundred bytes an object), as the PDF file does.
+  std::size_t Objects = 0;
+  for (const TPage& P : Pages) Objects += P.Objects.size();
+  S.reserve(16384 + 256 * Objects + 512 * Pages.size());
 
   const std::int64_t W = PageWidth, H = PageHeight;
   const bool Panes = !FullScreen;
   const bool OutlinePane = Panes && ShowOutlines;
 
   // Start, script, title and description.
-  S = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100%\" "
+  S += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100%\" "
       "height=\"100%\" viewBox=\"0 0 " + Int(W + (OutlinePane ? 151 : 0)) + " " + Int(H + (Panes ? 35 : 0)) +
       "\" xml:space=\"preserve\" onload=\"onInit(evt)\">\n";
   S += "<script language=\"JavaScript\"><![CDATA[\nvar _doc;var _p=0;var _po;\nvar _np=" +
@@ -197,7 +202,7 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
     S += "<g id=\"Page" + Int(v) + "\"" + (v ? " visibility=\"hidden\"" : "") +
          " stroke-linecap=\"round\" stroke-linejoin=\"round\">\n" + BackgroundUnder + "<rect width=\"" + Int(W) + "\" height=\"" +
          Int(H) + "\" fill=\"" + BackgroundFill + "\"/>\n";
-    for (TPDFObject* Obj : Shown) S += Obj->GetSVG(*this);
+    for (TPDFObject* Obj : Shown) Obj->AppendSVG(*this, S);
     // The link areas lie above the whole drawing, as the PDF's annotations
     // do, in the order of the page's /Annots: the page's own objects' (the
     // last of those shown), then its master's.

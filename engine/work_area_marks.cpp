@@ -4,7 +4,6 @@
 // old and the new marks lie.
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "constants.h"
@@ -171,27 +170,35 @@ TRect Within(const TRect& R, std::int32_t Width, std::int32_t Height) {
 void TOrnivelCanvas::DrawMarks(TOrnivelCanvas& Target) {
   if (Page < 0 || Page >= PageCount()) return;
   const TPDFObjects& Objects = Pages[std::size_t(Page)].Objects;
-  const bool Own = &Target == this && Target.SecondCanvas;
-  if (Own) MarkRects.clear();
-  std::optional<TBoundsCanvas> Bounds;
-  std::optional<TRestore<TCanvas*>> Back;
-  if (Own) {
-    Bounds.emplace(*Target.SecondCanvas);
-    Back.emplace(Target.SecondCanvas);
-    Target.SecondCanvas = &*Bounds;
-  }
-  for (const std::int32_t Index : Selection) {
+  const auto DrawOne = [&](std::int32_t Index) {
     if (Index < 0 || std::size_t(Index) >= Objects.size()) throw ERangeError("Selection entry out of range");
     TPDFObject& Obj = *Objects[std::size_t(Index)];
     if (ShowHighlight)
       Obj.DrawSelected(Target);
     else if (!Obj.Deleted)
       Obj.DrawHandles(Target, Obj.X1, Obj.Y1, Obj.X2, Obj.Y2);
-    if (Own) {
-      const TRect R = Within(Bounds->TakeBounds(), Width, Height);
+  };
+  if (&Target != this || !Target.SecondCanvas) {
+    for (const std::int32_t Index : Selection) DrawOne(Index);
+    return;
+  }
+  // Our own marks are drawn through a canvas that notes where they lie; the
+  // screen canvas is put back on every way out, before that canvas ends.
+  MarkRects.clear();
+  TCanvas* const Screen = Target.SecondCanvas;
+  TBoundsCanvas Bounds(*Screen);
+  Target.SecondCanvas = &Bounds;
+  try {
+    for (const std::int32_t Index : Selection) {
+      DrawOne(Index);
+      const TRect R = Within(Bounds.TakeBounds(), Width, Height);
       if (R.Width() > 0) MarkRects.push_back(R);
     }
+  } catch (...) {
+    Target.SecondCanvas = Screen;
+    throw;
   }
+  Target.SecondCanvas = Screen;
 }
 
 std::uint64_t TOrnivelCanvas::ContentFingerprint() const {

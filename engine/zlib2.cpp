@@ -1,5 +1,6 @@
 #include "zlib2.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -34,33 +36,34 @@ void FeedInput(z_stream& Stream, std::string_view S, std::size_t& Offset) {
   Offset += chunk;
 }
 
+struct TFreeCompressor {
+  void operator()(libdeflate_compressor* C) const { libdeflate_free_compressor(C); }
+};
+
+// libdeflate at level 9 writes the same zlib format as zlib's level 9, a
+// little smaller and in well under half the time. One compressor per
+// thread, made at its first stream.
+libdeflate_compressor& Compressor() {
+  thread_local const std::unique_ptr<libdeflate_compressor, TFreeCompressor> Kept(libdeflate_alloc_compressor(9));
+  if (!Kept) throw EInOutError("Compression failed");
+  return *Kept;
+}
+
 }  // namespace
 
 void CompressInto(std::string_view S, std::string& Out) {
   if (S.empty()) return;
-
-  z_stream stream{};
-  if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+  libdeflate_compressor& Deflate = Compressor();
+  // The whole stream in one call, straight onto Out's end.
+  const std::size_t At = Out.size();
+  const std::size_t Bound = libdeflate_zlib_compress_bound(&Deflate, S.size());
+  Out.resize(At + Bound);
+  const std::size_t Size = libdeflate_zlib_compress(&Deflate, S.data(), S.size(), Out.data() + At, Bound);
+  if (Size == 0) {
+    Out.resize(At);
     throw EInOutError("Compression failed");
-  std::size_t offset = 0;
-  // Each call's output (a small part of the input, as a rule) is appended
-  // to Out from a buffer here: cheaper than growing Out ahead and clearing
-  // what it does not take.
-  std::array<Bytef, 16 * 1024> buffer;
-  int status = Z_OK;
-  while (status != Z_STREAM_END) {
-    FeedInput(stream, S, offset);
-    stream.next_out = buffer.data();
-    stream.avail_out = static_cast<uInt>(buffer.size());
-    const int flush = offset == S.size() ? Z_FINISH : Z_NO_FLUSH;
-    status = deflate(&stream, flush);
-    if (status == Z_STREAM_ERROR) {
-      deflateEnd(&stream);
-      throw EInOutError("Compression failed");
-    }
-    Out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
   }
-  deflateEnd(&stream);
+  Out.resize(At + Size);
 }
 
 std::string CompressString(std::string_view S) {

@@ -14,7 +14,8 @@
 namespace ornivel {
 
 // One complete zlib stream (header, deflate data at level 9, checksum) of all
-// bytes of S; an empty S gives an empty result, not an empty stream.
+// bytes of S, as libdeflate writes it; an empty S gives an empty result, not
+// an empty stream.
 std::string CompressString(std::string_view S);
 // The same stream appended to Out in place.
 void CompressInto(std::string_view S, std::string& Out);

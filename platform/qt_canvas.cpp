@@ -300,6 +300,27 @@ void AddRing(std::vector<QPoint>& Out, const TRect& R, bool Dotted, const QRect&
   for (int i = 0; i < 4; ++i) AddLine(Out, Corners[i], Corners[i + 1], Phase, Dotted, Clip);
 }
 
+// The quotients Start / Divisor, (Start + Step) / Divisor, ... one by one
+// (Start >= 0, Step >= 0, Divisor > 0), by carrying the remainder.
+class TScaleStep {
+ public:
+  TScaleStep(std::int64_t Start, std::int64_t Step, std::int64_t By)
+      : Quotient(Start / By), Remainder(Start % By), Whole(Step / By), Part(Step % By), Divisor(By) {}
+  int Next() {
+    const int Result = int(Quotient);
+    Quotient += Whole;
+    Remainder += Part;
+    if (Remainder >= Divisor) {
+      Remainder -= Divisor;
+      ++Quotient;
+    }
+    return Result;
+  }
+
+ private:
+  std::int64_t Quotient, Remainder, Whole, Part, Divisor;
+};
+
 // A point on a cubic Bézier curve.
 QPointF BezierPoint(const QPointF (&C)[4], double T) {
   const double S = 1 - T;
@@ -409,6 +430,10 @@ void TQtCanvas::Polyline(std::span<const TPoint> Points) {
   QImage& Image = Target();
   TPart None, Line;
   Line.Pixel = ColorToPixel(Pen.Color);
+  if (CachesWidePen(Image)) {
+    WriteRuns(Image, WidePenRuns(Image, Points, false));
+    return;
+  }
   if (Pen.Width <= 1) {
     std::int64_t Phase = 0;
     for (std::size_t i = 1; i < Points.size(); ++i) {
@@ -419,6 +444,106 @@ void TQtCanvas::Polyline(std::span<const TPoint> Points) {
     Line.SetArea(WidePen(PathThrough(Points, false), Pen.Width));
   }
   Render(Image, None, Line, Pen.Mode == TPenMode::pmNot);
+}
+
+void TQtCanvas::Segments(std::span<const TPoint> Ends) {
+  if (Pen.Style == TPenStyle::psClear || Ends.size() < 2) return;
+  QImage& Image = Target();
+  if (!CachesWidePen(Image)) {
+    TCanvas::Segments(Ends);
+    return;
+  }
+  WriteRuns(Image, WidePenRuns(Image, Ends.first(Ends.size() / 2 * 2), true));
+}
+
+bool TQtCanvas::CachesWidePen(const QImage& Image) const {
+  return Pen.Width > 1 && Pen.Mode == TPenMode::pmCopy && PaintsExactly(ColorToPixel(Pen.Color)) && !Image.isNull();
+}
+
+void TQtCanvas::WriteRuns(QImage& Image, const TCoveredRuns& Runs) {
+  const QRgb Pixel = ColorToPixel(Pen.Color);
+  auto* Bits = reinterpret_cast<QRgb*>(Image.bits());
+  const std::size_t Stride = std::size_t(Image.bytesPerLine()) / sizeof(QRgb);
+  for (const TCoveredRun& Run : Runs) {
+    QRgb* Row = Bits + std::size_t(Run.Y) * Stride;
+    std::fill(Row + Run.First, Row + Run.End, Pixel);
+  }
+}
+
+const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const TPoint> Points, bool Separate) {
+  TStrokeKey Key{Image.width(), Image.height(), Pen.Width, Separate,
+                 std::vector<TPoint>(Points.begin(), Points.end())};
+  if (const TCoveredRuns* Kept = Strokes.Find(Key)) return *Kept;
+  // The strokes are filled as they would be on the image itself (same size,
+  // no shift), on a clear mask of that size; their pixels are read back and
+  // cleared again. Only the part of each row near the points is read: a
+  // stroke lies within half the pen of its points.
+  if (StrokeMask.size() != Image.size()) {
+    StrokeMask = QImage(Image.size(), QImage::Format_ARGB32);
+    if (StrokeMask.isNull()) throw std::bad_alloc();
+    StrokeMask.fill(0);
+  }
+  QRect Box;
+  {
+    QPainter Painter(&StrokeMask);
+    PreparePainter(Painter);
+    const auto Fill = [&](std::span<const TPoint> Figure) {
+      const QPainterPath Area = WidePen(PathThrough(Figure, false), Pen.Width);
+      Painter.fillPath(Area, QColor::fromRgba(White));
+      Box |= AreaBox(Area, StrokeMask.rect());
+    };
+    if (Separate) {
+      for (std::size_t i = 0; i + 1 < Points.size(); i += 2) Fill(Points.subspan(i, 2));
+    } else {
+      Fill(Points);
+    }
+  }
+  TCoveredRuns Runs;
+  if (Box.isEmpty()) return Strokes.Keep(std::move(Key), std::move(Runs));
+  const double Reach = Pen.Width / 2.0 + 2;
+  std::vector<double> Low(std::size_t(Box.height()), Box.right() + 1.0), High(std::size_t(Box.height()), Box.left() - 1.0);
+  // Each segment (a lone point as one of no length) widened by Reach.
+  const auto Widen = [&](TPoint From, TPoint To) {
+    const QPointF A = PixelCentre(From), B = PixelCentre(To);
+    const int First = std::max(Box.top(), int(std::floor(std::min(A.y(), B.y()) - Reach)));
+    const int Last = std::min(Box.bottom(), int(std::ceil(std::max(A.y(), B.y()) + Reach)));
+    for (int Y = First; Y <= Last; ++Y) {
+      const double Centre = Y + 0.5;
+      double XA = std::min(A.x(), B.x()), XB = std::max(A.x(), B.x());
+      if (A.y() != B.y()) {
+        // The part of the segment within Reach of the row's centre line.
+        const double T0 = std::clamp((Centre - Reach - A.y()) / (B.y() - A.y()), 0.0, 1.0);
+        const double T1 = std::clamp((Centre + Reach - A.y()) / (B.y() - A.y()), 0.0, 1.0);
+        const double X0 = A.x() + T0 * (B.x() - A.x()), X1 = A.x() + T1 * (B.x() - A.x());
+        XA = std::min(X0, X1);
+        XB = std::max(X0, X1);
+      }
+      const std::size_t Row = std::size_t(Y - Box.top());
+      Low[Row] = std::min(Low[Row], XA - Reach);
+      High[Row] = std::max(High[Row], XB + Reach);
+    }
+  };
+  const std::size_t Step = Separate ? 2 : 1;
+  for (std::size_t i = 0; i < Points.size(); i += Step)
+    Widen(Points[i], Points[i + 1 < Points.size() ? i + 1 : i]);
+  for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
+    const std::size_t Row = std::size_t(Y - Box.top());
+    const int From = std::max(Box.left(), int(std::floor(Low[Row])));
+    const int To = std::min(Box.right(), int(std::ceil(High[Row])));
+    if (From > To) continue;
+    auto* Line = reinterpret_cast<QRgb*>(StrokeMask.scanLine(Y));
+    for (int X = From; X <= To;) {
+      if (Line[X] == 0) {
+        ++X;
+        continue;
+      }
+      const int Start = X;
+      while (X <= To && Line[X] != 0) ++X;
+      Runs.push_back({Y, Start, X});
+    }
+    std::fill(Line + From, Line + To + 1, QRgb(0));
+  }
+  return Strokes.Keep(std::move(Key), std::move(Runs));
 }
 
 void TQtCanvas::PolyBezier(std::span<const TPoint> Points) {
@@ -577,11 +702,28 @@ void TQtCanvas::DrawScaled(const TBitmap& Bitmap, const TRect& R) {
     }
     return;
   }
+  // Nearest pixels: the source column of each column of the clip, and the
+  // source row of each row, stepped on from the first without dividing.
+  std::vector<int> Columns(std::size_t(Clip.width()));
+  TScaleStep Column((std::int64_t(Clip.left()) - R.Left) * SourceWidth, SourceWidth, R.Width());
+  for (int& C : Columns) C = Column.Next();
+  TScaleStep Row((std::int64_t(Clip.top()) - R.Top) * SourceHeight, SourceHeight, R.Height());
+  const bool Direct = QtSource != nullptr && QtSource->Image().format() == QImage::Format_ARGB32;
   for (int Y = Clip.top(); Y <= Clip.bottom(); ++Y) {
-    const int SourceY = int((std::int64_t(Y) - R.Top) * SourceHeight / R.Height());
-    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-    for (int X = Clip.left(); X <= Clip.right(); ++X) {
-      const QRgb Pixel = Source(int((std::int64_t(X) - R.Left) * SourceWidth / R.Width()), SourceY);
+    const int SourceY = Row.Next();
+    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y)) + Clip.left();
+    if (Direct) {
+      const auto* In = reinterpret_cast<const QRgb*>(QtSource->Image().constScanLine(SourceY));
+      if (!Bitmap.Transparent) {
+        for (std::size_t X = 0; X < Columns.size(); ++X) Line[X] = In[Columns[X]];
+      } else {
+        for (std::size_t X = 0; X < Columns.size(); ++X)
+          if (In[Columns[X]] != Key) Line[X] = In[Columns[X]];
+      }
+      continue;
+    }
+    for (std::size_t X = 0; X < Columns.size(); ++X) {
+      const QRgb Pixel = Source(Columns[X], SourceY);
       if (!Bitmap.Transparent || Pixel != Key) Line[X] = Pixel;
     }
   }

@@ -28,6 +28,7 @@
 
 #include "canvas.h"
 #include "screen_fonts.h"
+#include "stroke_cache.h"
 
 namespace ornivel {
 
@@ -55,6 +56,7 @@ class TQtCanvas : public TCanvas {
   void FillRect(const TRect& R) override;
   void FrameRect(const TRect& R) override;
   void Polyline(std::span<const TPoint> Points) override;
+  void Segments(std::span<const TPoint> Ends) override;
   // Draws nothing unless it has a start point and three points per curve.
   void PolyBezier(std::span<const TPoint> Points) override;
   void Polygon(std::span<const TPoint> Points) override;
@@ -84,10 +86,19 @@ class TQtCanvas : public TCanvas {
   QImage& Target();
   const TTextFont& TextFont();
   void DrawScaled(const TBitmap& Bitmap, const TRect& Dest);
+  // A wide pen in copy mode whose colour QPainter would write unchanged:
+  // its figures' pixels come from the stroke cache.
+  bool CachesWidePen(const QImage& Image) const;
+  // The pixels the wide pen covers along the points (Separate: the
+  // segments Points[0] to Points[1], Points[2] to Points[3] ...).
+  const TCoveredRuns& WidePenRuns(const QImage& Image, std::span<const TPoint> Points, bool Separate);
+  void WriteRuns(QImage& Image, const TCoveredRuns& Runs);
 
   std::unique_ptr<QImage> OwnImage;
   QImage* TargetImage;
   std::optional<TTextFont> CachedFont;
+  TStrokeCache Strokes;
+  QImage StrokeMask;  // all clear between strokes; the target's size
 };
 
 // A bitmap over a QImage of its own, drawn on through a TQtCanvas.

@@ -15,7 +15,7 @@
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
-#include "pictures.h"
+#include "picture_module.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   ornivel::StartEngine();
-  ornivel::InstallPlatformPictures();
+  // Qt comes in only with the first picture.
+  ornivel::InstallLazyPictures();
   const int Result = Export(argv[1], argv[2]);
   ornivel::ReleaseBackgroundGradient(ornivel::DocumentInfo);
   ornivel::StopEngine();

@@ -20,8 +20,9 @@ struct TRun {
   std::string Output;
 };
 
-TRun RunExport(const std::string& Arguments) {
-  const std::string Command = std::string(ORNIVEL_BINARY_DIR) + "/tools/ornivel-export " + Arguments + " 2>&1";
+const std::string Tool = std::string(ORNIVEL_BINARY_DIR) + "/tools/ornivel-export";
+
+TRun RunCommand(const std::string& Command) {
   TRun Run;
   FILE* Pipe = ::popen(Command.c_str(), "r");
   if (!Pipe) return Run;
@@ -31,6 +32,8 @@ TRun RunExport(const std::string& Arguments) {
   Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
   return Run;
 }
+
+TRun RunExport(const std::string& Arguments) { return RunCommand(Tool + " " + Arguments + " 2>&1"); }
 
 std::string Quoted(const std::string& S) { return "'" + S + "'"; }
 
@@ -83,6 +86,15 @@ TEST_F(ExportTool, WritesTheEmptyDocument) {
   const TRun Run = Export();
   ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
   EXPECT_TRUE(ReadersAccept(ReadFileToString(Out)));
+}
+
+// Qt's libraries come in with a document's first picture only: starting
+// the tool loads none of them.
+TEST_F(ExportTool, NeedsNoQtLibraryToStart) {
+  const TRun Needed = RunCommand("readelf -d " + Tool);
+  ASSERT_EQ(Needed.ExitCode, 0) << Needed.Output;
+  ASSERT_NE(Needed.Output.find("(NEEDED)"), std::string::npos) << Needed.Output;
+  EXPECT_EQ(Needed.Output.find("libQt"), std::string::npos) << Needed.Output;
 }
 
 TEST_F(ExportTool, FailsWithAReason) {

@@ -675,9 +675,9 @@ TEST_F(MainWindowEdit, HelpOpensTheHelpFileOrSaysItIsMissing) {
 // The help built beside the program has an anchor for its contents and for
 // every object class's help topic, which F1 and the Help buttons open.
 TEST(Help, EveryTopicTheProgramOpensHasItsAnchor) {
-  const std::string Help = ReadFileToString(ORNIVEL_BINARY_DIR "/editor/ornivel-help.html");
+  const std::string Help = ReadFileToString(std::string(ORNIVEL_BINARY_DIR) + "/editor/ornivel-help.html");
   ASSERT_FALSE(Help.empty());
-  EXPECT_EQ(Help, ReadFileToString(ORNIVEL_SOURCE_DIR "/editor/help/ornivel-help.html"));
+  EXPECT_EQ(Help, ReadFileToString(std::string(ORNIVEL_SOURCE_DIR) + "/editor/help/ornivel-help.html"));
   std::set<std::int32_t> Topics{0};
   for (const TLookupEntry& Entry : LookupTableManager->Table)
     if (Entry.Class->Create)

@@ -110,7 +110,8 @@ TEST_F(WorkArea, RemovePageHandsOverItsObjectsAndRestampsTheRest) {
   Area.SetPage(1);
   Take();
   Area.RemovePage(1);
-  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "repaint", "delete 1", "repaint", "delete 0", "page 0", "sel", "sel"}));
+  // One repaint for the whole page, not one per object.
+  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "delete 1", "delete 0", "page 0", "sel", "repaint", "sel"}));
   EXPECT_EQ(Area.Pages[1].Objects[0]->Page, 1);
   EXPECT_EQ(Removed[0]->Canvas, nullptr);
 }
@@ -151,19 +152,21 @@ TEST_F(WorkArea, PageCountSetterFiresNoPageEvents) {
 
 TEST_F(WorkArea, ClearKeepsIdsPageSizeAndTool) {
   AddBox();
+  AddBox();
   Area.AddPage(1, false, true);
   Area.PageWidth = 500;
   Area.SetTool(TTool::tNone);
   Take();
   Area.Clear();
-  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "sel", "undo 0/0", "repaint", "delete 0", "sel", "undo 0/0", "sel", "page 0",
-                             "sel", "undo 0/0", "repaint"}));
+  // One repaint at the end, none per removed object.
+  EXPECT_EQ(Take(), (TEvents{"undo 0/0", "sel", "undo 0/0", "delete 1", "delete 0", "sel", "undo 0/0", "sel",
+                             "page 0", "sel", "undo 0/0", "repaint"}));
   EXPECT_EQ(Area.PageCount(), 1);
   EXPECT_TRUE(Area.Pages[0].UseMaster);
   EXPECT_EQ(Area.PageWidth, 500);
   EXPECT_EQ(Area.Tool, TTool::tNone);
   EXPECT_TRUE(Area.PaintEnabled && Area.EventsEnabled);
-  EXPECT_EQ(AddBox().ID, 1);
+  EXPECT_EQ(AddBox().ID, 2);
 }
 
 TEST_F(WorkArea, AddSnapsStampsAndSelects) {

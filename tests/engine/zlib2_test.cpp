@@ -1,6 +1,7 @@
 #include "zlib2.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -42,6 +43,17 @@ void PrintTo(const TRoundTrip& Case, std::ostream* Out) { *Out << Case.Label; }
 
 class CompressionRoundTrip : public testing::TestWithParam<TRoundTrip> {};
 
+// zlib's own one-call level 9 stream of Data.
+std::string ZlibStream(const std::string& Data) {
+  uLongf Size = compressBound(uLong(Data.size()));
+  std::string Stream(Size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(Stream.data()), &Size, reinterpret_cast<const Bytef*>(Data.data()),
+                uLong(Data.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return {};
+  Stream.resize(Size);
+  return Stream;
+}
+
 TEST_P(CompressionRoundTrip, GivesTheBytesBackFromALevel9Stream) {
   const std::string& data = GetParam().Data;
   const std::string packed = CompressString(data);
@@ -52,20 +64,26 @@ TEST_P(CompressionRoundTrip, GivesTheBytesBackFromALevel9Stream) {
   EXPECT_EQ(DecompressString(packed, static_cast<std::int32_t>(data.size())), data);
 }
 
-// The stream is zlib's own one-call level 9 stream, appended in place after
-// whatever the output holds.
-TEST_P(CompressionRoundTrip, AppendsZlibsOwnStream) {
+// The stream is libdeflate's own one-call level 9 stream, appended in place
+// after whatever the output holds.
+TEST_P(CompressionRoundTrip, AppendsLibdeflatesOwnStream) {
   const std::string& data = GetParam().Data;
-  uLongf Size = compressBound(uLong(data.size()));
-  std::string Own(Size, '\0');
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(Own.data()), &Size, reinterpret_cast<const Bytef*>(data.data()),
-                      uLong(data.size()), Z_BEST_COMPRESSION),
-            Z_OK);
-  Own.resize(Size);
+  libdeflate_compressor* C = libdeflate_alloc_compressor(9);
+  ASSERT_NE(C, nullptr);
+  std::string Own(libdeflate_zlib_compress_bound(C, data.size()), '\0');
+  Own.resize(libdeflate_zlib_compress(C, data.data(), data.size(), Own.data(), Own.size()));
+  libdeflate_free_compressor(C);
   EXPECT_EQ(CompressString(data), Own);
   std::string Out = "kept";
   CompressInto(data, Out);
   EXPECT_EQ(Out, "kept" + Own);
+}
+
+// Streams that zlib wrote (documents and PDF of earlier versions) still
+// expand.
+TEST_P(CompressionRoundTrip, ExpandsZlibsOwnStream) {
+  const std::string& data = GetParam().Data;
+  EXPECT_EQ(DecompressString(ZlibStream(data), std::int32_t(data.size())), data);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -236,7 +236,9 @@ TEST_F(PicturePDF, AJpegWhoseFileVanishedExportsNothing) {
 // Samples that zlib cannot shrink by more than 20 bytes' worth stay raw.
 TEST_F(PicturePDF, RawSamplesWhenCompressionDoesNotPay) {
   std::mt19937 Random(7);
-  const QImage Noise = MakeImage(200, 200, [&](int, int) { return TColor(Random() & 0xFFFFFF); });
+  // Deflate's stored blocks cost 5 bytes each: on 270,000 bytes of noise
+  // they cost more than the filter's name saves.
+  const QImage Noise = MakeImage(300, 300, [&](int, int) { return TColor(Random() & 0xFFFFFF); });
   WriteImage(Folder / "noise.bmp", Noise, "BMP");
   TPDFImage& Raw = Add(0, 0, Folder / "noise.bmp");
   TPDFImage& Packed = Add(0, 0, Bmp("flat.bmp", 200, 200, GreyHalves));

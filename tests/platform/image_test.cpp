@@ -230,8 +230,9 @@ TEST_F(PictureDrawing, StretchesTheBitmapAndCachesTheKeyedCopy) {
   const auto P = TPDFImage::CreateImage(10, 20, Bmp("a.bmp", 8, 4, Colours));
   Screen.Brush.Style = TBrushStyle::bsClear;
   P->Draw(Area);
+  // The bitmap is stretched onto a copy of the size shown, which is drawn.
   ASSERT_EQ(Screen.Calls().size(), 1u);
-  EXPECT_EQ(Screen.Lines()[0], "StretchDraw(20,40,36,48) bitmap=8x4");
+  EXPECT_EQ(Screen.Lines()[0], "Draw(20,40) bitmap=16x8");
   EXPECT_EQ(Screen.Calls()[0].Brush.Style, TBrushStyle::bsSolid);
   EXPECT_FALSE(P->TransparentBitmap);
 
@@ -250,6 +251,63 @@ TEST_F(PictureDrawing, StretchesTheBitmapAndCachesTheKeyedCopy) {
   ASSERT_TRUE(P->TransparentBitmap);
   P->SetTransparentColour(Red);
   EXPECT_FALSE(P->TransparentBitmap);
+}
+
+// The copy at the size shown is kept while the box on the canvas, the canvas
+// and the bitmap drawn stay; what changes any of them makes a new one.
+TEST_F(PictureDrawing, KeepsTheCopyAtTheSizeShownUntilWhatItShowsChanges) {
+  const auto P = TPDFImage::CreateImage(10, 20, Bmp("a.bmp", 8, 4, Colours));
+  P->Draw(Area);
+  ASSERT_TRUE(P->ScaledBitmap);
+  const TBitmap* Kept = P->ScaledBitmap.get();
+  P->Draw(Area);
+  EXPECT_EQ(P->ScaledBitmap.get(), Kept);
+  Area.ZoomX = 3000;
+  P->Draw(Area);
+  EXPECT_EQ(Screen.Lines().back(), "Draw(30,40) bitmap=24x8");
+  P->X2 += 4;
+  P->Draw(Area);
+  EXPECT_EQ(Screen.Lines().back(), "Draw(30,40) bitmap=36x8");
+  P->Transparent = true;
+  P->Draw(Area);
+  EXPECT_NE(Screen.Lines().back().find(" key="), std::string::npos);
+  P->SetTolerance(9);
+  EXPECT_FALSE(P->ScaledBitmap);
+  P->Draw(Area);
+  P->SetTransparentColour(Green);
+  EXPECT_FALSE(P->ScaledBitmap);
+  P->Transparent = false;
+  P->Draw(Area);
+  EXPECT_EQ(Screen.Lines().back(), "Draw(30,40) bitmap=36x8");
+}
+
+// On the screen the kept copy gives the pixels of the bitmap stretched
+// straight onto it, drawn again, keyed or not, partly off the canvas.
+TEST_F(Picture, TheCopyAtTheSizeShownDrawsThePixelsOfTheStretchedBitmap) {
+  WriteImage(Folder / "key.bmp", MakeImage(30, 20, [](int X, int Y) { return (X + Y) % 3 ? Colours(X, Y) : Key; }),
+             "BMP");
+  const auto P = TPDFImage::CreateImage(0, 0, Folder / "key.bmp");
+  ASSERT_TRUE(P->Loaded);
+  P->SetTransparentColour(Key);
+  for (const bool Keyed : {false, true}) {
+    for (const TPoint At : {TPoint{3, 4}, TPoint{-7, 30}}) {
+      P->Transparent = Keyed;
+      P->X1 = At.X;
+      P->Y1 = At.Y;
+      P->X2 = At.X + 45;
+      P->Y2 = At.Y + 17;
+      TOrnivelCanvas Area;
+      TQtCanvas Screen(60, 50), Straight(60, 50);
+      Area.SecondCanvas = &Screen;
+      Area.ZoomX = Area.ZoomY = 1000;
+      Screen.Brush = Straight.Brush = TBrush{Green, TBrushStyle::bsSolid};
+      Screen.FillRect({0, 0, 60, 50});
+      Straight.FillRect({0, 0, 60, 50});
+      for (int Round = 0; Round < 2; ++Round) P->Draw(Area);
+      Straight.StretchDraw({At.X, At.Y, At.X + 45, At.Y + 17}, Keyed ? *P->TransparentBitmap : *P->Bitmap);
+      EXPECT_TRUE(Screen.Image() == Straight.Image()) << Keyed << " at " << At.X << "," << At.Y;
+    }
+  }
 }
 
 // The colour key in Qt pixels: a row of the key, pixels 16 and 17 away from

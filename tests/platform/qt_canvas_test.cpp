@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <functional>
 #include <string>
 #include <vector>
@@ -324,6 +327,60 @@ TEST_F(QtCanvas, FiguresFarOutsideAreClipped) {
   Canvas.Rectangle(-1000000, 5, 1000000, 7);
   EXPECT_EQ(Canvas.Pixel(0, 5), clBlack);
   EXPECT_EQ(Canvas.Pixel(11, 6), clBlack);
+}
+
+// The pixels Qt's own fill of a wide pen's stroke sets on an image of the
+// canvas's size: round ends and joins, centred on the pixel centres.
+QImage QtStroke(QSize Size, const std::vector<TPoint>& Points, int Width) {
+  QImage Image(Size, QImage::Format_ARGB32);
+  Image.fill(0xFFFFFFFF);
+  QPainterPath Path;
+  Path.moveTo(Points[0].X + 0.5, Points[0].Y + 0.5);
+  for (std::size_t i = 1; i < Points.size(); ++i) Path.lineTo(Points[i].X + 0.5, Points[i].Y + 0.5);
+  QPainterPathStroker Stroker;
+  Stroker.setWidth(Width);
+  Stroker.setCapStyle(Qt::RoundCap);
+  Stroker.setJoinStyle(Qt::RoundJoin);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing, false);
+  Painter.setCompositionMode(QPainter::CompositionMode_Source);
+  Painter.fillPath(Stroker.createStroke(Path), QColor(Qt::black));
+  return Image;
+}
+
+// Wide pens draw their pixels from a cache of earlier strokes: the first
+// drawing, every later one, and one after other figures or on a surface of
+// another size set exactly the pixels of Qt's own fill.
+TEST(QtCanvasWidePens, SetThePixelsOfTheStrokesFillEveryTime) {
+  const struct {
+    const char* What;
+    std::vector<TPoint> Points;
+    int Width;
+  } Cases[] = {
+      {"level", {{3, 10}, {50, 10}}, 3},
+      {"steep", {{20, 2}, {23, 45}}, 6},
+      {"slanting, even width", {{2, 40}, {61, 5}}, 4},
+      {"one point", {{30, 30}, {30, 30}}, 9},
+      {"short dash", {{10, 20}, {11, 21}}, 3},
+      {"zigzag", {{1, 1}, {40, 12}, {5, 30}, {60, 44}}, 5},
+      {"half outside", {{-30, -20}, {20, 25}, {90, 25}}, 7},
+      {"far outside", {{-2000000000, 12}, {2000000000, 13}}, 3},
+  };
+  const QSize Sizes[] = {{64, 48}, {48, 64}};
+  for (const QSize Size : Sizes) {
+    TQtCanvas Canvas(Size.width(), Size.height());
+    Canvas.Pen = {clBlack, 1, TPenStyle::psSolid, TPenMode::pmCopy};
+    for (int Round = 0; Round < 2; ++Round) {
+      for (const auto& C : Cases) {
+        Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
+        Canvas.FillRect({0, 0, Size.width(), Size.height()});
+        Canvas.Pen.Width = C.Width;
+        Canvas.Polyline(C.Points);
+        EXPECT_TRUE(Canvas.Image() == QtStroke(Size, C.Points, C.Width))
+            << C.What << ", round " << Round << ", " << Size.width() << " x " << Size.height();
+      }
+    }
+  }
 }
 
 class QtCanvasBitmaps : public QtCanvas {

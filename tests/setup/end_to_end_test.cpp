@@ -111,7 +111,7 @@ class EndToEnd : public testing::Test {
     form.show();
     QTest::mouseClick(form.stButton1, Qt::LeftButton);
     EXPECT_EQ(form.foFolder->text().toStdString(), Home());
-    EXPECT_EQ(form.liLicense->toPlainText().toStdString(), ReadFileToString(ORNIVEL_SOURCE_DIR "/LICENSE"));
+    EXPECT_EQ(form.liLicense->toPlainText().toStdString(), ReadFileToString(std::string(ORNIVEL_SOURCE_DIR) + "/LICENSE"));
     QTest::mouseClick(form.liAgree, Qt::LeftButton);
     QTest::mouseClick(form.foContinue, Qt::LeftButton);
     ASSERT_TRUE(form.GroupPanel->isVisible()) << Boxes.Texts();
@@ -128,11 +128,11 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(Checksum(ReadFileToString(i + "ornivel")), Checksum(ReadFileToString(program)));
     EXPECT_EQ(::access((i + "ornivel").c_str(), X_OK), 0);
     EXPECT_EQ(FileDosDateTime(i + "ornivel"), FileDosDateTime(program));
-    EXPECT_EQ(ReadFileToString(i + "doc/README.md"), ReadFileToString(ORNIVEL_SOURCE_DIR "/README.md"));
-    EXPECT_EQ(ReadFileToString(i + "doc/LICENSE"), ReadFileToString(ORNIVEL_SOURCE_DIR "/LICENSE"));
+    EXPECT_EQ(ReadFileToString(i + "doc/README.md"), ReadFileToString(std::string(ORNIVEL_SOURCE_DIR) + "/README.md"));
+    EXPECT_EQ(ReadFileToString(i + "doc/LICENSE"), ReadFileToString(std::string(ORNIVEL_SOURCE_DIR) + "/LICENSE"));
     // The help lies beside the program, where F1 opens it.
     EXPECT_EQ(ReadFileToString(i + "ornivel-help.html"),
-              ReadFileToString(ORNIVEL_SOURCE_DIR "/editor/help/ornivel-help.html"));
+              ReadFileToString(std::string(ORNIVEL_SOURCE_DIR) + "/editor/help/ornivel-help.html"));
     EXPECT_EQ(ReadFileToString(s + "ornivel.png"), installer_pack::PackIcon());
     EXPECT_EQ(Checksum(ReadFileToString(w + "kipunin.exe")), Checksum(ReadFileToString(Build + "/setup/kipunin")));
     EXPECT_EQ(::access((w + "kipunin.exe").c_str(), X_OK), 0);

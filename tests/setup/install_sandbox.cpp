@@ -21,6 +21,9 @@ TInstallSandbox::TInstallSandbox() {
       {"HOME", Root / "home"},
       {"XDG_DATA_HOME", Root / "data"},
       {"XDG_CONFIG_HOME", Root / "config"},
+      // Caches that libraries write on their own (fontconfig's, when the
+      // system's is stale) are no residue of an installation.
+      {"XDG_CACHE_HOME", Root / "cache"},
       {"ORNIVEL_REGISTRY_DIR", Root / "registry"},
       {"ORNIVEL_WINDOWS_DIR", Windows()},
       {"ORNIVEL_SYSTEM_DIR", System()},
@@ -58,7 +61,7 @@ std::map<std::string, std::string> TInstallSandbox::Files() const {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(Root.Path())) {
     const std::string path = entry.path().string().substr(Root.Path().size());
-    if (path == "registry" || path.starts_with("registry/")) continue;
+    if (path == "registry" || path.starts_with("registry/") || path == "cache" || path.starts_with("cache/")) continue;
     if (entry.is_directory())
       files[path + "/"] = "";
     else

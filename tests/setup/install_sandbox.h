@@ -41,7 +41,7 @@ class TInstallSandbox {
                          setup_writer::TDataForm Form = setup_writer::TDataForm::Container) const;
 
   // Every folder ("name/") and file below Root with the Checksum of its
-  // content, the registry folder aside.
+  // content, the registry and cache folders aside.
   std::map<std::string, std::string> Files() const;
   // Every key with its values, of all three root keys, one line each.
   std::string Registry() const;

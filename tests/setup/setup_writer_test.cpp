@@ -19,7 +19,7 @@ using test::TTempFolder;
 
 // The writer's exit code.
 int RunWriter(const std::string& Arguments) {
-  const int status = std::system((std::string(ORNIVEL_BINARY_DIR "/tools/ornivel-setup-writer ") + Arguments +
+  const int status = std::system(((std::string(ORNIVEL_BINARY_DIR) + "/tools/ornivel-setup-writer ") + Arguments +
                       " 2>/dev/null")
                          .c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
