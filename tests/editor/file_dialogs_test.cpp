@@ -40,8 +40,11 @@ TEST(FileDialogs, OpenAtASizeThatShowsTheSizeAndDateColumnsWhole) {
       QCoreApplication::processEvents();
       const QHeaderView* Header = Tree->header();
       // Every column after the name as wide as it asks, and all of them in sight.
-      for (int c = 1; c < Header->count(); ++c)
-        if (!Header->isSectionHidden(c)) EXPECT_GE(Header->sectionSize(c), Header->sectionSizeHint(c)) << c;
+      for (int c = 1; c < Header->count(); ++c) {
+        if (!Header->isSectionHidden(c)) {
+          EXPECT_GE(Header->sectionSize(c), Header->sectionSizeHint(c)) << c;
+        }
+      }
       EXPECT_LE(Header->length(), Tree->viewport()->width());
       D->reject();
     });

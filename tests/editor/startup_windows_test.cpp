@@ -61,7 +61,7 @@ TEST(BannerForm, StartUpWarningsAreNotHiddenUnderIt) {
   TTempFolder Folder;
   const std::string Plugins = Folder / "plugins/";
   std::filesystem::create_directories(Plugins);
-  std::filesystem::copy_file(ORNIVEL_TEST_PLUGIN_DIR "unresolved.ovp", Plugins + "broken.ovp");
+  std::filesystem::copy_file(std::string(ORNIVEL_TEST_PLUGIN_DIR) + "unresolved.ovp", Plugins + "broken.ovp");
   const struct {
     const char* Name;
     std::function<void()> Damage;

@@ -36,7 +36,7 @@ TEST(FileList, RefusesWhatWouldLeaveTheFolders) {
                            "..|$i|0|\n", "x||0|\n", "x|$i/|0|", "a/|$i/|0|\n"})
     EXPECT_THROW(ParseFileList(line, P), EConfigError) << line;
   // A NUL byte would end the name where the system reads it ("$i/..").
-  for (const std::string line : {std::string("x|$i/..\0x|0|\n", 13), std::string("a\0b|$i|0|\n", 10)})
+  for (const std::string& line : {std::string("x|$i/..\0x|0|\n", 13), std::string("a\0b|$i|0|\n", 10)})
     EXPECT_THROW(ParseFileList(line, P), EConfigError) << line;
 }
 
