@@ -12,6 +12,7 @@
 #include "browser_check.h"
 #include "filestuf.h"
 #include "image.h"
+#include "metafile_writer.h"
 #include "ornivel_canvas.h"
 #include "pdf_check.h"
 #include "picture_files.h"
@@ -155,6 +156,25 @@ TEST_F(PictureCopiesInBrowser, AMetafileIsShownThroughAPNGCopy) {
   EXPECT_EQ(Resources[0].FileName, "chart.png");
   EXPECT_EQ(Resources[1].FileName, "chart~2.png");
   EXPECT_NE(Again.GetSVG(Area).find("xlink:href=\"chart~2.png\""), std::string::npos);
+}
+
+// Real metafiles through the platform's loader: a WMF and an EMF of two
+// colours show those colours in the browser, as in the PDF.
+TEST_F(PictureCopiesInBrowser, WindowsMetafilesShowTheirColours) {
+  const test::TMetafileDrawing Halves{40, 20, {{{0, 0, 20, 20}, RGB(255, 0, 0)}, {{20, 0, 40, 20}, RGB(0, 0, 255)}}, ""};
+  test::WriteBytes(Folder / "halves.wmf", test::PlaceableWmf(Halves));
+  test::WriteBytes(Folder / "halves.emf", test::Emf(Halves));
+  TPDFImage& W = Add(20, 20, 200, 120, Folder / "halves.wmf");
+  TPDFImage& E = Add(220, 20, 400, 120, Folder / "halves.emf");
+  ASSERT_TRUE(W.Loaded && W.IsMetafile);
+  ASSERT_TRUE(E.Loaded && E.IsMetafile);
+  TRenderedPage Shot, PDF;
+  ASSERT_TRUE(Show(Shot, PDF));
+  for (int X0 : {20, 220})
+    BothShow(Shot, PDF, {{X0 + 40, 70, RGB(255, 0, 0)}, {X0 + 140, 70, RGB(0, 0, 255)}, {X0 + 90, 150, Sky}});
+  ASSERT_EQ(Resources.size(), 2u);
+  EXPECT_EQ(Resources[0].FileName, "halves.png");
+  EXPECT_EQ(Resources[1].FileName, "halves~2.png");
 }
 
 // A link attached to a picture is in the PDF and the SVG.
