@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "bench_end.h"
+#include "bench_application.h"
 #include "colour_dialog.h"
 #include "gradient_presets.h"
 #include "gradient_preview.h"
@@ -28,14 +28,9 @@ namespace {
 // One offscreen application and colour dialog for the whole run, showing
 // its gradient page with "Radial: Top Left".
 TGradProps& Dialog() {
-  static int Argc = 1;
-  static char Name[] = "editor_dialogs_bench";
-  static char* Argv[] = {Name, nullptr};
-  static std::unique_ptr<QApplication> App;
   static std::unique_ptr<TGradProps> D;
   if (!D) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = std::make_unique<QApplication>(Argc, Argv);
+    BenchApplication();
     StartEngine();
     CreateGradientPresets();
     D = std::make_unique<TGradProps>();
@@ -49,7 +44,6 @@ TGradProps& Dialog() {
       D.reset();
       FreeGradientPresets();
       StopEngine();
-      App.reset();
     });
   }
   return *D;

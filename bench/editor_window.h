@@ -3,10 +3,9 @@
 // benchmarks end.
 #pragma once
 
-#include <QApplication>
 #include <memory>
 
-#include "bench_end.h"
+#include "bench_application.h"
 #include "gradient_presets.h"
 #include "lookup_table.h"
 #include "main_window.h"
@@ -17,14 +16,9 @@ namespace ornivel {
 // The window, made on the first call; Fill runs once on the new window.
 template <typename TFill>
 TForm1& BenchWindow(TFill Fill) {
-  static int Argc = 1;
-  static char Name[] = "ornivel_bench";
-  static char* Argv[] = {Name, nullptr};
-  static std::unique_ptr<QApplication> App;
   static std::unique_ptr<TForm1> Form;
   if (!Form) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = std::make_unique<QApplication>(Argc, Argv);
+    BenchApplication();
     StartEngine();
     CreateGradientPresets();
     BitmapMaker = &NewQtBitmap;
@@ -37,7 +31,6 @@ TForm1& BenchWindow(TFill Fill) {
       Form.reset();
       FreeGradientPresets();
       StopEngine();
-      App.reset();
     });
   }
   return *Form;

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QApplication>
+#include "bench_application.h"
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -13,15 +13,6 @@
 
 namespace ornivel {
 namespace {
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "folder_tree_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
 
 // A folder of 5,000 subfolders with two subfolders each, removed at the end.
 struct TWideFolder {
@@ -40,11 +31,11 @@ struct TWideFolder {
 };
 
 void BM_ExpandFolderOf5000(benchmark::State& State) {
-  Application();
+  BenchApplication();
   TWideFolder wide;
   for (auto _ : State) {
     TTreeView tree;
-    SelectFolder = "/";
+    SelectFolder.assign(1, '/');  // not = "/": GCC 12 warns falsely of an overlap
     BaseLevel = -1;
     FillTreeRoot(&tree, ScanFolder(wide.Path, 0));
     tree.Expand(tree.topLevelItem(0));

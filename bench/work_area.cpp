@@ -6,7 +6,7 @@
 // paint of a page of lines and curves.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "bench_application.h"
 #include <memory>
 
 #include "bezier.h"
@@ -133,13 +133,7 @@ BENCHMARK(BM_FullPaintLinesAndCurves)->Unit(benchmark::kMillisecond);
 // A page of 40 text boxes of 150 words: every paint lays the text out again.
 void BM_FullPaintTextPage(benchmark::State& State) {
   // The screen fonts need an application (off screen when no display is set).
-  if (!QGuiApplication::instance()) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int Argc = 1;
-    static char Name[] = "work_area_bench";
-    static char* Argv[] = {Name, nullptr};
-    static QGuiApplication App(Argc, Argv);
-  }
+  BenchApplication();
   BuildFontTable();
   TQtCanvas Screen{ScreenWidth, ScreenHeight};
   TOrnivelCanvas Area;

@@ -4,9 +4,9 @@
 // repaints.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
+#include "bench_application.h"
 #include "gradient_boxes.h"
 #include "qt_canvas.h"
 #include "work_area_widget.h"
@@ -16,14 +16,9 @@ namespace {
 
 // The control, shown off screen for the whole run.
 TWorkAreaWidget& Control() {
-  static int Argc = 1;
-  static char Name[] = "work_area_clear_bench";
-  static char* Argv[] = {Name, nullptr};
-  static std::unique_ptr<QApplication> App;
   static std::unique_ptr<TWorkAreaWidget> Widget;
   if (!Widget) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = std::make_unique<QApplication>(Argc, Argv);
+    BenchApplication();
     BitmapMaker = &NewQtBitmap;
     Widget = std::make_unique<TWorkAreaWidget>();
     Widget->resize(1920, 1080);

@@ -1,4 +1,4 @@
-// The editor benchmarks' main: the benchmarks, then their windows and the
+// The benchmarks' main: the benchmarks, then their windows and the
 // application freed before the program's statics go.
 #include <benchmark/benchmark.h>
 
