@@ -445,13 +445,15 @@ bool ReplaceFile(const std::string& Path, const std::string& Text) {
   return true;
 }
 
-// The advisory lock beside a hive, held for one change.
+// The advisory lock on the registry folder, held for one change of any of
+// its hives. Locking the folder itself leaves no lock files behind.
 class THiveLock {
  public:
   explicit THiveLock(const std::string& HiveFile) {
+    const std::filesystem::path Folder = std::filesystem::path(HiveFile).parent_path();
     std::error_code Ignored;
-    std::filesystem::create_directories(std::filesystem::path(HiveFile).parent_path(), Ignored);
-    Fd_ = ::open((HiveFile + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::filesystem::create_directories(Folder, Ignored);
+    Fd_ = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Fd_ < 0) return;
     while (::flock(Fd_, LOCK_EX) != 0) {
       if (errno != EINTR) {
@@ -485,7 +487,7 @@ void Notify(const std::string& Message) {
   }
 }
 
-// One lock for the threads of this program; the file lock orders programs.
+// One lock for the threads of this program; the folder lock orders programs.
 std::recursive_mutex& StoreMutex() {
   static std::recursive_mutex M;
   return M;
@@ -535,7 +537,7 @@ void SetAside(const std::string& Path, const std::string& Text, const TParsedHiv
 
 // Reads the hive. A damaged file is set aside under the lock (unless another
 // program mended it meanwhile), keeping what could be read. Locked: this
-// program holds the hive's lock already (a second flock of the same file
+// program holds the folder's lock already (a second flock of the same folder
 // from here would wait for itself).
 TKeyNode LoadRaw(TRootKey R, bool Locked = false) {
   const std::string Path = HivePath(R);
@@ -565,7 +567,10 @@ bool ChangeHive(TRootKey R, const std::function<bool(TKeyNode&)>& Change) {
   const bool Seeded = R == TRootKey::CurrentUser && SeedProgramsFolder(Root);
   const bool Changed = Change(Root);
   if (!Changed && !Seeded) return false;
-  return ReplaceFile(Path, HiveText(Root, R)) && Changed;
+  if (!ReplaceFile(Path, HiveText(Root, R))) return false;
+  // Earlier versions locked each hive through a file beside it.
+  ::unlink((Path + ".lock").c_str());
+  return Changed;
 }
 
 TKeyNode LoadHive(TRootKey R) {

@@ -4,9 +4,9 @@
 // Files: HKEY_CURRENT_USER.reg, HKEY_LOCAL_MACHINE.reg, HKEY_CLASSES_ROOT.reg in
 // $ORNIVEL_REGISTRY_DIR (default $XDG_CONFIG_HOME/Ornivel/registry/, and
 // ~/.config when XDG_CONFIG_HOME is unset). Every change is written through at
-// once under an flock on NAME.reg.lock: re-read, change, temporary file, fsync,
-// rename. A damaged file is kept aside as NAME.reg.bad-N, once, and the hive
-// goes on with every line that could be read.
+// once under an flock on the registry folder: re-read, change, temporary file,
+// fsync, rename. A damaged file is kept aside as NAME.reg.bad-N, once, and the
+// hive goes on with every line that could be read.
 //
 // Names and values are code page 1252 bytes (UTF-8 in the file). Key paths use
 // "\" between names; key and value names compare without regard to letter case

@@ -165,6 +165,22 @@ void TUnbuildThread::RemoveFiles() {
             [](const std::string& A, const std::string& B) { return A.size() > B.size(); });
   for (const std::string& folder : deepestFirst) ::rmdir(folder.c_str());
   if (::rmdir(InfoDir.c_str()) != 0 && AddError) AddError("Could not remove directory " + InfoDir);
+  RemoveEmptySetupFolders(p);
+}
+
+// The System folder, the folder it shares with the Windows folder, and the
+// programs folder go when this installation leaves them empty; rmdir keeps
+// any that still hold something, the Windows folder with kipunin.exe among them.
+void TUnbuildThread::RemoveEmptySetupFolders(const TPlaceholders& P) const {
+  const std::string system = P.SystemDir + "/";
+  const bool usedSystem = std::any_of(FileList.begin(), FileList.end(),
+                                      [&](const TFile& File) { return File.Path.starts_with(system); });
+  if (usedSystem && ::rmdir(P.SystemDir.c_str()) == 0) {
+    const std::filesystem::path shared = std::filesystem::path(P.SystemDir).parent_path();
+    if (shared == std::filesystem::path(P.WindowsDir).parent_path()) ::rmdir(shared.c_str());
+  }
+  const std::string programs = GetProgramsFolder();
+  if (IconsFlag && !programs.empty()) ::rmdir(programs.c_str());
 }
 
 }  // namespace ornivel

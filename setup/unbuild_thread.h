@@ -59,6 +59,7 @@ class TUnbuildThread : public TSetupWorker {
 
  private:
   void RemoveFiles();
+  void RemoveEmptySetupFolders(const TPlaceholders& P) const;
 
   // The file was read to its last byte and ends with its "Group" pair, as
   // every whole one does.

@@ -314,8 +314,8 @@ TEST_F(Settings, ThePageListKeepsItsHeightOverRestartsAndTheStencilsKeepTheirRoo
 }
 
 TEST_F(Settings, AFailedMachineWideStepFailsTheWritingButKeepsTheUserValues) {
-  // A lock file that cannot be opened: the machine-wide hive cannot change.
-  std::filesystem::create_directories(std::filesystem::path(HivePath(TRootKey::LocalMachine) + ".lock") / "x");
+  // A folder where the temporary file would go: the machine-wide hive cannot change.
+  std::filesystem::create_directories(std::filesystem::path(HivePath(TRootKey::LocalMachine) + ".new") / "x");
   Start();
   Form->PDFDir = "/exports/";
   EXPECT_FALSE(WriteSettings(*Form));

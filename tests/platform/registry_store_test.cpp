@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "registry_env.h"
 
@@ -271,15 +273,46 @@ TEST_F(RegistryStore, ADamagedHiveIsSetAsideOnceAndLosesOnlyWhatCannotBeRead) {
   SetRegistryNotifier(nullptr);
 }
 
-TEST_F(RegistryStore, ChangesFailWhenTheHiveCannotBeLocked) {
-  TRegistry Machine(TRootKey::LocalMachine);
-  ASSERT_TRUE(Machine.OpenKey("Kept", true));
-  // A lock file that cannot be opened: not even root can write through it.
-  std::filesystem::remove(HivePath(TRootKey::LocalMachine) + ".lock");
-  std::filesystem::create_directories(HivePath(TRootKey::LocalMachine) + ".lock/x");
-  EXPECT_FALSE(Machine.OpenKey("\\New", true));
-  EXPECT_FALSE(Machine.WriteString("v", "x"));
-  EXPECT_TRUE(Machine.OpenKey("\\Kept", false));
+TEST_F(RegistryStore, ChangesFailWhenTheHiveCannotBeLockedOrStored) {
+  // Not even root can lock a folder beneath a file, nor write a temporary
+  // file where a folder stands.
+  PutFile(Env.Folder / "plain", "");
+  const struct {
+    const char* What;
+    std::string Folder, Blocked;
+  } Cases[] = {
+      {"the folder cannot be locked", Env.Folder / "plain/registry/", ""},
+      {"the hive cannot be stored", RegistryFolder(), HivePath(TRootKey::LocalMachine) + ".new/x"},
+  };
+  const std::string Before = RegistryFolder();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    ::setenv("ORNIVEL_REGISTRY_DIR", Before.c_str(), 1);
+    TRegistry Machine(TRootKey::LocalMachine);
+    ASSERT_TRUE(Machine.OpenKey("Kept", true));
+    ::setenv("ORNIVEL_REGISTRY_DIR", C.Folder.c_str(), 1);
+    if (!C.Blocked.empty()) std::filesystem::create_directories(C.Blocked);
+    EXPECT_FALSE(Machine.OpenKey("\\New", true));
+    EXPECT_FALSE(Machine.WriteString("v", "x"));
+    if (!C.Blocked.empty()) {
+      EXPECT_TRUE(Machine.OpenKey("\\Kept", false));
+    }
+  }
+}
+
+TEST_F(RegistryStore, WritingLeavesNoLockFileAndRemovesOneOfAnEarlierVersion) {
+  PutFile(HivePath(TRootKey::CurrentUser) + ".lock", "");
+  PutFile(HivePath(TRootKey::LocalMachine) + ".lock", "");
+  ASSERT_TRUE(Reg.OpenKey("Written", true));
+  ASSERT_TRUE(Reg.WriteInteger("v", 1));
+  ASSERT_TRUE(TRegistry(TRootKey::ClassesRoot).OpenKey("Written", true));
+  std::vector<std::string> Names;
+  for (const auto& Entry : std::filesystem::directory_iterator(RegistryFolder()))
+    Names.push_back(Entry.path().filename().string());
+  std::sort(Names.begin(), Names.end());
+  // An earlier version's lock file goes when its hive is written.
+  EXPECT_EQ(Names, (std::vector<std::string>{"HKEY_CLASSES_ROOT.reg", "HKEY_CURRENT_USER.reg",
+                                             "HKEY_LOCAL_MACHINE.reg.lock"}));
 }
 
 TEST_F(RegistryStore, TwoProgramsWritingAtOnceLoseNothing) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "build_thread.h"
 #include "dos_date.h"
@@ -91,6 +92,7 @@ void SeedSystem(const TInstallSandbox& Sandbox) {
   machine.WriteString("DisplayName", "Other");
   machine.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", true);
   machine.WriteInteger(Sandbox.System() + "shared.so", 1);
+  std::filesystem::create_directories(Sandbox.System());
   WriteStringToFile(Sandbox.System() + "shared.so", "shared library");
   TRegistry classes(TRootKey::ClassesRoot);
   classes.OpenKey("\\.xyz", true);
@@ -102,6 +104,8 @@ void SeedSystem(const TInstallSandbox& Sandbox) {
   TRegistry user(TRootKey::CurrentUser);
   user.OpenKey("\\Software\\Other", true);
   user.WriteInteger("Kept", 7);
+  std::filesystem::create_directories(Sandbox.Programs());
+  WriteStringToFile(Sandbox.Programs() + "other.desktop", "[Desktop Entry]\nType=Application\nName=Other\n");
 }
 
 std::string RegText(TRootKey Root, const std::string& Key, const std::string& Name) {

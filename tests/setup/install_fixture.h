@@ -41,8 +41,8 @@ bool RunInstaller(const TInstallSandbox& Sandbox, const std::string& Folder = ""
 std::string RunRefused(const TInstallSandbox& Sandbox, const TBoxRecorder& Boxes, const std::string& Folder = "");
 
 // What a system holds before the installation: another program's uninstall
-// entry, shared-library count (of shared.so, which it installed too) and
-// association (.xyz and its class xyzfile).
+// entry, shared-library count (of shared.so, which it installed too),
+// association (.xyz and its class xyzfile) and desktop entry.
 void SeedSystem(const TInstallSandbox& Sandbox);
 
 // The value of a registry value as text ("" when missing).

@@ -41,7 +41,15 @@ class UninstallWorker : public testing::Test {
 
 TEST_F(UninstallWorker, LeavesTheMachineAsItWas) {
   for (const bool seeded : {false, true}) {
-    if (seeded) SeedSystem(Sandbox);
+    if (seeded) {
+      // Folders holding another program's files stay.
+      SeedSystem(Sandbox);
+    } else {
+      // Before any setup ran there is neither a System nor a programs
+      // folder; those the installation makes go again.
+      fs::remove(Sandbox.System());
+      fs::remove(Sandbox.Programs());
+    }
     // Every system has the keys of the uninstall entries and the counts.
     TRegistry(TRootKey::LocalMachine).OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true);
     TRegistry(TRootKey::LocalMachine).OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", true);
@@ -62,6 +70,8 @@ TEST_F(UninstallWorker, LeavesTheMachineAsItWas) {
     files.erase("self_register.log");
     EXPECT_EQ(after, files) << "seeded " << seeded;
     EXPECT_EQ(Sandbox.Registry(), registry) << "seeded " << seeded;
+    for (const auto& entry : fs::directory_iterator(Sandbox.Root / "registry"))
+      EXPECT_EQ(entry.path().extension().string(), ".reg") << entry.path().string();
   }
 }
 
