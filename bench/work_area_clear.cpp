@@ -24,6 +24,7 @@ TWorkAreaWidget& Control() {
     Widget->resize(1920, 1080);
     Widget->show();
     QCoreApplication::processEvents();
+    BenchEnd().push_back([] { Widget.reset(); });
   }
   return *Widget;
 }
