@@ -111,38 +111,33 @@ void TPDFRectangle::AppendSVG(TOrnivelCanvas&, std::string& S) {
     Put(S, "x=\"", X, "\" y=\"", Y, "\" width=\"", std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1,
         "\"/>\n");
   };
-  if (Shadow) {
-    // As in PDF: a filled box's shadow is filled only, an unfilled box's
-    // stroked only, in the box's own line style.
-    S += "<rect stroke=\"";
-    if (Filled)
-      S += "none";
-    else
-      AppendColorSVG(S, ShadowColour);
-    S += "\" fill=\"";
-    if (Filled)
-      AppendColorSVG(S, ShadowColour);
+  // A stroke or fill attribute: the colour when painted, else "none".
+  const auto Paint = [&](const char* Attribute, bool Painted, TColor Colour) {
+    Put(S, Attribute, "=\"");
+    if (Painted)
+      AppendColorSVG(S, Colour);
     else
       S += "none";
     S += "\" ";
+  };
+  if (Shadow) {
+    // As in PDF: a filled box's shadow is filled only, an unfilled box's
+    // stroked only, in the box's own line style.
+    S += "<rect ";
+    Paint("stroke", !Filled, ShadowColour);
+    Paint("fill", Filled, ShadowColour);
     Box(std::int64_t(X1) + ShadowX, std::int64_t(Y1) + ShadowY);
   }
-  if (Gradient && !Gradient->SVGUnderFill().empty())
-    Put(S, "<rect stroke=\"none\" fill=\"", Gradient->SVGUnderFill(), "\" x=\"", X1, "\" y=\"", Y1, "\" width=\"",
+  const std::string UnderFill = Gradient ? Gradient->SVGUnderFill() : std::string();
+  if (!UnderFill.empty())
+    Put(S, "<rect stroke=\"none\" fill=\"", UnderFill, "\" x=\"", X1, "\" y=\"", Y1, "\" width=\"",
         std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1, "\"/>\n");
-  S += "<rect stroke=\"";
-  if (Outline)
-    AppendColorSVG(S, LineColour);
-  else
-    S += "none";
-  S += "\" fill=\"";
+  S += "<rect ";
+  Paint("stroke", Outline, LineColour);
   if (Gradient)
-    Put(S, "url(#Grad", Gradient->ID, ")");
-  else if (Filled)
-    AppendColorSVG(S, FillColour);
+    Put(S, "fill=\"url(#Grad", Gradient->ID, ")\" ");
   else
-    S += "none";
-  S += "\" ";
+    Paint("fill", Filled, FillColour);
   Box(X1, Y1);
 }
 
