@@ -105,6 +105,19 @@ class TCanvas {
   virtual void CopyTo(TBitmap& Dest, const TRect& Source) const = 0;
   virtual std::int32_t Width() const = 0;
   virtual std::int32_t Height() const = 0;
+
+  // Drawings whose pixels a surface may keep. A caller whose drawing depends
+  // only on Key and on the pixels beneath it asks RedrawKept first: true
+  // means the pixels of an earlier drawing of Key over the same pixels were
+  // written again, and the caller draws nothing. Otherwise it draws between
+  // BeginKept and EndKept; EndKept(false), as after a failure, keeps nothing.
+  // A surface that keeps nothing (the default) draws every call at once.
+  virtual bool RedrawKept(const std::string& Key) {
+    (void)Key;
+    return false;
+  }
+  virtual void BeginKept(const std::string& Key) { (void)Key; }
+  virtual void EndKept(bool Keep) { (void)Keep; }
 };
 
 // An off-screen picture with a canvas of its own.

@@ -154,7 +154,10 @@ std::vector<std::string> TPDFText::SplitLines(const std::string& S) {
 }
 
 std::vector<std::string> TPDFText::LayoutLines(const TOrnivelCanvas& Area) {
-  const std::string Coded = ParseMarkup(Text, 1, TWorkAreaMarkupContext(Area));
+  return LayoutCodedLines(ParseMarkup(Text, 1, TWorkAreaMarkupContext(Area)));
+}
+
+std::vector<std::string> TPDFText::LayoutCodedLines(const std::string& Coded) const {
   const std::int64_t Width = std::int64_t(X2) - X1;
   const int W = int(std::clamp<std::int64_t>(Width, INT32_MIN, INT32_MAX));
   return SplitLines(WrapText(Coded, W, UsedFont().Face));

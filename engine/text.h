@@ -98,6 +98,8 @@ class TPDFText : public TPDFNormalised, public TTextLayout {
   // The lines of the laid-out coded string: the markup coded, broken at the
   // box width, split at every line end (13, 10 or 13 10).
   std::vector<std::string> LayoutLines(const TOrnivelCanvas& Area);
+  // The same for a string already coded for the work area.
+  std::vector<std::string> LayoutCodedLines(const std::string& Coded) const;
   // Splits S at every 13, 10 and 13 10; a final line end makes no empty line.
   static std::vector<std::string> SplitLines(const std::string& S);
 };

@@ -7,6 +7,7 @@
 
 #include "annotation.h"
 #include "errors.h"
+#include "markup_context.h"
 #include "ornivel_canvas.h"
 #include "record.h"
 #include "text.h"
@@ -40,6 +41,21 @@ struct TLinkRun {
   double Top = 0;
 };
 
+// Appends the bytes of plain values to a key.
+template <typename... T>
+void AddToKey(std::string& Key, const T&... Values) {
+  (Key.append(reinterpret_cast<const char*>(&Values), sizeof(Values)), ...);
+}
+
+// Leaves a kept drawing that a failure cut short without keeping it.
+struct TKeptGuard {
+  TCanvas& C;
+  bool Done = false;
+  ~TKeptGuard() {
+    if (!Done) C.EndKept(false);
+  }
+};
+
 }  // namespace
 
 void TPDFText::Draw(TOrnivelCanvas& Target) {
@@ -51,6 +67,28 @@ void TPDFText::Draw(TOrnivelCanvas& Target) {
 
   const TFontFace& Font = UsedFont();
   const TPostScriptFontFace& Face = Font.Face;
+  const TRect R = ObjToScreenRect(Target, X1, Y1, X2, Y2);
+  const std::string Coded = ParseMarkup(Text, 1, TWorkAreaMarkupContext(Canvas ? *Canvas : Target));
+
+  // Everything the box's pixels follow from besides the pixels beneath: the
+  // coded text (with what the markup took from the work area), where and how
+  // large it is drawn, and every setting the loop reads.
+  std::string Key;
+  Key.reserve(Coded.size() + Font.Name.size() + 128 + 4 * TabStops.size());
+  AddToKey(Key, R.Left, R.Top, R.Right, R.Bottom, Target.ZoomX, Target.ZoomY, X1, X2, Size, LineSpacing, Style,
+           TextColour, LinkColour, BackgroundColour, Bulleted, UnderlineLinks, BlockOut, Alignment, Wrap,
+           FontIndex, std::uint32_t(Font.Name.size()), std::uint32_t(TabStops.size()));
+  Key.append(Font.Name);
+  for (const TPostScriptFont* Variant : {&Face.Regular, &Face.Bold, &Face.Italic, &Face.BoldItalic}) {
+    AddToKey(Key, std::uint32_t(Variant->FontName.size()));
+    Key.append(Variant->FontName);
+  }
+  for (const std::int32_t Stop : TabStops) AddToKey(Key, Stop);
+  Key.append(Coded);
+  if (!LinksDirty && C.RedrawKept(Key)) return;
+  C.BeginKept(Key);
+  TKeptGuard Kept{C};
+
   const double PointSize = Size;
   const double Pitch = LineSpacing / 1000.0;
   C.Font.Name = Font.Name;
@@ -61,9 +99,8 @@ void TPDFText::Draw(TOrnivelCanvas& Target) {
   C.Font.Color = TextColour;
   C.Brush.Style = TBrushStyle::bsClear;
 
-  const TRect R = ObjToScreenRect(Target, X1, Y1, X2, Y2);
   const double BoxWidth = double(R.Right) - R.Left;
-  const std::vector<std::string> Lines = LayoutLines(Canvas ? *Canvas : Target);
+  const std::vector<std::string> Lines = LayoutCodedLines(Coded);
 
   if (Bulleted) {
     const double B = Alignment == taRight ? C.TextWidth(" ") + BoxWidth : -double(C.TextWidth(" \x95"));
@@ -180,6 +217,8 @@ void TPDFText::Draw(TOrnivelCanvas& Target) {
   }
   // A link left open at the end of the text makes no area for its last part.
   LinksDirty = false;
+  Kept.Done = true;
+  C.EndKept(true);
 }
 
 }  // namespace ornivel

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "errors.h"
@@ -377,6 +378,7 @@ std::int32_t TQtCanvas::Width() const { return TargetImage->width(); }
 std::int32_t TQtCanvas::Height() const { return TargetImage->height(); }
 
 void TQtCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+  DrawHeld();
   QImage& Image = Target();
   const TRect R = Ordered(X1, Y1, X2, Y2);
   if (R.Width() == 0 || R.Height() == 0) return;
@@ -402,14 +404,21 @@ void TQtCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std
 
 void TQtCanvas::FillRect(const TRect& R) {
   if (Brush.Style == TBrushStyle::bsClear || R.Width() <= 0 || R.Height() <= 0) return;
+  if (Holding) {
+    Held.push_back({false, R, {}, 0, Brush});
+    return;
+  }
+  FillPixels(Target(), R, Brush.Color);
+}
+
+void TQtCanvas::FillPixels(QImage& Image, const TRect& R, TColor Color) {
   // The pixels Left ... Right - 1 of the rows Top ... Bottom - 1, written
   // directly (as the centre rule gives them).
-  QImage& Image = Target();
   const int Left = int(std::clamp<std::int64_t>(R.Left, 0, Image.width()));
   const int Right = int(std::clamp<std::int64_t>(R.Right, 0, Image.width()));
   const int Top = int(std::clamp<std::int64_t>(R.Top, 0, Image.height()));
   const int Bottom = int(std::clamp<std::int64_t>(R.Bottom, 0, Image.height()));
-  const QRgb Pixel = ColorToPixel(Brush.Color);
+  const QRgb Pixel = ColorToPixel(Color);
   for (int Y = Top; Y < Bottom && Left < Right; ++Y) {
     auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
     std::fill(Line + Left, Line + Right, Pixel);
@@ -417,6 +426,7 @@ void TQtCanvas::FillRect(const TRect& R) {
 }
 
 void TQtCanvas::FrameRect(const TRect& R) {
+  DrawHeld();
   if (Brush.Style == TBrushStyle::bsClear || R.Width() <= 0 || R.Height() <= 0) return;
   QImage& Image = Target();
   TPart Frame, None;
@@ -426,6 +436,7 @@ void TQtCanvas::FrameRect(const TRect& R) {
 }
 
 void TQtCanvas::Polyline(std::span<const TPoint> Points) {
+  DrawHeld();
   if (Pen.Style == TPenStyle::psClear || Points.size() < 2) return;
   QImage& Image = Target();
   TPart None, Line;
@@ -447,6 +458,7 @@ void TQtCanvas::Polyline(std::span<const TPoint> Points) {
 }
 
 void TQtCanvas::Segments(std::span<const TPoint> Ends) {
+  DrawHeld();
   if (Pen.Style == TPenStyle::psClear || Ends.size() < 2) return;
   QImage& Image = Target();
   if (!CachesWidePen(Image)) {
@@ -547,6 +559,7 @@ const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const 
 }
 
 void TQtCanvas::PolyBezier(std::span<const TPoint> Points) {
+  DrawHeld();
   if (Points.size() < 4 || (Points.size() - 1) % 3 != 0) return;
   const std::vector<TPoint> Flat = FlattenBeziers(Points);
   if (Flat.size() >= 2) {
@@ -555,6 +568,7 @@ void TQtCanvas::PolyBezier(std::span<const TPoint> Points) {
 }
 
 void TQtCanvas::Polygon(std::span<const TPoint> Points) {
+  DrawHeld();
   if (Points.size() < 2) return;
   QImage& Image = Target();
   TPart Fill, Outline;
@@ -587,6 +601,7 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
 }
 
 void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+  DrawHeld();
   QImage& Image = Target();
   const TRect R = Ordered(X1, Y1, X2, Y2);
   if (Image.isNull() || R.Width() == 0 || R.Height() == 0) return;
@@ -643,14 +658,141 @@ const TQtCanvas::TTextFont& TQtCanvas::TextFont() {
 }
 
 void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) {
-  QImage& Image = Target();
-  if (Image.isNull() || Text.empty()) return;
+  if (Text.empty()) return;
+  if (Holding) {
+    if (HeldFonts.empty() || !(HeldFonts.back() == Font)) HeldFonts.push_back(Font);
+    Held.push_back({true, {X, Y, X, Y}, Text, HeldFonts.size() - 1, {}});
+    return;
+  }
+  DrawText(Target(), X, Y, Text, nullptr);
+}
+
+void TQtCanvas::DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text, const QRect* Clip) {
+  if (Image.isNull()) return;
   const TTextFont& Face = TextFont();
   QPainter Painter(&Image);
+  if (Clip != nullptr) Painter.setClipRect(*Clip);
   Painter.setFont(Face.Font);
   Painter.setPen(QColor(RedOf(Font.Color), GreenOf(Font.Color), BlueOf(Font.Color)));
   Painter.drawText(QPointF(X, double(Y) + QFontMetrics(Face.Font).ascent()),
                    ScreenText(Text, Face.Font, Face.Encoding));
+}
+
+bool TQtCanvas::RedrawKept(const std::string& Key) {
+  if (Holding) return false;
+  QImage& Image = Target();
+  const TKeptDrawing* Drawing = Kept.Match(Key, Image);
+  if (Drawing == nullptr) return false;
+  TKeptDrawings::Write(Image, *Drawing);
+  Font = Drawing->EndFont;
+  Brush = Drawing->EndBrush;
+  return true;
+}
+
+void TQtCanvas::BeginKept(const std::string& Key) {
+  DrawHeld();
+  Holding = true;
+  HeldKey = Key;
+}
+
+void TQtCanvas::EndKept(bool Keep) {
+  if (!Holding) return;
+  QImage& Image = Target();
+  if (!Keep || Image.isNull()) {
+    DrawHeld();
+    return;
+  }
+  // Each call's box: a fill's own rectangle; a text's character cell joined
+  // with its ink, a little wider for the smoothing of its edges.
+  std::vector<QRect> Boxes;
+  Boxes.reserve(Held.size());
+  {
+    const TFont Current = Font;
+    std::unordered_map<std::string, QRect> Ink;  // font number and text
+    std::vector<QFontMetrics> Metrics;
+    for (const TFont& F : HeldFonts) {
+      Font = F;
+      Metrics.emplace_back(TextFont().Font);
+    }
+    for (const THeldCall& Call : Held) {
+      if (!Call.Text) {
+        Boxes.emplace_back(QPoint(Call.Area.Left, Call.Area.Top), QPoint(Call.Area.Right - 1, Call.Area.Bottom - 1));
+        continue;
+      }
+      Font = HeldFonts[Call.FontIndex];
+      const QFontMetrics& M = Metrics[Call.FontIndex];
+      std::string InkKey(reinterpret_cast<const char*>(&Call.FontIndex), sizeof Call.FontIndex);
+      InkKey += Call.Chars;
+      auto [Found, New] = Ink.try_emplace(InkKey);
+      if (New) {
+        const TTextFont& Face = TextFont();
+        const QString Chars = ScreenText(Call.Chars, Face.Font, Face.Encoding);
+        Found->second = M.boundingRect(Chars)
+                            .translated(0, M.ascent())
+                            .united(QRect(0, 0, M.horizontalAdvance(Chars), M.ascent() + M.descent()))
+                            .adjusted(-2, -2, 2, 2);
+      }
+      Boxes.push_back(Found->second.translated(Call.Area.Left, Call.Area.Top));
+    }
+    Font = Current;
+  }
+
+  // The rows the boxes cross, each from the leftmost to the rightmost box
+  // on it, within the image.
+  const QRect Surface = Image.rect();
+  int Top = Surface.bottom() + 1, Bottom = Surface.top() - 1;
+  for (const QRect& Box : Boxes) {
+    const QRect In = Box.intersected(Surface);
+    if (In.isEmpty()) continue;
+    Top = std::min(Top, In.top());
+    Bottom = std::max(Bottom, In.bottom());
+  }
+  TKeptDrawing Drawing;
+  Drawing.SurfaceWidth = Image.width();
+  Drawing.SurfaceHeight = Image.height();
+  if (Top <= Bottom) {
+    std::vector<std::pair<int, int>> Rows(std::size_t(Bottom - Top + 1), {Surface.right() + 1, Surface.left() - 1});
+    for (const QRect& Box : Boxes) {
+      const QRect In = Box.intersected(Surface);
+      if (In.isEmpty()) continue;
+      for (int Y = In.top(); Y <= In.bottom(); ++Y) {
+        auto& [Left, Right] = Rows[std::size_t(Y - Top)];
+        Left = std::min(Left, In.left());
+        Right = std::max(Right, In.right());
+      }
+    }
+    for (int Y = Top; Y <= Bottom; ++Y) {
+      const auto [Left, Right] = Rows[std::size_t(Y - Top)];
+      if (Left <= Right) Drawing.Runs.push_back({Y, Left, Right + 1});
+    }
+  }
+  Drawing.Before = TKeptDrawing::Read(Image, Drawing.Runs);
+  const std::string Key = std::move(HeldKey);
+  DrawHeld(Boxes);
+  Drawing.After = TKeptDrawing::Read(Image, Drawing.Runs);
+  Drawing.EndFont = Font;
+  Drawing.EndBrush = Brush;
+  Kept.Keep(Key, std::move(Drawing));
+}
+
+void TQtCanvas::DrawHeld(const std::vector<QRect>& Boxes) {
+  if (!Holding) return;
+  Holding = false;
+  HeldKey.clear();
+  const TFont Current = Font;
+  QImage& Image = Target();
+  for (std::size_t i = 0; i < Held.size(); ++i) {
+    const THeldCall& Call = Held[i];
+    if (!Call.Text) {
+      FillPixels(Image, Call.Area, Call.Brush.Color);
+      continue;
+    }
+    Font = HeldFonts[Call.FontIndex];
+    DrawText(Image, Call.Area.Left, Call.Area.Top, Call.Chars, Boxes.empty() ? nullptr : &Boxes[i]);
+  }
+  Font = Current;
+  Held.clear();
+  HeldFonts.clear();
 }
 
 std::int32_t TQtCanvas::TextWidth(const std::string& Text) {
@@ -664,10 +806,14 @@ std::int32_t TQtCanvas::TextHeight(const std::string&) {
 }
 
 void TQtCanvas::Draw(std::int32_t X, std::int32_t Y, const TBitmap& Bitmap) {
+  DrawHeld();
   DrawScaled(Bitmap, {X, Y, X + Bitmap.Width(), Y + Bitmap.Height()});
 }
 
-void TQtCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) { DrawScaled(Bitmap, R); }
+void TQtCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) {
+  DrawHeld();
+  DrawScaled(Bitmap, R);
+}
 
 void TQtCanvas::DrawScaled(const TBitmap& Bitmap, const TRect& R) {
   QImage& Image = Target();
@@ -734,6 +880,8 @@ std::unique_ptr<TBitmap> TQtCanvas::CreateBitmap(std::int32_t Width, std::int32_
 }
 
 void TQtCanvas::CopyTo(TBitmap& Dest, const TRect& Source) const {
+  // What a kept drawing holds is on the surface before it is read.
+  const_cast<TQtCanvas*>(this)->DrawHeld();
   const QImage& Image = *TargetImage;
   const QRect Area = Image.rect()
                          .intersected(QRect(QPoint(Source.Left, Source.Top),

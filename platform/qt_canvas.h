@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "canvas.h"
+#include "kept_drawings.h"
 #include "screen_fonts.h"
 #include "stroke_cache.h"
 
@@ -75,6 +76,13 @@ class TQtCanvas : public TCanvas {
   void CopyTo(TBitmap& Dest, const TRect& Source) const override;
   std::int32_t Width() const override;
   std::int32_t Height() const override;
+  // Kept drawings hold text and FillRect calls until EndKept, which draws
+  // them and keeps the pixels of the rows they may touch; each text is drawn
+  // within the box of its character cell and ink. Any other drawing call,
+  // and CopyTo, first draws what is held and keeps nothing.
+  bool RedrawKept(const std::string& Key) override;
+  void BeginKept(const std::string& Key) override;
+  void EndKept(bool Keep) override;
 
  private:
   struct TTextFont {
@@ -83,7 +91,22 @@ class TQtCanvas : public TCanvas {
     TGlyphEncoding Encoding;
   };
 
+  // A call held by a kept drawing: text at (Area.Left, Area.Top), or a fill
+  // of Area; the font or brush in force then.
+  struct THeldCall {
+    bool Text = false;
+    TRect Area;
+    std::string Chars;
+    std::size_t FontIndex = 0;
+    TBrush Brush;
+  };
+
   QImage& Target();
+  void DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text, const QRect* Clip);
+  void FillPixels(QImage& Image, const TRect& R, TColor Color);
+  // Draws the held calls (each text clipped to its box when Boxes has one
+  // for each call) and stops holding.
+  void DrawHeld(const std::vector<QRect>& Boxes = {});
   const TTextFont& TextFont();
   void DrawScaled(const TBitmap& Bitmap, const TRect& Dest);
   // A wide pen in copy mode whose colour QPainter would write unchanged:
@@ -98,6 +121,11 @@ class TQtCanvas : public TCanvas {
   QImage* TargetImage;
   std::optional<TTextFont> CachedFont;
   TStrokeCache Strokes;
+  TKeptDrawings Kept;
+  bool Holding = false;
+  std::string HeldKey;
+  std::vector<THeldCall> Held;
+  std::vector<TFont> HeldFonts;
   QImage StrokeMask;  // all clear between strokes; the target's size
 };
 

@@ -1,0 +1,195 @@
+// Text boxes that the Qt drawing surface keeps from one paint to the next:
+// every paint, kept or drawn anew, gives the pixels of a surface that keeps
+// nothing, over changing pixels beneath, and a kept drawing gives way to
+// other calls.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "constants.h"
+#include "ornivel_canvas.h"
+#include "qt_canvas.h"
+#include "text.h"
+
+namespace ornivel {
+namespace {
+
+// A surface that keeps nothing: every text is drawn as it comes.
+class TPlainCanvas : public TQtCanvas {
+ public:
+  using TQtCanvas::TQtCanvas;
+  bool RedrawKept(const std::string&) override { return false; }
+  void BeginKept(const std::string&) override {}
+  void EndKept(bool) override {}
+};
+
+// A keeping surface that counts the drawings it wrote back.
+class TCountingCanvas : public TQtCanvas {
+ public:
+  using TQtCanvas::TQtCanvas;
+  bool RedrawKept(const std::string& Key) override {
+    const bool Kept = TQtCanvas::RedrawKept(Key);
+    Hits += Kept;
+    return Kept;
+  }
+  int Hits = 0;
+};
+
+constexpr std::int32_t Width = 640, Height = 420;
+
+// Stripes of colour under the text, so that smoothed glyph edges blend with
+// something other than white; Shift moves them.
+void Backdrop(TCanvas& C, int Shift) {
+  C.Brush = TBrush{clWhite, TBrushStyle::bsSolid};
+  C.FillRect({0, 0, Width, Height});
+  for (int i = 0; i < 40; ++i) {
+    C.Brush.Color = RGB(std::uint8_t(40 * i + Shift), std::uint8_t(255 - 13 * i), std::uint8_t(90 + 7 * i * Shift));
+    C.FillRect({i * 17 + Shift, 0, i * 17 + Shift + 9, Height});
+  }
+}
+
+struct TCase {
+  const char* Name;
+  std::int32_t Zoom;
+  std::function<std::unique_ptr<TPDFText>()> Make;
+};
+void PrintTo(const TCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+std::unique_ptr<TPDFText> Box(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, const std::string& S,
+                              TTextFont Font) {
+  return std::make_unique<TPDFText>(X1, Y1, X2, Y2, S, Font);
+}
+
+const TCase Cases[] = {
+    {"WrappedWords", 1000,
+     [] { return Box(20, 10, 300, 200, "slide shows deliver their message through short lines of text", {0, 14000, 0}); }},
+    {"MarkupLinksAndTabs", 1000,
+     [] {
+       auto T = Box(10, 10, 420, 300,
+                    "<b>bold</b> <i>italic</i> <u>under</u> <jump page=2>a jump</jump> then<tab>tabbed "
+                    "<b><i>both</i></b> \x93quoted\x94 \xC5ngstr\xF6m",
+                    {1, 18000, 0});
+       T->LinkColour = RGB(0, 0x80, 0xFF);
+       return T;
+     }},
+    {"BulletRightAlignedBlockOut", 1000,
+     [] {
+       auto T = Box(120, 40, 400, 300, "right aligned lines\nwith a bullet and a block-out behind", {2, 16000, 0});
+       T->Bulleted = true;
+       T->Alignment = taRight;
+       T->BlockOut = true;
+       T->BackgroundColour = RGB(0xFF, 0xF0, 0x80);
+       return T;
+     }},
+    {"CentredItalicLarge", 3000,
+     [] {
+       auto T = Box(5, 5, 200, 130, "Large italic Wq", {1, 24000, fsItalic | fsBold});
+       T->Alignment = taCentre;
+       T->TextColour = RGB(0x80, 0, 0x40);
+       return T;
+     }},
+    {"SymbolFont", 1500, [] { return Box(10, 10, 400, 200, "abgdpq \xA5\xB3\xC5 123", {3, 20000, 0}); }},
+    {"PastTheSurfaceEdges", 2000,
+     [] { return Box(-40, -8, 400, 300, "cut by the left, top and right edges of the surface", {0, 20000, fsUnderline}); }},
+};
+
+class KeptText : public ::testing::TestWithParam<TCase> {
+ protected:
+  static void SetUpTestSuite() { BuildFontTable(); }
+  KeptText() {
+    Area.SetPageCount(3);
+    Area.ZoomX = Area.ZoomY = GetParam().Zoom;
+    T = static_cast<TPDFText*>(&Area.Add(GetParam().Make()));
+  }
+  // The box painted over the backdrop on both surfaces; false when they
+  // differ.
+  bool PaintBoth(int Shift) {
+    for (TQtCanvas* C : {static_cast<TQtCanvas*>(&Kept), static_cast<TQtCanvas*>(&Plain)}) {
+      Area.SecondCanvas = C;
+      Backdrop(*C, Shift);
+      T->Draw(Area);
+    }
+    return Kept.Image() == Plain.Image();
+  }
+
+  TOrnivelCanvas Area;
+  TCountingCanvas Kept{Width, Height};
+  TPlainCanvas Plain{Width, Height};
+  TPDFText* T = nullptr;
+};
+
+TEST_P(KeptText, EveryPaintGivesThePixelsOfDrawingAnew) {
+  EXPECT_TRUE(PaintBoth(0)) << "first paint";
+  EXPECT_TRUE(PaintBoth(0)) << "kept paint";
+  EXPECT_EQ(Kept.Hits, 1);
+  EXPECT_TRUE(PaintBoth(3)) << "other pixels beneath";
+  EXPECT_TRUE(PaintBoth(3)) << "kept over those";
+  EXPECT_EQ(Kept.Hits, 2);
+  T->TextColour = RGB(0, 0x90, 0);
+  EXPECT_TRUE(PaintBoth(3)) << "another colour";
+  T->SetText(T->Text + " more");
+  EXPECT_TRUE(PaintBoth(3)) << "another text";
+  Area.ZoomX = Area.ZoomY = GetParam().Zoom / 2;
+  EXPECT_TRUE(PaintBoth(3)) << "another zoom";
+  EXPECT_EQ(Kept.Hits, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, KeptText, ::testing::ValuesIn(Cases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The surface alone: held text under other calls, read back, or given up.
+class KeptCalls : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { BuildFontTable(); }
+  static void Write(TCanvas& C) {
+    C.Font.Size = 20;
+    C.Font.Color = RGB(0xC0, 0, 0);
+    C.TextOut(10, 10, "Held text");
+  }
+  TQtCanvas Kept{200, 80};
+  TPlainCanvas Plain{200, 80};
+};
+
+TEST_F(KeptCalls, AnotherCallDrawsWhatIsHeldFirst) {
+  for (TQtCanvas* C : {&Kept, static_cast<TQtCanvas*>(&Plain)}) {
+    C->BeginKept("k");
+    Write(*C);
+    C->Brush = TBrush{RGB(0, 0, 0xFF), TBrushStyle::bsSolid};
+    C->Rectangle(20, 12, 60, 40);  // over part of the text
+    C->EndKept(true);
+  }
+  EXPECT_TRUE(Kept.Image() == Plain.Image());
+  EXPECT_FALSE(Kept.RedrawKept("k"));
+}
+
+TEST_F(KeptCalls, ReadingBackSeesWhatIsHeld) {
+  Write(Plain);
+  Kept.BeginKept("k");
+  Write(Kept);
+  TQtBitmap Copy(200, 80);
+  Kept.CopyTo(Copy, {0, 0, 200, 80});
+  Kept.EndKept(true);
+  EXPECT_TRUE(Copy.Image() == Plain.Image());
+}
+
+TEST_F(KeptCalls, GivenUpOrOnAnotherSizeNothingIsWrittenBack) {
+  Kept.BeginKept("k");
+  Write(Kept);
+  Kept.EndKept(false);
+  Write(Plain);
+  EXPECT_TRUE(Kept.Image() == Plain.Image());
+  EXPECT_FALSE(Kept.RedrawKept("k"));
+
+  Kept.BeginKept("k");
+  Write(Kept);
+  Kept.EndKept(true);
+  Kept.Image() = QImage(210, 80, QImage::Format_ARGB32);
+  Kept.Image().fill(Qt::white);
+  EXPECT_FALSE(Kept.RedrawKept("k"));
+}
+
+}  // namespace
+}  // namespace ornivel
