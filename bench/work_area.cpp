@@ -130,27 +130,57 @@ void BM_FullPaintLinesAndCurves(benchmark::State& State) {
 }
 BENCHMARK(BM_FullPaintLinesAndCurves)->Unit(benchmark::kMillisecond);
 
-// A page of 40 text boxes of 150 words: every paint lays the text out again.
+// A page of 40 text boxes of 150 words.
+struct TTextScene {
+  TQtCanvas Screen{ScreenWidth, ScreenHeight};
+  TOrnivelCanvas Area;
+
+  TTextScene() {
+    Area.Width = ScreenWidth;
+    Area.Height = ScreenHeight;
+    Area.ControlCanvas = &Screen;
+    Area.DoubleBuffered = true;
+    Area.SetPageCount(3);
+    bench::AddTextBoxes(Area);
+    Area.Selection.clear();
+    Area.Paint();  // makes the link areas once
+  }
+};
+
+// Every paint lays the text out again.
 void BM_FullPaintTextPage(benchmark::State& State) {
   // The screen fonts need an application (off screen when no display is set).
   BenchApplication();
   BuildFontTable();
-  TQtCanvas Screen{ScreenWidth, ScreenHeight};
-  TOrnivelCanvas Area;
-  Area.Width = ScreenWidth;
-  Area.Height = ScreenHeight;
-  Area.ControlCanvas = &Screen;
-  Area.DoubleBuffered = true;
-  Area.SetPageCount(3);
-  bench::AddTextBoxes(Area);
-  Area.Selection.clear();
-  Area.Paint();  // makes the link areas once
+  TTextScene S;
   for (auto _ : State) {
-    Area.Paint();
-    benchmark::DoNotOptimize(Screen.Image().constBits());
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
 BENCHMARK(BM_FullPaintTextPage)->Unit(benchmark::kMillisecond);
+
+// The first paint after a zoom change: every glyph is drawn at the new size.
+// A few such paints come first, as in an editor that has run a while, so
+// that the memory the kept drawings take is in place.
+void BM_FirstPaintTextPageAfterZoomChange(benchmark::State& State) {
+  BenchApplication();
+  BuildFontTable();
+  TTextScene S;
+  bool Lower = false;
+  const auto ZoomAndPaint = [&] {
+    Lower = !Lower;
+    S.Area.Height = Lower ? ScreenHeight - 120 : ScreenHeight;
+    S.Area.Resize();
+    S.Area.Paint();
+  };
+  for (int i = 0; i < 4; ++i) ZoomAndPaint();
+  for (auto _ : State) {
+    ZoomAndPaint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintTextPageAfterZoomChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

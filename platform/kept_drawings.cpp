@@ -1,5 +1,5 @@
 // The kept drawings of a canvas: matching by key and the pixels beneath,
-// writing back, and the budget that bounds their memory.
+// writing back, and placing the pixels in the store that bounds their memory.
 #include "kept_drawings.h"
 
 #include <cstring>
@@ -8,66 +8,82 @@ namespace ornivel {
 
 namespace {
 
-std::size_t PixelsOf(const TKeptDrawing& Drawing) { return Drawing.Before.size() + Drawing.After.size(); }
-
 const QRgb* RunStart(const QImage& Image, const TCoveredRun& Run) {
   return reinterpret_cast<const QRgb*>(Image.constScanLine(Run.Y)) + Run.First;
 }
 
+std::size_t Length(const TCoveredRun& Run) { return std::size_t(Run.End - Run.First); }
+
 }  // namespace
 
-std::vector<QRgb> TKeptDrawing::Read(const QImage& Image, const TCoveredRuns& Runs) {
-  std::vector<QRgb> Pixels;
-  std::size_t Count = 0;
-  for (const TCoveredRun& Run : Runs) Count += std::size_t(Run.End - Run.First);
-  Pixels.reserve(Count);
+void TKeptDrawing::Read(const QImage& Image, QRgb* Into) const {
   for (const TCoveredRun& Run : Runs) {
-    const QRgb* Start = RunStart(Image, Run);
-    Pixels.insert(Pixels.end(), Start, Start + (Run.End - Run.First));
+    std::memcpy(Into, RunStart(Image, Run), Length(Run) * sizeof(QRgb));
+    Into += Length(Run);
   }
-  return Pixels;
 }
 
-const TKeptDrawing* TKeptDrawings::Match(const std::string& Key, const QImage& Image) {
-  const auto Found = Entries.find(Key);
-  if (Found == Entries.end()) return nullptr;
-  const TKeptDrawing& Drawing = Found->second.Drawing;
+const TKeptDrawing* TKeptDrawings::Match(const std::string& Key, const QImage& Image) const {
+  const auto Found = Drawings.find(Key);
+  if (Found == Drawings.end()) return nullptr;
+  const TKeptDrawing& Drawing = Found->second;
   if (Image.width() != Drawing.SurfaceWidth || Image.height() != Drawing.SurfaceHeight) return nullptr;
-  const QRgb* Before = Drawing.Before.data();
+  const QRgb* Before = Store.get() + Drawing.Offset;
   for (const TCoveredRun& Run : Drawing.Runs) {
-    const std::size_t Count = std::size_t(Run.End - Run.First);
-    if (std::memcmp(RunStart(Image, Run), Before, Count * sizeof(QRgb)) != 0) return nullptr;
-    Before += Count;
+    if (std::memcmp(RunStart(Image, Run), Before, Length(Run) * sizeof(QRgb)) != 0) return nullptr;
+    Before += Length(Run);
   }
-  Order.splice(Order.begin(), Order, Found->second.Place);
   return &Drawing;
 }
 
-void TKeptDrawings::Write(QImage& Image, const TKeptDrawing& Drawing) {
-  const QRgb* After = Drawing.After.data();
+void TKeptDrawings::Write(QImage& Image, const TKeptDrawing& Drawing) const {
+  const QRgb* After = Store.get() + Drawing.Offset + Drawing.Count;
   for (const TCoveredRun& Run : Drawing.Runs) {
-    const std::size_t Count = std::size_t(Run.End - Run.First);
-    std::memcpy(reinterpret_cast<QRgb*>(Image.scanLine(Run.Y)) + Run.First, After, Count * sizeof(QRgb));
-    After += Count;
+    std::memcpy(reinterpret_cast<QRgb*>(Image.scanLine(Run.Y)) + Run.First, After, Length(Run) * sizeof(QRgb));
+    After += Length(Run);
   }
 }
 
-void TKeptDrawings::Keep(const std::string& Key, TKeptDrawing Drawing) {
-  if (PixelsOf(Drawing) > PixelBudget) return;
-  if (const auto Found = Entries.find(Key); Found != Entries.end()) {
-    Pixels -= PixelsOf(Found->second.Drawing);
-    Order.erase(Found->second.Place);
-    Entries.erase(Found);
+bool TKeptDrawings::Live(const TPlaced& Placed) const {
+  // A key kept again since holds a later serial.
+  const auto Found = Drawings.find(Placed.Key);
+  return Found != Drawings.end() && Found->second.Serial == Placed.Serial;
+}
+
+TKeptDrawing* TKeptDrawings::Place(const std::string& Key, TCoveredRuns Runs, std::int32_t SurfaceWidth,
+                                   std::int32_t SurfaceHeight) {
+  std::size_t Count = 0;
+  for (const TCoveredRun& Run : Runs) Count += Length(Run);
+  Drawings.erase(Key);
+  const std::size_t Room = 2 * Count;
+  if (Room > StorePixels) return nullptr;
+  if (!Store) Store = std::make_unique_for_overwrite<QRgb[]>(StorePixels);
+
+  // Oldest first, the drawings lie at rising places from Next on, then from
+  // the start of the store up to Next. Coming round to the start again, those
+  // beyond Next go; then those in the way of the new one.
+  const auto DropFrontWhile = [&](auto&& Goes) {
+    while (!Order.empty() && (!Live(Order.front()) || Goes(Drawings.find(Order.front().Key)->second))) {
+      if (Live(Order.front())) Drawings.erase(Order.front().Key);
+      Order.pop_front();
+    }
+  };
+  if (Next + Room > StorePixels) {
+    DropFrontWhile([&](const TKeptDrawing& D) { return D.Offset >= Next; });
+    Next = 0;
   }
-  Pixels += PixelsOf(Drawing);
-  Order.push_front(Key);
-  Entries.emplace(Key, TEntry{std::move(Drawing), Order.begin()});
-  while (Pixels > PixelBudget) {
-    const auto Oldest = Entries.find(Order.back());
-    Pixels -= PixelsOf(Oldest->second.Drawing);
-    Entries.erase(Oldest);
-    Order.pop_back();
-  }
+  DropFrontWhile([&](const TKeptDrawing& D) { return D.Offset >= Next && D.Offset < Next + Room; });
+
+  TKeptDrawing& Drawing = Drawings[Key];
+  Drawing.SurfaceWidth = SurfaceWidth;
+  Drawing.SurfaceHeight = SurfaceHeight;
+  Drawing.Runs = std::move(Runs);
+  Drawing.Count = Count;
+  Drawing.Offset = Next;
+  Drawing.Serial = ++Serials;
+  Order.push_back({Key, Drawing.Serial});
+  Next += Room;
+  return &Drawing;
 }
 
 }  // namespace ornivel

@@ -5,53 +5,67 @@
 
 #include <QImage>
 #include <cstddef>
-#include <list>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "canvas.h"
 #include "stroke_cache.h"
 
 namespace ornivel {
 
-// One drawing: the runs it may touch, the pixels of those runs (one after
-// the other) before and after it, and the pen state the canvas ended with.
+// One drawing: the runs it may touch, where their pixels lie in the store
+// (one run after the other, before the drawing and then after it), and the
+// pen state the canvas ended with.
 struct TKeptDrawing {
   std::int32_t SurfaceWidth = 0;
   std::int32_t SurfaceHeight = 0;
   TCoveredRuns Runs;
-  std::vector<QRgb> Before;
-  std::vector<QRgb> After;
+  std::size_t Count = 0;   // pixels in the runs
+  std::size_t Offset = 0;  // of the pixels before, in the store
+  std::uint64_t Serial = 0;
   TFont EndFont;
   TBrush EndBrush;
 
-  // The pixels of the runs in Image (which holds them all).
-  static std::vector<QRgb> Read(const QImage& Image, const TCoveredRuns& Runs);
+  // Copies the pixels of the runs in Image (which holds them all) to Into.
+  void Read(const QImage& Image, QRgb* Into) const;
 };
 
 class TKeptDrawings {
  public:
+  // The store holds StorePixels pixels: the screen's canvas keeps 64 MiB.
+  explicit TKeptDrawings(std::size_t StorePixels = std::size_t(16) << 20) : StorePixels(StorePixels) {}
+
   // The drawing kept under Key when Image is of its size and holds its
-  // Before pixels now; null otherwise.
-  const TKeptDrawing* Match(const std::string& Key, const QImage& Image);
-  // Keeps Drawing under Key, in place of what was kept there.
-  void Keep(const std::string& Key, TKeptDrawing Drawing);
-  // Writes the After pixels of Drawing into Image.
-  static void Write(QImage& Image, const TKeptDrawing& Drawing);
+  // pixels before now; null otherwise.
+  const TKeptDrawing* Match(const std::string& Key, const QImage& Image) const;
+  // Writes the pixels after Drawing into Image.
+  void Write(QImage& Image, const TKeptDrawing& Drawing) const;
+  // A drawing kept under Key from now on, in place of what was kept there,
+  // with room for its pixels before and after; null when it is larger than
+  // the store.
+  TKeptDrawing* Place(const std::string& Key, TCoveredRuns Runs, std::int32_t SurfaceWidth,
+                      std::int32_t SurfaceHeight);
+  QRgb* Before(const TKeptDrawing& Drawing) { return Store.get() + Drawing.Offset; }
+  QRgb* After(const TKeptDrawing& Drawing) { return Store.get() + Drawing.Offset + Drawing.Count; }
 
  private:
-  // The least recently matched drawings go first once their pixels pass
-  // the budget, so that one paint of a full page stays whole.
-  static constexpr std::size_t PixelBudget = std::size_t(16) << 20;
-  using TOrder = std::list<std::string>;
-  struct TEntry {
-    TKeptDrawing Drawing;
-    TOrder::iterator Place;
+  // The pixels lie in one store, placed one after another and round again
+  // from its start, so that its pages are taken once and kept: the drawings
+  // a new one needs room from go, the oldest first.
+  std::size_t StorePixels;
+  std::unique_ptr<QRgb[]> Store;
+  std::size_t Next = 0;  // where the next drawing's pixels go
+  struct TPlaced {
+    std::string Key;
+    std::uint64_t Serial;
   };
-  std::unordered_map<std::string, TEntry> Entries;
-  TOrder Order;  // most recently used first
-  std::size_t Pixels = 0;
+  std::deque<TPlaced> Order;  // oldest first
+  std::unordered_map<std::string, TKeptDrawing> Drawings;
+  std::uint64_t Serials = 0;
+  bool Live(const TPlaced& Placed) const;
 };
 
 }  // namespace ornivel

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "kept_drawings.h"
 #include "pixel_spans.h"
 
 namespace ornivel {
@@ -351,6 +352,14 @@ std::vector<TPoint> FlattenBeziers(std::span<const TPoint> Points) {
   return Result;
 }
 
+// The kept drawings of every surface of a thread, in one store: a surface
+// made anew for a new window size finds the store's memory in place, and a
+// drawing is written back only onto a surface of its own size.
+TKeptDrawings& Kept() {
+  static thread_local TKeptDrawings Store;
+  return Store;
+}
+
 }  // namespace
 
 TQtCanvas::TQtCanvas(std::int32_t Width, std::int32_t Height)
@@ -664,14 +673,13 @@ void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text)
     Held.push_back({true, {X, Y, X, Y}, Text, HeldFonts.size() - 1, {}});
     return;
   }
-  DrawText(Target(), X, Y, Text, nullptr);
+  DrawText(Target(), X, Y, Text);
 }
 
-void TQtCanvas::DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text, const QRect* Clip) {
+void TQtCanvas::DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text) {
   if (Image.isNull()) return;
   const TTextFont& Face = TextFont();
   QPainter Painter(&Image);
-  if (Clip != nullptr) Painter.setClipRect(*Clip);
   Painter.setFont(Face.Font);
   Painter.setPen(QColor(RedOf(Font.Color), GreenOf(Font.Color), BlueOf(Font.Color)));
   Painter.drawText(QPointF(X, double(Y) + QFontMetrics(Face.Font).ascent()),
@@ -681,9 +689,9 @@ void TQtCanvas::DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const st
 bool TQtCanvas::RedrawKept(const std::string& Key) {
   if (Holding) return false;
   QImage& Image = Target();
-  const TKeptDrawing* Drawing = Kept.Match(Key, Image);
+  const TKeptDrawing* Drawing = Kept().Match(Key, Image);
   if (Drawing == nullptr) return false;
-  TKeptDrawings::Write(Image, *Drawing);
+  Kept().Write(Image, *Drawing);
   Font = Drawing->EndFont;
   Brush = Drawing->EndBrush;
   return true;
@@ -706,36 +714,39 @@ void TQtCanvas::EndKept(bool Keep) {
   // with its ink, a little wider for the smoothing of its edges.
   std::vector<QRect> Boxes;
   Boxes.reserve(Held.size());
-  {
-    const TFont Current = Font;
-    std::unordered_map<std::string, QRect> Ink;  // font number and text
-    std::vector<QFontMetrics> Metrics;
-    for (const TFont& F : HeldFonts) {
-      Font = F;
-      Metrics.emplace_back(TextFont().Font);
+  const TFont Current = Font;
+  // Zooming through many sizes would otherwise grow the tables without end.
+  if (GlyphBoxTables.size() > 64) GlyphBoxTables.clear();
+  std::vector<TGlyphBoxes*> Tables(HeldFonts.size(), nullptr);
+  for (const THeldCall& Call : Held) {
+    if (!Call.Text) {
+      Boxes.emplace_back(QPoint(Call.Area.Left, Call.Area.Top), QPoint(Call.Area.Right - 1, Call.Area.Bottom - 1));
+      continue;
     }
-    for (const THeldCall& Call : Held) {
-      if (!Call.Text) {
-        Boxes.emplace_back(QPoint(Call.Area.Left, Call.Area.Top), QPoint(Call.Area.Right - 1, Call.Area.Bottom - 1));
-        continue;
-      }
+    TGlyphBoxes*& Table = Tables[Call.FontIndex];
+    if (Table == nullptr) Table = &GlyphBoxesOf(HeldFonts[Call.FontIndex]);
+    const bool One = Call.Chars.size() == 1;
+    const std::uint8_t Code = std::uint8_t(Call.Chars[0]);
+    QRect Box;
+    if (One && Table->Known[Code]) {
+      Box = Table->Boxes[Code];
+    } else {
       Font = HeldFonts[Call.FontIndex];
-      const QFontMetrics& M = Metrics[Call.FontIndex];
-      std::string InkKey(reinterpret_cast<const char*>(&Call.FontIndex), sizeof Call.FontIndex);
-      InkKey += Call.Chars;
-      auto [Found, New] = Ink.try_emplace(InkKey);
-      if (New) {
-        const TTextFont& Face = TextFont();
-        const QString Chars = ScreenText(Call.Chars, Face.Font, Face.Encoding);
-        Found->second = M.boundingRect(Chars)
-                            .translated(0, M.ascent())
-                            .united(QRect(0, 0, M.horizontalAdvance(Chars), M.ascent() + M.descent()))
-                            .adjusted(-2, -2, 2, 2);
+      const TTextFont& Face = TextFont();
+      const QFontMetrics M(Face.Font);
+      const QString Chars = ScreenText(Call.Chars, Face.Font, Face.Encoding);
+      Box = M.boundingRect(Chars)
+                .translated(0, M.ascent())
+                .united(QRect(0, 0, M.horizontalAdvance(Chars), M.ascent() + M.descent()))
+                .adjusted(-2, -2, 2, 2);
+      if (One) {
+        Table->Boxes[Code] = Box;
+        Table->Known.set(Code);
       }
-      Boxes.push_back(Found->second.translated(Call.Area.Left, Call.Area.Top));
     }
-    Font = Current;
+    Boxes.push_back(Box.translated(Call.Area.Left, Call.Area.Top));
   }
+  Font = Current;
 
   // The rows the boxes cross, each from the leftmost to the rightmost box
   // on it, within the image.
@@ -747,9 +758,7 @@ void TQtCanvas::EndKept(bool Keep) {
     Top = std::min(Top, In.top());
     Bottom = std::max(Bottom, In.bottom());
   }
-  TKeptDrawing Drawing;
-  Drawing.SurfaceWidth = Image.width();
-  Drawing.SurfaceHeight = Image.height();
+  TCoveredRuns Runs;
   if (Top <= Bottom) {
     std::vector<std::pair<int, int>> Rows(std::size_t(Bottom - Top + 1), {Surface.right() + 1, Surface.left() - 1});
     for (const QRect& Box : Boxes) {
@@ -763,32 +772,41 @@ void TQtCanvas::EndKept(bool Keep) {
     }
     for (int Y = Top; Y <= Bottom; ++Y) {
       const auto [Left, Right] = Rows[std::size_t(Y - Top)];
-      if (Left <= Right) Drawing.Runs.push_back({Y, Left, Right + 1});
+      if (Left <= Right) Runs.push_back({Y, Left, Right + 1});
     }
   }
-  Drawing.Before = TKeptDrawing::Read(Image, Drawing.Runs);
-  const std::string Key = std::move(HeldKey);
-  DrawHeld(Boxes);
-  Drawing.After = TKeptDrawing::Read(Image, Drawing.Runs);
-  Drawing.EndFont = Font;
-  Drawing.EndBrush = Brush;
-  Kept.Keep(Key, std::move(Drawing));
+  // The boxes hold the ink, so what lies outside the runs stays as it was.
+  TKeptDrawing* Drawing = Kept().Place(HeldKey, std::move(Runs), Image.width(), Image.height());
+  if (Drawing != nullptr) Drawing->Read(Image, Kept().Before(*Drawing));
+  DrawHeld();
+  if (Drawing == nullptr) return;
+  Drawing->Read(Image, Kept().After(*Drawing));
+  Drawing->EndFont = Font;
+  Drawing->EndBrush = Brush;
 }
 
-void TQtCanvas::DrawHeld(const std::vector<QRect>& Boxes) {
+TQtCanvas::TGlyphBoxes& TQtCanvas::GlyphBoxesOf(const TFont& F) {
+  std::string Key = F.Name;
+  Key.append(reinterpret_cast<const char*>(&F.Size), sizeof F.Size);
+  Key += char(F.Bold);
+  Key += char(F.Italic);
+  Key += char(F.Underline);
+  return GlyphBoxTables[Key];
+}
+
+void TQtCanvas::DrawHeld() {
   if (!Holding) return;
   Holding = false;
   HeldKey.clear();
   const TFont Current = Font;
   QImage& Image = Target();
-  for (std::size_t i = 0; i < Held.size(); ++i) {
-    const THeldCall& Call = Held[i];
+  for (const THeldCall& Call : Held) {
     if (!Call.Text) {
       FillPixels(Image, Call.Area, Call.Brush.Color);
       continue;
     }
     Font = HeldFonts[Call.FontIndex];
-    DrawText(Image, Call.Area.Left, Call.Area.Top, Call.Chars, Boxes.empty() ? nullptr : &Boxes[i]);
+    DrawText(Image, Call.Area.Left, Call.Area.Top, Call.Chars);
   }
   Font = Current;
   Held.clear();

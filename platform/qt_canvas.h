@@ -23,11 +23,15 @@
 
 #include <QFont>
 #include <QImage>
+#include <array>
+#include <bitset>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "canvas.h"
-#include "kept_drawings.h"
 #include "screen_fonts.h"
 #include "stroke_cache.h"
 
@@ -77,9 +81,9 @@ class TQtCanvas : public TCanvas {
   std::int32_t Width() const override;
   std::int32_t Height() const override;
   // Kept drawings hold text and FillRect calls until EndKept, which draws
-  // them and keeps the pixels of the rows they may touch; each text is drawn
-  // within the box of its character cell and ink. Any other drawing call,
-  // and CopyTo, first draws what is held and keeps nothing.
+  // them and keeps the pixels of the rows they may touch: each text's
+  // character cell joined with its ink. Any other drawing call, and CopyTo,
+  // first draws what is held and keeps nothing.
   bool RedrawKept(const std::string& Key) override;
   void BeginKept(const std::string& Key) override;
   void EndKept(bool Keep) override;
@@ -101,12 +105,18 @@ class TQtCanvas : public TCanvas {
     TBrush Brush;
   };
 
+  // The boxes of single characters in one font, found as they are needed.
+  struct TGlyphBoxes {
+    std::array<QRect, 256> Boxes;
+    std::bitset<256> Known;
+  };
+
   QImage& Target();
-  void DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text, const QRect* Clip);
+  TGlyphBoxes& GlyphBoxesOf(const TFont& F);
+  void DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text);
   void FillPixels(QImage& Image, const TRect& R, TColor Color);
-  // Draws the held calls (each text clipped to its box when Boxes has one
-  // for each call) and stops holding.
-  void DrawHeld(const std::vector<QRect>& Boxes = {});
+  // Draws the held calls and stops holding.
+  void DrawHeld();
   const TTextFont& TextFont();
   void DrawScaled(const TBitmap& Bitmap, const TRect& Dest);
   // A wide pen in copy mode whose colour QPainter would write unchanged:
@@ -121,11 +131,11 @@ class TQtCanvas : public TCanvas {
   QImage* TargetImage;
   std::optional<TTextFont> CachedFont;
   TStrokeCache Strokes;
-  TKeptDrawings Kept;
   bool Holding = false;
   std::string HeldKey;
   std::vector<THeldCall> Held;
   std::vector<TFont> HeldFonts;
+  std::unordered_map<std::string, TGlyphBoxes> GlyphBoxTables;  // by font
   QImage StrokeMask;  // all clear between strokes; the target's size
 };
 

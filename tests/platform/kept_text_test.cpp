@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "constants.h"
+#include "kept_drawings.h"
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
 #include "text.h"
@@ -141,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, KeptText, ::testing::ValuesIn(Cases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The surface alone: held text under other calls, read back, or given up.
+// Every surface of a thread shares one store, so each test has keys of its
+// own.
 class KeptCalls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { BuildFontTable(); }
@@ -155,19 +159,19 @@ class KeptCalls : public ::testing::Test {
 
 TEST_F(KeptCalls, AnotherCallDrawsWhatIsHeldFirst) {
   for (TQtCanvas* C : {&Kept, static_cast<TQtCanvas*>(&Plain)}) {
-    C->BeginKept("k");
+    C->BeginKept("under");
     Write(*C);
     C->Brush = TBrush{RGB(0, 0, 0xFF), TBrushStyle::bsSolid};
     C->Rectangle(20, 12, 60, 40);  // over part of the text
     C->EndKept(true);
   }
   EXPECT_TRUE(Kept.Image() == Plain.Image());
-  EXPECT_FALSE(Kept.RedrawKept("k"));
+  EXPECT_FALSE(Kept.RedrawKept("under"));
 }
 
 TEST_F(KeptCalls, ReadingBackSeesWhatIsHeld) {
   Write(Plain);
-  Kept.BeginKept("k");
+  Kept.BeginKept("read");
   Write(Kept);
   TQtBitmap Copy(200, 80);
   Kept.CopyTo(Copy, {0, 0, 200, 80});
@@ -176,19 +180,69 @@ TEST_F(KeptCalls, ReadingBackSeesWhatIsHeld) {
 }
 
 TEST_F(KeptCalls, GivenUpOrOnAnotherSizeNothingIsWrittenBack) {
-  Kept.BeginKept("k");
+  Kept.BeginKept("given up");
   Write(Kept);
   Kept.EndKept(false);
   Write(Plain);
   EXPECT_TRUE(Kept.Image() == Plain.Image());
-  EXPECT_FALSE(Kept.RedrawKept("k"));
+  EXPECT_FALSE(Kept.RedrawKept("given up"));
 
-  Kept.BeginKept("k");
+  Kept.BeginKept("given up");
   Write(Kept);
   Kept.EndKept(true);
   Kept.Image() = QImage(210, 80, QImage::Format_ARGB32);
   Kept.Image().fill(Qt::white);
-  EXPECT_FALSE(Kept.RedrawKept("k"));
+  EXPECT_FALSE(Kept.RedrawKept("given up"));
+}
+
+// The store of kept drawings, small enough to come round often: whatever
+// placements come, a drawing that still matches writes back its own pixels.
+TEST(KeptStore, EveryMatchingDrawingWritesItsOwnPixels) {
+  TKeptDrawings Store(200);
+  QImage Image(20, 20, QImage::Format_ARGB32);
+  std::map<std::string, QRgb> Painted;  // key: the colour it drew
+  std::uint32_t Seed = 7;
+  const auto Random = [&](std::uint32_t Below) {
+    Seed = Seed * 1103515245 + 12345;
+    return (Seed >> 8) % Below;
+  };
+  for (int Step = 0; Step < 400; ++Step) {
+    const std::string Key = "k" + std::to_string(Random(12));
+    const std::int32_t Y = std::int32_t(Random(20)), Length = 1 + std::int32_t(Random(20));
+    const std::int32_t Rows = 1 + std::int32_t(Random(Step % 50 == 0 ? 8 : 3));
+    TCoveredRuns Runs;
+    for (std::int32_t R = 0; R < Rows && Y + R < 20; ++R) Runs.push_back({Y + R, 0, Length});
+    Image.fill(qRgb(1, 2, 3));
+    TKeptDrawing* D = Store.Place(Key, Runs, 20, 20);
+    Painted.erase(Key);
+    if (D == nullptr) {
+      EXPECT_GT(2 * (Runs.size() * std::size_t(Length)), 200u);
+      continue;
+    }
+    D->Read(Image, Store.Before(*D));
+    const QRgb Colour = qRgb(Step % 251, Step / 251, 9);
+    for (const TCoveredRun& Run : Runs)
+      for (std::int32_t X = Run.First; X < Run.End; ++X) Image.setPixel(X, Run.Y, Colour);
+    D->Read(Image, Store.After(*D));
+    Painted[Key] = Colour;
+
+    int Matched = 0;
+    for (const auto& [Other, Drew] : Painted) {
+      Image.fill(qRgb(1, 2, 3));
+      const TKeptDrawing* M = Store.Match(Other, Image);
+      if (M == nullptr) continue;
+      ++Matched;
+      Store.Write(Image, *M);
+      for (const TCoveredRun& Run : M->Runs)
+        for (std::int32_t X = Run.First; X < Run.End; ++X) ASSERT_EQ(Image.pixel(X, Run.Y), Drew) << Other << " step " << Step;
+    }
+    EXPECT_TRUE(Store.Match(Key, [&] {
+      QImage Fresh(20, 20, QImage::Format_ARGB32);
+      Fresh.fill(qRgb(1, 2, 3));
+      return Fresh;
+    }()) != nullptr) << "the newest drawing";
+    EXPECT_GE(Matched, 1);
+  }
 }
 
 }  // namespace
