@@ -13,6 +13,7 @@
 #include "document_file.h"
 #include "export_files.h"
 #include "filestuf.h"
+#include "huge_page_heap.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "picture_module.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 2;
   }
+  ornivel::PlaceHeapOnHugePages();
   ornivel::StartEngine();
   // Qt comes in only with the first picture.
   ornivel::InstallLazyPictures();
