@@ -21,6 +21,8 @@ namespace {
 
 // Output grows in steps of at most this many bytes beyond what is produced.
 constexpr std::size_t kGrowStep = 64 * 1024;
+// Deflate expands its input at most about 1032-fold.
+constexpr std::size_t kMostExpansion = 1032;
 
 Bytef* InputBytes(std::string_view S) {
   // zlib's input pointer is not const-qualified but is never written through.
@@ -159,6 +161,10 @@ std::string DecompressString(std::string_view S, std::int32_t Len) {
   // Bytes past the first Len are expanded into this scratch buffer and
   // dropped, so that the stream's checksum is still verified.
   std::array<Bytef, 4096> overflow;
+  // The room for all the stream can give is taken at once, so that growing
+  // never moves what is produced; it is only reserved, and each step still
+  // touches no more than it did.
+  result.reserve(S.size() < wanted / kMostExpansion ? S.size() * kMostExpansion : wanted);
   int status = Z_OK;
   while (status != Z_STREAM_END) {
     FeedInput(stream, S, offset);

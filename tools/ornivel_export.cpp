@@ -5,6 +5,7 @@
 // readers. On any failure it prints the reason and exits with a non-zero
 // code.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -32,13 +33,12 @@ int Fail(const std::string& Reason) {
   return 1;
 }
 
-int Export(const std::string& In, const std::string& Out) {
+int Export(ornivel::TOrnivelCanvas& WorkArea, const std::string& In, const std::string& Out) {
   using namespace ornivel;
   // The output's kind follows its extension.
   const bool SVG = EndsWith(Out, ".svg");
   if (!SVG && !EndsWith(Out, ".pdf")) return Fail("cannot write " + Out + ": the output must be .pdf or .svg");
   BuildFontTable();
-  TOrnivelCanvas WorkArea;
   const TDocumentParts Doc{WorkArea, DocumentInfo, *ResourceManager, *LookupTableManager};
   try {
     LoadDocumentFile(Doc, In, nullptr);
@@ -79,8 +79,13 @@ int main(int argc, char** argv) {
   ornivel::StartEngine();
   // Qt comes in only with the first picture.
   ornivel::InstallLazyPictures();
-  const int Result = Export(argv[1], argv[2]);
-  ornivel::ReleaseBackgroundGradient(ornivel::DocumentInfo);
+  // The document is never freed: see below.
+  auto& WorkArea = *new ornivel::TOrnivelCanvas;
+  const int Result = Export(WorkArea, argv[1], argv[2]);
+  // The output is complete, closed and synced, and stopping the engine
+  // removes its folder of extracted pictures. What is left is memory, which
+  // the system takes back whole at once rather than object by object.
   ornivel::StopEngine();
-  return Result;
+  std::fflush(nullptr);
+  std::_Exit(Result);
 }
