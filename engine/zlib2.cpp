@@ -23,6 +23,9 @@ namespace {
 constexpr std::size_t kGrowStep = 64 * 1024;
 // Deflate expands its input at most about 1032-fold.
 constexpr std::size_t kMostExpansion = 1032;
+// Two threads deflate a document's pages about as fast as they are made;
+// each more would cost its own compressor's memory.
+constexpr unsigned kMostWorkers = 2;
 
 Bytef* InputBytes(std::string_view S) {
   // zlib's input pointer is not const-qualified but is never written through.
@@ -81,16 +84,19 @@ void TStreamCompressor::Stop() {
     std::lock_guard<std::mutex> L(Lock);
     Closing = true;
   }
-  Changed.notify_one();
-  if (Worker.joinable()) Worker.join();
+  Changed.notify_all();
+  for (std::thread& Worker : Workers)
+    if (Worker.joinable()) Worker.join();
+  Workers.clear();
 }
 
 void TStreamCompressor::Add(std::string S) {
-  if (!Alone && !Worker.joinable()) {
+  if (!Alone && Workers.empty()) {
+    const unsigned Count = std::thread::hardware_concurrency() > 2 ? kMostWorkers : 1;
     try {
-      Worker = std::thread(&TStreamCompressor::Run, this);
+      while (Workers.size() < Count) Workers.emplace_back(&TStreamCompressor::Run, this);
     } catch (const std::system_error&) {
-      Alone = true;
+      Alone = Workers.empty();
     }
   }
   if (Alone) {
