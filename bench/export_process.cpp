@@ -1,10 +1,12 @@
 // The full document of the export benchmarks (256 pages of 20 rectangles)
 // saved as the editor saves it: the time to load it, and the whole process
 // of ornivel-export writing its PDF (the median of 11 runs, with the peak
-// resident memory of the process).
+// resident memory of the process), to disk and to memory, beside the
+// tool's bare start.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "document_file.h"
 #include "full_document.h"
@@ -59,17 +62,19 @@ void BM_LoadSavedFullDocument(benchmark::State& State) {
 BENCHMARK(BM_LoadSavedFullDocument)->Unit(benchmark::kMillisecond);
 
 #ifdef ORNIVEL_EXPORT_TOOL
-// One run of ornivel-export from start to exit; its peak memory in MiB.
-void BM_ExportProcess(benchmark::State& State) {
-  const std::string& In = SavedDocument();
-  const std::string Out = In + ".pdf";
+// Runs ornivel-export with these arguments from start to exit, once per
+// iteration, expecting the exit code Expected; its peak memory in MiB.
+void RunTool(benchmark::State& State, const std::vector<std::string>& Arguments, int Expected) {
   std::string Tool = ORNIVEL_EXPORT_TOOL;
-  char* Argv[] = {Tool.data(), const_cast<char*>(In.c_str()), const_cast<char*>(Out.c_str()), nullptr};
+  std::vector<std::string> Held = Arguments;
+  std::vector<char*> Argv{Tool.data()};
+  for (std::string& A : Held) Argv.push_back(A.data());
+  Argv.push_back(nullptr);
   double PeakMiB = 0;
   for (auto _ : State) {
     const auto Start = std::chrono::steady_clock::now();
     pid_t Child = -1;
-    if (::posix_spawn(&Child, Tool.c_str(), nullptr, nullptr, Argv, environ) != 0) {
+    if (::posix_spawn(&Child, Tool.c_str(), nullptr, nullptr, Argv.data(), environ) != 0) {
       State.SkipWithError("cannot start ornivel-export");
       return;
     }
@@ -77,8 +82,8 @@ void BM_ExportProcess(benchmark::State& State) {
     rusage Usage{};
     ::wait4(Child, &Status, 0, &Usage);
     const std::chrono::duration<double> Took = std::chrono::steady_clock::now() - Start;
-    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
-      State.SkipWithError("ornivel-export failed");
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != Expected) {
+      State.SkipWithError("ornivel-export ended otherwise than expected");
       return;
     }
     State.SetIterationTime(Took.count());
@@ -86,12 +91,43 @@ void BM_ExportProcess(benchmark::State& State) {
   }
   State.counters["peak_MiB"] = PeakMiB;
 }
-BENCHMARK(BM_ExportProcess)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(11)
-    ->ReportAggregatesOnly(true);
+
+// One run of ornivel-export from start to exit, writing beside the
+// document in /tmp.
+void BM_ExportProcess(benchmark::State& State) {
+  const std::string& In = SavedDocument();
+  RunTool(State, {In, In + ".pdf"}, 0);
+}
+
+// The same run writing into a folder in memory (tmpfs), where the saved
+// file's sync to disk costs next to nothing: the difference to the run above
+// is mostly that sync.
+void BM_ExportProcessToMemoryFolder(benchmark::State& State) {
+  const std::string Folder = "/dev/shm";
+  struct stat St;
+  if (::stat(Folder.c_str(), &St) != 0 || !S_ISDIR(St.st_mode)) {
+    State.SkipWithError("no /dev/shm");
+    return;
+  }
+  const std::string Out = Folder + "/ornivel-export-bench-" + std::to_string(::getpid()) + ".pdf";
+  RunTool(State, {SavedDocument(), Out}, 0);
+  std::remove(Out.c_str());
+}
+
+// The tool started without arguments: it prints its usage and exits, so
+// this is the part of each run that is process start, loading and exit.
+void BM_ExportToolStartOnly(benchmark::State& State) { RunTool(State, {}, 2); }
+
+#define ORNIVEL_PROCESS_BENCHMARK(Name) \
+  BENCHMARK(Name)                        \
+      ->Unit(benchmark::kMillisecond)    \
+      ->UseManualTime()                  \
+      ->Iterations(1)                    \
+      ->Repetitions(11)                  \
+      ->ReportAggregatesOnly(true)
+ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcess);
+ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessToMemoryFolder);
+ORNIVEL_PROCESS_BENCHMARK(BM_ExportToolStartOnly);
 #endif
 
 }  // namespace

@@ -492,15 +492,30 @@ void TOrnivelCanvas::Log(const std::string& Text) {
 // PDF writer services
 
 std::string TOrnivelCanvas::SetGraphicsState(const std::string& Operator, std::string Value) {
-  if (!Value.empty()) Value += ' ';
+  std::string S;
+  AppendGraphicsState(S, Operator, Value);
+  return S;
+}
+
+void TOrnivelCanvas::AppendGraphicsState(std::string& Out, std::string_view Operator, std::string_view Value) {
+  // The state keeps each operator's operands with the blank that follows
+  // them, as they are written.
   const std::int32_t i = IndexOfName(GraphicsState, Operator, 1);
-  if (i >= 0) {
-    if (GraphicsState[std::size_t(i)].Value == Value) return "";
-    GraphicsState[std::size_t(i)].Value = Value;
+  if (i < 0) {
+    GraphicsState.push_back({std::string(Operator), "", ""});
   } else {
-    GraphicsState.push_back({Operator, Value, ""});
+    const std::string& Held = GraphicsState[std::size_t(i)].Value;
+    const bool Same = Value.empty() ? Held.empty()
+                                    : Held.size() == Value.size() + 1 && Held.back() == ' ' &&
+                                          Held.compare(0, Value.size(), Value) == 0;
+    if (Same) return;
   }
-  return Value + Operator + "\n";
+  std::string& Kept = GraphicsState[i < 0 ? GraphicsState.size() - 1 : std::size_t(i)].Value;
+  Kept.assign(Value);
+  if (!Value.empty()) Kept += ' ';
+  Out += Kept;
+  Out += Operator;
+  Out += '\n';
 }
 
 std::string TOrnivelCanvas::BeginText() {
@@ -524,14 +539,14 @@ TPDFGradient* TOrnivelCanvas::PrepareBackgroundGradient() {
   return G;
 }
 
-std::int32_t TOrnivelCanvas::IndexOfName(const TResources& List, const std::string& Name, std::uint8_t Flags) {
+std::int32_t TOrnivelCanvas::IndexOfName(const TResources& List, std::string_view Name, std::uint8_t Flags) {
   const bool Exact = Flags & 1;
-  // Compared in place: no lowered copies of the names.
+  // Compared in place, character by character: no lowered copies of the
+  // names, and no library call for the short names of the page state.
   auto Same = [&](const std::string& Entry) {
     if (Entry.size() != Name.size()) return false;
-    if (Exact) return Entry == Name;
     for (std::size_t k = 0; k < Entry.size(); ++k)
-      if (LowerAZ(Entry[k]) != LowerAZ(Name[k])) return false;
+      if (Exact ? Entry[k] != Name[k] : LowerAZ(Entry[k]) != LowerAZ(Name[k])) return false;
     return true;
   };
   for (std::size_t i = 0; i < List.size(); ++i)

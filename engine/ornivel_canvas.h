@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas.h"
@@ -326,6 +327,9 @@ class TOrnivelCanvas {
 
   // PDF writer services: each returns the operator text to append.
   std::string SetGraphicsState(const std::string& Operator, std::string Value);
+  // The same text appended to Out in place (nothing when the state holds
+  // Value already).
+  void AppendGraphicsState(std::string& Out, std::string_view Operator, std::string_view Value);
   std::string BeginText();
   std::string EndText();
 
@@ -368,7 +372,7 @@ class TOrnivelCanvas {
 
   // Name look-ups in a resource list. Bit 0 of Flags set: exact; clear:
   // both sides lower-cased (A to Z only) first.
-  static std::int32_t IndexOfName(const TResources& List, const std::string& Name, std::uint8_t Flags);
+  static std::int32_t IndexOfName(const TResources& List, std::string_view Name, std::uint8_t Flags);
   static std::string GetAttribute(const TResources& List, const std::string& Name, std::uint8_t Flags);
 
  private:

@@ -321,13 +321,21 @@ TResources TPDFObject::GetSVGResources() {
 }
 
 std::string TPDFObject::PDFLineStyle() const {
+  std::string S;
+  AppendPDFLineStyle(S);
+  return S;
+}
+
+void TPDFObject::AppendPDFLineStyle(std::string& Out) const {
   if (!Canvas) throw std::logic_error("The object belongs to no work area");
   std::string D = "[";
-  for (std::uint8_t E : DashPattern) D += FormatWhole(std::max(1.0, LineWidth) * E, 2) + " ";
+  for (std::uint8_t E : DashPattern) {
+    D += FormatWhole(std::max(1.0, LineWidth) * E, 2);
+    D += ' ';
+  }
   D += "] 0";
-  std::string S = Canvas->SetGraphicsState("d", D);
-  S += Canvas->SetGraphicsState("w", FormatWhole(LineWidth, 3));
-  return S;
+  Canvas->AppendGraphicsState(Out, "d", D);
+  Canvas->AppendGraphicsState(Out, "w", FormatWhole(LineWidth, 3));
 }
 
 std::string TPDFObject::SVGLineStyle() const {

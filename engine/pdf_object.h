@@ -184,6 +184,7 @@ class TPDFObject {
   // The PDF dash and line-width operators through the own work area's
   // graphics-state cache.
   std::string PDFLineStyle() const;
+  void AppendPDFLineStyle(std::string& Out) const;
   // The SVG stroke attributes, each followed by a blank.
   std::string SVGLineStyle() const;
   void AppendSVGLineStyle(std::string& Out) const;

@@ -77,14 +77,14 @@ std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   S.reserve(3 * Path.size() + 96);
   // The box's own line style, for the shadow's outline too: not whatever
   // the object before left in the page state.
-  S += PDFLineStyle();
+  AppendPDFLineStyle(S);
   if (Shadow) {
-    S += Canvas.SetGraphicsState(Filled ? "rg" : "RG", ColorToPDF(ShadowColour));
+    Canvas.AppendGraphicsState(S, Filled ? "rg" : "RG", ColorToPDF(ShadowColour));
     Put(S, std::int64_t(P.Left) + ShadowX, " ", std::int64_t(P.Bottom) - ShadowY, " ", std::int64_t(P.Right) - P.Left,
         " ", std::int64_t(P.Top) - P.Bottom, " re ", Filled ? "F\n" : "S\n");
   }
-  if (Outline) S += Canvas.SetGraphicsState("RG", ColorToPDF(LineColour));
-  if (Filled && !Gradient) S += Canvas.SetGraphicsState("rg", ColorToPDF(FillColour));
+  if (Outline) Canvas.AppendGraphicsState(S, "RG", ColorToPDF(LineColour));
+  if (Filled && !Gradient) Canvas.AppendGraphicsState(S, "rg", ColorToPDF(FillColour));
   if (Filled && Gradient) {
     // The shading painted inside the box, in a saved graphics state.
     Put(S, "q ", Path, " W n /Shading", Gradient->ShadingNum, " sh Q");

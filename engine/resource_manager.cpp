@@ -65,11 +65,16 @@ void TStoreShares::Add(const std::vector<std::string>& Names) {
   }
 }
 
-TResourceManager::TResourceManager() {
-  // A folder of this process alone (mode 0700), so that other instances and
-  // other users can neither overwrite nor read the extracted copies.
-  Dir_ = MakePrivateFolder("OrnivRes");
-  Clear();
+TResourceManager::TResourceManager() { Clear(); }
+
+const std::string& TResourceManager::Dir() const {
+  if (!FolderMade_) {
+    FolderMade_ = true;
+    // A folder of this process alone (mode 0700), so that other instances
+    // and other users can neither overwrite nor read the extracted copies.
+    Dir_ = MakePrivateFolder("OrnivRes");
+  }
+  return Dir_;
 }
 
 TResourceManager::~TResourceManager() { RemoveFolder(); }
@@ -119,7 +124,7 @@ std::string TResourceManager::GetFileName(const std::string& Name) {
   TResource& item = Items_[index];
   if (!item.FileName.empty()) return item.FileName;
   const std::string fileName = FreeFileName(Name);
-  if (Dir_.empty() || !WriteStringToFile(fileName, item.Value))
+  if (Dir().empty() || !WriteStringToFile(fileName, item.Value))
     throw EInOutError("Resource " + Name + " failed");
   item.FileName = fileName;
   return fileName;
@@ -139,11 +144,11 @@ std::string TResourceManager::FreeFileName(const std::string& Name) const {
     return std::any_of(Items_.begin(), Items_.end(),
                        [&](const TResource& item) { return item.FileName == candidate; });
   };
-  std::string candidate = Dir_ + safe;
+  std::string candidate = Dir() + safe;
   if (!taken(candidate)) return candidate;
   // Names such as a_b and a\b share a safe name: number the later copies.
   for (int n = 2;; ++n) {
-    candidate = Dir_ + SafeName(NumberedName(Name, n));
+    candidate = Dir() + SafeName(NumberedName(Name, n));
     if (!taken(candidate)) return candidate;
   }
 }
@@ -158,6 +163,7 @@ std::string TResourceManager::NumberedName(const std::string& Name, std::int32_t
 
 void TResourceManager::RemoveFolder() {
   Clear();
+  FolderMade_ = true;
   if (Dir_.empty()) return;
   ::rmdir(Dir_.c_str());
   Dir_.clear();

@@ -14,16 +14,18 @@ namespace ornivel {
 
 class TResourceManager {
  public:
-  // Makes the store's private folder under the temporary folder ($TMPDIR, else
-  // /tmp). When that fails the store still works, but extraction fails.
+  // The store's private folder under the temporary folder ($TMPDIR, else
+  // /tmp) is made when it is first needed: a run that extracts nothing makes
+  // none. When that fails the store still works, but extraction fails.
   TResourceManager();
   // Deletes the extracted files and removes the folder.
   ~TResourceManager();
   TResourceManager(const TResourceManager&) = delete;
   TResourceManager& operator=(const TResourceManager&) = delete;
 
-  // The store's folder, ending in "/"; empty when it could not be made.
-  const std::string& Dir() const { return Dir_; }
+  // The store's folder, ending in "/", made at the first call; empty when it
+  // could not be made, and after RemoveFolder.
+  const std::string& Dir() const;
   const TResources& Items() const { return Items_; }
   std::int32_t Count() const { return static_cast<std::int32_t>(Items_.size()); }
 
@@ -59,7 +61,8 @@ class TResourceManager {
   // A path in Dir for the entry's copy that no other entry's copy uses.
   std::string FreeFileName(const std::string& Name) const;
 
-  std::string Dir_;
+  mutable std::string Dir_;
+  mutable bool FolderMade_ = false;  // made or tried, or removed: not again
   TResources Items_;
 };
 

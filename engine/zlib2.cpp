@@ -21,6 +21,11 @@ namespace {
 
 // Output grows in steps of at most this many bytes beyond what is produced.
 constexpr std::size_t kGrowStep = 64 * 1024;
+// Deflate expands its input at most about 1032-fold.
+constexpr std::size_t kMostExpansion = 1032;
+// Two threads deflate a document's pages about as fast as they are made;
+// each more would cost its own compressor's memory.
+constexpr unsigned kMostWorkers = 2;
 
 Bytef* InputBytes(std::string_view S) {
   // zlib's input pointer is not const-qualified but is never written through.
@@ -79,16 +84,19 @@ void TStreamCompressor::Stop() {
     std::lock_guard<std::mutex> L(Lock);
     Closing = true;
   }
-  Changed.notify_one();
-  if (Worker.joinable()) Worker.join();
+  Changed.notify_all();
+  for (std::thread& Worker : Workers)
+    if (Worker.joinable()) Worker.join();
+  Workers.clear();
 }
 
 void TStreamCompressor::Add(std::string S) {
-  if (!Alone && !Worker.joinable()) {
+  if (!Alone && Workers.empty()) {
+    const unsigned Count = std::thread::hardware_concurrency() > 2 ? kMostWorkers : 1;
     try {
-      Worker = std::thread(&TStreamCompressor::Run, this);
+      while (Workers.size() < Count) Workers.emplace_back(&TStreamCompressor::Run, this);
     } catch (const std::system_error&) {
-      Alone = true;
+      Alone = Workers.empty();
     }
   }
   if (Alone) {
@@ -159,6 +167,10 @@ std::string DecompressString(std::string_view S, std::int32_t Len) {
   // Bytes past the first Len are expanded into this scratch buffer and
   // dropped, so that the stream's checksum is still verified.
   std::array<Bytef, 4096> overflow;
+  // The room for all the stream can give is taken at once, so that growing
+  // never moves what is produced; it is only reserved, and each step still
+  // touches no more than it did.
+  result.reserve(S.size() < wanted / kMostExpansion ? S.size() * kMostExpansion : wanted);
   int status = Z_OK;
   while (status != Z_STREAM_END) {
     FeedInput(stream, S, offset);

@@ -19,12 +19,13 @@ namespace ornivel {
 std::string CompressString(std::string_view S);
 // The same stream appended to Out in place.
 void CompressInto(std::string_view S, std::string& Out);
-// Compresses strings on a thread of its own while the caller goes on with
-// its work: Add hands over the next string; Finish compresses whatever the
-// thread has not begun yet itself, waits for the thread and gives each
-// string's CompressString, in order (the first failure is thrown there).
-// Without a thread to be had, Add compresses at once. The destructor stops
-// the thread.
+// Compresses strings on threads of its own (two where the machine has more
+// than two cores, else one) while the caller goes on with its work: Add
+// hands over the next string; Finish compresses whatever the threads have
+// not begun yet itself, waits for them and gives each string's
+// CompressString, in order (the first failure is thrown there). Without a
+// thread to be had, Add compresses at once. The destructor stops the
+// threads.
 class TStreamCompressor {
  public:
   TStreamCompressor() = default;
@@ -53,7 +54,7 @@ class TStreamCompressor {
   std::exception_ptr Failure;
   bool Closing = false;
   bool Alone = false;  // no thread: Add compresses
-  std::thread Worker;
+  std::vector<std::thread> Workers;
 };
 
 // The first Len bytes that the zlib stream in S expands to. Len = 0 gives an

@@ -5,6 +5,7 @@
 // readers. On any failure it prints the reason and exits with a non-zero
 // code.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "document_file.h"
 #include "export_files.h"
 #include "filestuf.h"
+#include "huge_page_heap.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "picture_module.h"
@@ -31,13 +33,12 @@ int Fail(const std::string& Reason) {
   return 1;
 }
 
-int Export(const std::string& In, const std::string& Out) {
+int Export(ornivel::TOrnivelCanvas& WorkArea, const std::string& In, const std::string& Out) {
   using namespace ornivel;
   // The output's kind follows its extension.
   const bool SVG = EndsWith(Out, ".svg");
   if (!SVG && !EndsWith(Out, ".pdf")) return Fail("cannot write " + Out + ": the output must be .pdf or .svg");
   BuildFontTable();
-  TOrnivelCanvas WorkArea;
   const TDocumentParts Doc{WorkArea, DocumentInfo, *ResourceManager, *LookupTableManager};
   try {
     LoadDocumentFile(Doc, In, nullptr);
@@ -74,11 +75,17 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 2;
   }
+  ornivel::PlaceHeapOnHugePages();
   ornivel::StartEngine();
   // Qt comes in only with the first picture.
   ornivel::InstallLazyPictures();
-  const int Result = Export(argv[1], argv[2]);
-  ornivel::ReleaseBackgroundGradient(ornivel::DocumentInfo);
+  // The document is never freed: see below.
+  auto& WorkArea = *new ornivel::TOrnivelCanvas;
+  const int Result = Export(WorkArea, argv[1], argv[2]);
+  // The output is complete, closed and synced, and stopping the engine
+  // removes its folder of extracted pictures. What is left is memory, which
+  // the system takes back whole at once rather than object by object.
   ornivel::StopEngine();
-  return Result;
+  std::fflush(nullptr);
+  std::_Exit(Result);
 }

@@ -55,6 +55,15 @@ TEST_F(ResourceStore, LivesInAPrivateFolderOfItsOwn) {
   EXPECT_NE(second.Dir(), dir);
 }
 
+TEST_F(ResourceStore, MakesItsFolderOnlyWhenACopyIsFirstAskedFor) {
+  Store->Add("pic", "x");
+  EXPECT_EQ(Store->GetData("pic"), "x");
+  EXPECT_TRUE(FolderIsEmpty(Tmp.Path()));
+  const std::string Path = Store->GetFileName("pic");
+  EXPECT_EQ(fs::path(Path).parent_path().string() + "/", Store->Dir());
+  EXPECT_EQ(ReadFileToString(Path), "x");
+}
+
 TEST_F(ResourceStore, AddsFindsAndReplacesByExactName) {
   Store->Add("a", "1");
   Store->Add("A", "2");

@@ -1,0 +1,47 @@
+// The export tool's heap on 2 MiB pages (see huge_page_heap.h).
+#include "huge_page_heap.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace ornivel {
+
+namespace {
+
+constexpr std::uintptr_t SmallPage = 4096;
+constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+// The large pages the heap spans: room for the largest documents' runs
+// (blocks of up to 32 MiB still come from the heap); only what is touched
+// is ever backed.
+constexpr std::uintptr_t Span = 15 * HugePage;
+
+}  // namespace
+
+void PlaceHeapOnHugePages() {
+  // Every block from the one heap, the compression thread's too, and
+  // nothing given back before the end.
+  if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1 || mallopt(M_TRIM_THRESHOLD, 1 << 30) != 1 ||
+      mallopt(M_ARENA_MAX, 1) != 1)
+    return;
+  // A large page is only had where nothing of its range is in use yet. So
+  // the break moves on to one small page below a 2 MiB boundary: the
+  // heap's next growth begins there, and what the allocator writes at that
+  // start stays below the large pages. The gap is never touched.
+  const auto End = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  if (End == std::uintptr_t(-1)) return;
+  const std::uintptr_t Start = (End + SmallPage + HugePage - 1) / HugePage * HugePage - SmallPage;
+  if (Start != End && ::sbrk(static_cast<intptr_t>(Start - End)) == reinterpret_cast<void*>(-1)) return;
+  // One block across all of them makes the heap grow over them, with the
+  // allocator's marks of the rest just above; freed, it is the heap's free
+  // top again.
+  void* volatile Block = std::malloc(Span + SmallPage);
+  const auto At = reinterpret_cast<std::uintptr_t>(Block);
+  if (At > Start && At < Start + SmallPage) ::madvise(reinterpret_cast<void*>(Start + SmallPage), Span, MADV_HUGEPAGE);
+  std::free(Block);
+}
+
+}  // namespace ornivel
