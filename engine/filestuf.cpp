@@ -257,7 +257,9 @@ const timespec ProgramStart = [] {
 // its own).
 void RemoveStaleTemps(const std::string& Target) {
   const std::string folder = FolderOf(Target);
-  const std::string prefix = "." + Target.substr(folder.size()).substr(0, 200) + ".";
+  std::string prefix = ".";
+  prefix.append(Target, folder.size(), 200);
+  prefix += '.';
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
   while (const dirent* d = ::readdir(dir)) {
