@@ -167,6 +167,10 @@ std::string ReadFileToString(const std::string& FileName) {
   std::string result;
   TFileDescriptor file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) return result;
+  // Grown once to the size the file has now, rather than doubled and
+  // copied as it is read; it is still read to its end, however long.
+  struct stat st;
+  if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) result.reserve(std::size_t(st.st_size));
   std::array<char, 64 * 1024> buffer;
   for (;;) {
     const ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
