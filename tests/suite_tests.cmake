@@ -2,13 +2,16 @@
 #
 # Read by the file each test program registers with TEST_INCLUDE_FILES, which
 # sets SUITE_PROGRAM, SUITE_LIST (the generated file of entries),
-# SUITE_EXCLUDE (a gtest filter of cases not listed here) and SUITE_ALONE
-# ("Suite.Case=seconds": cases that get an entry of their own, with a cost
-# that has ctest start them before the rest).
+# SUITE_INCLUDE (that file itself), SUITE_EXCLUDE (a gtest filter of cases
+# not listed here) and SUITE_COSTS ("Name=seconds" of the known long ones: a
+# suite's rough time, or a case's, which then gets an entry of its own).
 #
 # A sanitized program spends a large part of a short case starting and
-# leaving (relocations, instrumented globals, the leak scan, Qt and fonts), so
-# the cases of a suite run in one process; gtest still names each one.
+# leaving (its instrumented globals, the leak scan, Qt and fonts), so the
+# cases of a suite run in one process, and short suites share one, named
+# "First+Second+..." (gtest still names each case). Without timings from an
+# earlier run, ctest starts the entries of the largest cost first: the listed
+# ones by their seconds, the others by their count of cases.
 
 if(NOT EXISTS "${SUITE_PROGRAM}")
   get_filename_component(missing "${SUITE_PROGRAM}" NAME)
@@ -44,25 +47,47 @@ if(NOT EXISTS "${SUITE_LIST}" OR NOT "${SUITE_LIST}" IS_NEWER_THAN "${SUITE_PROG
     endif()
   endforeach()
 
-  set(alone_names "")
-  foreach(item IN LISTS SUITE_ALONE)
-    string(REGEX MATCH "^(.*)=([0-9]+)$" item "${item}")
-    list(APPEND alone_names "${CMAKE_MATCH_1}")
-    set(cost_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  set(costed "")
+  foreach(item IN LISTS SUITE_COSTS)
+    if(item MATCHES "^(.+)=([0-9.]+)$")
+      list(APPEND costed "${CMAKE_MATCH_1}")
+      set(cost_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endif()
   endforeach()
 
   set(content "")
+  macro(add_entry name filter cost)
+    string(APPEND content
+      "add_test([==[${name}]==] [==[${SUITE_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${directory}]==]"
+      " ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${cost})\n")
+  endmacro()
+  set(together "")
+  set(together_filter "")
+  set(together_count 0)
+  macro(flush_together)
+    if(together)
+      string(REPLACE ";" "+" name "${together}")
+      string(SUBSTRING "${together_filter}" 1 -1 together_filter)
+      math(EXPR tenths "${together_count} / 10")
+      math(EXPR rest "${together_count} % 10")
+      add_entry("${name}" "${together_filter}" "${tenths}.${rest}")
+    endif()
+    set(together "")
+    set(together_filter "")
+    set(together_count 0)
+  endmacro()
   foreach(suite IN LISTS suites)
     set(count 0)
     set(alone "")
     foreach(case IN LISTS cases_${suite})
-      list(FIND alone_names "${suite}.${case}" found)
+      list(FIND costed "${suite}.${case}" found)
       if(found GREATER -1)
+        add_entry("${suite}.${case}" "${suite}.${case}" ${cost_${suite}.${case}})
+        # One case: a skipped one shows as not run.
+        string(APPEND content "set_tests_properties([==[${suite}.${case}]==] PROPERTIES"
+          " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
         string(APPEND alone ":${suite}.${case}")
-        string(APPEND content
-          "add_test([==[${suite}.${case}]==] [==[${SUITE_PROGRAM}]==] [==[--gtest_filter=${suite}.${case}]==])\n"
-          "set_tests_properties([==[${suite}.${case}]==] PROPERTIES WORKING_DIRECTORY [==[${directory}]==]"
-          " ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${cost_${suite}.${case}} SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
       else()
         math(EXPR count "${count} + 1")
       endif()
@@ -75,12 +100,22 @@ if(NOT EXISTS "${SUITE_LIST}" OR NOT "${SUITE_LIST}" IS_NEWER_THAN "${SUITE_PROG
       string(SUBSTRING "${alone}" 1 -1 alone)
       string(APPEND filter "-${alone}")
     endif()
-    # Without timings from an earlier run, ctest starts the larger suites first.
-    string(APPEND content
-      "add_test([==[${suite}]==] [==[${SUITE_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${directory}]==]"
-      " ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${count})\n")
+    list(FIND costed "${suite}" found)
+    if(found GREATER -1)
+      add_entry("${suite}" "${filter}" ${cost_${suite}})
+    elseif(alone)
+      add_entry("${suite}" "${filter}" 1)
+    else()
+      # Short suites share a process, a few dozen cases at a time.
+      list(APPEND together "${suite}")
+      string(APPEND together_filter ":${suite}.*")
+      math(EXPR together_count "${together_count} + ${count}")
+      if(together_count GREATER_EQUAL 40)
+        flush_together()
+      endif()
+    endif()
   endforeach()
+  flush_together()
   file(WRITE "${SUITE_LIST}" "${content}")
 endif()
 include("${SUITE_LIST}")
