@@ -3,15 +3,15 @@
 # Read by the file each test program registers with TEST_INCLUDE_FILES, which
 # sets SUITE_PROGRAM, SUITE_LIST (the generated file of entries),
 # SUITE_INCLUDE (that file itself), SUITE_EXCLUDE (a gtest filter of cases
-# not listed here) and SUITE_COSTS ("Name=seconds" of the known long ones: a
-# suite's rough time, or a case's, which then gets an entry of its own).
+# not listed here), SUITE_COSTS ("Name=seconds" of the known long ones: a
+# suite's rough time, or a case's, which then gets an entry of its own) and
+# SUITE_CASE_MS (the program's rough milliseconds for any other case).
 #
 # A sanitized program spends a large part of a short case starting and
 # leaving (its instrumented globals, the leak scan, Qt and fonts), so the
 # cases of a suite run in one process, and short suites share one, named
 # "First+Second+..." (gtest still names each case). Without timings from an
-# earlier run, ctest starts the entries of the largest cost first: the listed
-# ones by their seconds, the others by their count of cases.
+# earlier run, ctest starts the entries of the largest cost first.
 
 if(NOT EXISTS "${SUITE_PROGRAM}")
   get_filename_component(missing "${SUITE_PROGRAM}" NAME)
@@ -69,9 +69,11 @@ if(NOT EXISTS "${SUITE_LIST}" OR NOT "${SUITE_LIST}" IS_NEWER_THAN "${SUITE_PROG
     if(together)
       string(REPLACE ";" "+" name "${together}")
       string(SUBSTRING "${together_filter}" 1 -1 together_filter)
-      math(EXPR tenths "${together_count} / 10")
-      math(EXPR rest "${together_count} % 10")
-      add_entry("${name}" "${together_filter}" "${tenths}.${rest}")
+      math(EXPR milliseconds "${together_count} * ${SUITE_CASE_MS}")
+      math(EXPR whole "${milliseconds} / 1000")
+      math(EXPR part "${milliseconds} % 1000 + 1000")
+      string(SUBSTRING "${part}" 1 3 part)
+      add_entry("${name}" "${together_filter}" "${whole}.${part}")
     endif()
     set(together "")
     set(together_filter "")
