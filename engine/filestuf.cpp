@@ -362,8 +362,13 @@ int CreateNewFile(const std::string& FileName) {
 }
 
 std::string ScrambleString(std::string S) {
-  // In place: a string handed over is not copied.
-  for (char& C : S) C = static_cast<char>(kScrambleTable[static_cast<std::uint8_t>(C)]);
+  // In place: a string handed over is not copied. Through the table's bytes
+  // and the string's, so that an unoptimised build (the tests', on documents
+  // of a million objects) calls no accessor per byte.
+  const std::uint8_t* table = kScrambleTable.data();
+  char* bytes = S.data();
+  for (std::size_t i = 0, n = S.size(); i < n; ++i)
+    bytes[i] = static_cast<char>(table[static_cast<std::uint8_t>(bytes[i])]);
   return S;
 }
 
