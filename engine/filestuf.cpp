@@ -167,6 +167,10 @@ std::string ReadFileToString(const std::string& FileName) {
   std::string result;
   TFileDescriptor file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) return result;
+  // Grown once to the size the file has now, rather than doubled and
+  // copied as it is read; it is still read to its end, however long.
+  struct stat st;
+  if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) result.reserve(std::size_t(st.st_size));
   std::array<char, 64 * 1024> buffer;
   for (;;) {
     const ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
@@ -360,8 +364,13 @@ int CreateNewFile(const std::string& FileName) {
 }
 
 std::string ScrambleString(std::string S) {
-  // In place: a string handed over is not copied.
-  for (char& C : S) C = static_cast<char>(kScrambleTable[static_cast<std::uint8_t>(C)]);
+  // In place: a string handed over is not copied. Through the table's bytes
+  // and the string's, so that an unoptimised build (the tests', on documents
+  // of a million objects) calls no accessor per byte.
+  const std::uint8_t* table = kScrambleTable.data();
+  char* bytes = S.data();
+  for (std::size_t i = 0, n = S.size(); i < n; ++i)
+    bytes[i] = static_cast<char>(table[static_cast<std::uint8_t>(bytes[i])]);
   return S;
 }
 

@@ -70,7 +70,7 @@ std::vector<std::string> SplitEntries(const std::vector<std::string>& Contents,
     for (std::size_t done = 0; done < entry.size();) {
       if (files.back().size() == SplitSize) files.emplace_back();
       const std::size_t part = std::min(entry.size() - done, SplitSize - files.back().size());
-      files.back() += entry.substr(done, part);
+      files.back().append(entry, done, part);
       done += part;
     }
   }

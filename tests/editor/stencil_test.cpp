@@ -596,8 +596,12 @@ TEST_F(Stencils, AStencilTheFileCannotHoldIsNotWritten) {
 
 TEST_F(Stencils, ALargerSelectionIsRefused) {
   Begin();
-  for (int i = 0; i < 256; ++i) WA().Add(std::make_unique<TPDFRectangle>(0, 0, 10, 10));
-  for (int i = 0; i < 256; ++i) WA().AddToSelection(i);
+  {
+    // One paint for the page rather than one per added rectangle.
+    TOrnivelCanvas::TRepaintHold Hold(WA());
+    for (int i = 0; i < 256; ++i) WA().Add(std::make_unique<TPDFRectangle>(0, 0, 10, 10));
+    for (int i = 0; i < 256; ++i) WA().AddToSelection(i);
+  }
   AnswerProperties(TModalResult::mrOk, "Too many");
   Answers.push_back(TModalResult::mrOk);
   Form->AddtoStencil2Click();
