@@ -36,37 +36,51 @@ TPDFResources TPDFGradient::GetPDFResources(std::int32_t FirstNumber) {
 
 namespace {
 
-// An SVG gradient definition: Geometry, then the stops from colour From to
-// To, each end unpainted beyond it unless extended.
-std::string SVGGradient(const std::string& Tag, const std::string& Name, const std::string& Geometry, TColor From,
-                        TColor To, bool ExtendFrom, bool ExtendTo) {
+// An SVG gradient definition: the geometry that PutGeometry appends, then
+// the stops from colour From to To, each end unpainted beyond it unless
+// extended.
+template <class TPutGeometry>
+std::string SVGGradient(const char* Tag, const std::string& Name, TPutGeometry&& PutGeometry, TColor From, TColor To,
+                        bool ExtendFrom, bool ExtendTo) {
   // SVG pads beyond both ends; an end that the PDF does not extend is left
   // unpainted by a transparent stop at that end, which the padding repeats.
-  const std::string Clear = "stop-color=\"#000000\" stop-opacity=\"0\"/>\n";
-  return "<" + Tag + " id=\"" + Name + "\" " + Geometry + "gradientUnits=\"userSpaceOnUse\">\n" +
-         (ExtendFrom ? "" : "<stop offset=\"0\" " + Clear) + "<stop offset=\"0\" stop-color=\"" +
-         TPDFObject::ColorToSVG(From) + "\"/>\n" + "<stop offset=\"1\" stop-color=\"" + TPDFObject::ColorToSVG(To) +
-         "\"/>\n" + (ExtendTo ? "" : "<stop offset=\"1\" " + Clear) + "</" + Tag + ">\n";
+  const char* const Clear = "stop-color=\"#000000\" stop-opacity=\"0\"/>\n";
+  std::string S;
+  S.reserve(420);
+  Put(S, "<", Tag, " id=\"", Name, "\" ");
+  PutGeometry(S);
+  S += "gradientUnits=\"userSpaceOnUse\">\n";
+  if (!ExtendFrom) Put(S, "<stop offset=\"0\" ", Clear);
+  S += "<stop offset=\"0\" stop-color=\"";
+  TPDFObject::AppendColorSVG(S, From);
+  S += "\"/>\n<stop offset=\"1\" stop-color=\"";
+  TPDFObject::AppendColorSVG(S, To);
+  S += "\"/>\n";
+  if (!ExtendTo) Put(S, "<stop offset=\"1\" ", Clear);
+  Put(S, "</", Tag, ">\n");
+  return S;
 }
 
 // Radial geometry: the gradient's circle (cx, cy, r) and its focal circle
 // (SVG 2's fx, fy, fr).
-std::string Circles(std::int32_t X, std::int32_t Y, std::int32_t R, std::int32_t FX, std::int32_t FY,
-                    std::int32_t FR) {
-  return "cx=\"" + Int(X) + "\" cy=\"" + Int(Y) + "\" r=\"" + Int(R) + "\" fx=\"" + Int(FX) + "\" fy=\"" + Int(FY) +
-         "\" fr=\"" + Int(FR) + "\" ";
+auto Circles(std::int32_t X, std::int32_t Y, std::int32_t R, std::int32_t FX, std::int32_t FY, std::int32_t FR) {
+  return [=](std::string& S) {
+    Put(S, "cx=\"", X, "\" cy=\"", Y, "\" r=\"", R, "\" fx=\"", FX, "\" fy=\"", FY, "\" fr=\"", FR, "\" ");
+  };
 }
 
 }  // namespace
 
 TResources TPDFGradient::GetSVGResources() {
-  const std::string Name = "Grad" + Int(ID);
+  std::string Name = "Grad";
+  AppendInt(Name, ID);
   TResource R;
   R.Name = Name;
   if (Kind != gkRadial) {
-    R.Value = SVGGradient("linearGradient", Name,
-                          "x1=\"" + Int(X1) + "\" y1=\"" + Int(Y1) + "\" x2=\"" + Int(X2) + "\" y2=\"" + Int(Y2) + "\" ",
-                          Start.Colour, End.Colour, Start.Extend, End.Extend);
+    R.Value = SVGGradient(
+        "linearGradient", Name,
+        [this](std::string& S) { Put(S, "x1=\"", X1, "\" y1=\"", Y1, "\" x2=\"", X2, "\" y2=\"", Y2, "\" "); },
+        Start.Colour, End.Colour, Start.Extend, End.Extend);
     return {R};
   }
   // The PDF shading's two circles: the end circle is the gradient's
@@ -74,7 +88,7 @@ TResources TPDFGradient::GetSVGResources() {
   R.Value = SVGGradient("radialGradient", Name, Circles(X2, Y2, End.RadiusPx, X1, Y1, Start.RadiusPx), Start.Colour,
                         End.Colour, Start.Extend, End.Extend);
   TResources Res{R};
-  if (!SVGUnderFill().empty())
+  if (!End.Extend)
     Res.push_back({Name + "r",
                    SVGGradient("radialGradient", Name + "r", Circles(X1, Y1, Start.RadiusPx, X2, Y2, End.RadiusPx),
                                End.Colour, Start.Colour, false, Start.Extend),

@@ -14,6 +14,7 @@
 #include "ornivel_canvas.h"
 #include "restore.h"
 #include "svg_writer.h"
+#include "text_append.h"
 
 namespace ornivel {
 
@@ -133,10 +134,11 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
   TSVGOutput Doc;
   std::string& S = Doc.Text;
   // The drawing grows in one buffer, reserved from a cheap estimate of its
-  // size (a few hundred bytes an object), as the PDF file does.
+  // size (a few hundred bytes an object, gradients and links included), as
+  // the PDF file does.
   std::size_t Objects = 0;
   for (const TPage& P : Pages) Objects += P.Objects.size();
-  S.reserve(16384 + 256 * Objects + 512 * Pages.size());
+  S.reserve(16384 + 384 * Objects + 512 * Pages.size());
 
   const std::int64_t W = PageWidth, H = PageHeight;
   const bool Panes = !FullScreen;
@@ -170,7 +172,7 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
     Background->FitTo(TPDFObject(0, 0, PageWidth, PageHeight));
     const TResources Res = Background->GetSVGResources();
     if (Res.empty()) throw std::logic_error("The background gradient wrote no definition");
-    for (const TResource& R : Res) S += R.Value + "\n";
+    for (const TResource& R : Res) Put(S, R.Value, "\n");
     BackgroundFill = "url(#" + Res.front().Name + ")";
     if (!Background->SVGUnderFill().empty())
       BackgroundUnder = "<rect width=\"" + Int(W) + "\" height=\"" + Int(H) + "\" fill=\"" + Background->SVGUnderFill() +
@@ -187,7 +189,7 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
         if (!R.FileName.empty())
           Doc.Resources.push_back(std::move(R));
         else
-          S += R.Value + "\n";
+          Put(S, R.Value, "\n");
       }
     }
   }
