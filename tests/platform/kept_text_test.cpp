@@ -13,20 +13,12 @@
 #include "constants.h"
 #include "kept_drawings.h"
 #include "ornivel_canvas.h"
+#include "plain_canvas.h"
 #include "qt_canvas.h"
 #include "text.h"
 
 namespace ornivel {
 namespace {
-
-// A surface that keeps nothing: every text is drawn as it comes.
-class TPlainCanvas : public TQtCanvas {
- public:
-  using TQtCanvas::TQtCanvas;
-  bool RedrawKept(const std::string&) override { return false; }
-  void BeginKept(const std::string&) override {}
-  void EndKept(bool) override {}
-};
 
 // A keeping surface that counts the drawings it wrote back.
 class TCountingCanvas : public TQtCanvas {

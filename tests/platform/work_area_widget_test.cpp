@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "constants.h"
 #include "ornivel_canvas.h"
+#include "plain_canvas.h"
 #include "qt_canvas.h"
 #include "rectangle.h"
+#include "text.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -86,6 +89,42 @@ TEST_F(WorkAreaWidget, ClickSelectsAndADragMovesWithOutlinesOnTheWay) {
   EXPECT_EQ(Events, std::vector<std::string>{"changed 0"});
   EXPECT_EQ((TRect{A.X1, A.Y1, A.X2, A.Y2}), (TRect{120, 110, 220, 160}));
   EXPECT_EQ(Area.DragHandles, 0);
+}
+
+// Text boxes are kept from paint to paint: with a box dragged by the mouse
+// beneath two of them, the page shows what a surface that keeps nothing
+// draws.
+TEST_F(WorkAreaWidget, TextOverADraggedBoxShowsWhatAFreshDrawingShows) {
+  BuildFontTable();
+  TPDFRectangle& Box = Put(40, 30, 200, 150, Blue);
+  const auto AddText = [this](std::int32_t X, std::int32_t Y, const char* S) {
+    auto T = std::make_unique<TPDFText>(X, Y, X + 200, Y + 100, S, TTextFont{1, 16000, fsItalic});
+    T->TextColour = Red;
+    Area.Add(std::move(T));
+  };
+  AddText(60, 50, "<b>kept</b> lines over a blue box, <u>underlined</u> in part");
+  AddText(200, 160, "and more lines that the box comes to lie under");
+  Widget.DrawNow();
+  QTest::mouseClick(&Widget, Qt::LeftButton, {}, At(45, 35));
+  ASSERT_EQ(Area.Selection, TPDFSelection{0});
+  QTest::mousePress(&Widget, Qt::LeftButton, {}, At(45, 35));
+  for (int Step = 1; Step <= 5; ++Step) QTest::mouseMove(&Widget, At(45 + 20 * Step, 35 + 16 * Step));
+  QTest::mouseRelease(&Widget, Qt::LeftButton, {}, At(145, 115));
+  ASSERT_EQ(Box.X1, 140);
+  ASSERT_EQ(Box.Y1, 110);
+  Area.Selection.clear();
+  Widget.DrawNow();
+  const QImage Shown = Widget.FrontBuffer().copy();
+
+  TPlainCanvas Plain(480, 360);
+  TCanvas* Control = Area.ControlCanvas;
+  const bool Buffered = Area.DoubleBuffered;
+  Area.ControlCanvas = &Plain;
+  Area.DoubleBuffered = false;
+  Area.Paint();
+  Area.ControlCanvas = Control;
+  Area.DoubleBuffered = Buffered;
+  EXPECT_TRUE(Shown == Plain.Image());
 }
 
 TEST_F(WorkAreaWidget, ShiftClickAddsToTheSelection) {
