@@ -491,7 +491,7 @@ void TOrnivelCanvas::Log(const std::string& Text) {
 
 // PDF writer services
 
-std::string TOrnivelCanvas::SetGraphicsState(const std::string& Operator, std::string Value) {
+std::string TOrnivelCanvas::SetGraphicsState(std::string_view Operator, std::string_view Value) {
   std::string S;
   AppendGraphicsState(S, Operator, Value);
   return S;

@@ -326,7 +326,7 @@ class TOrnivelCanvas {
   void RenumberUndo(std::int32_t PageIndex, std::int32_t OldIndex, std::int32_t NewIndex);
 
   // PDF writer services: each returns the operator text to append.
-  std::string SetGraphicsState(const std::string& Operator, std::string Value);
+  std::string SetGraphicsState(std::string_view Operator, std::string_view Value);
   // The same text appended to Out in place (nothing when the state holds
   // Value already).
   void AppendGraphicsState(std::string& Out, std::string_view Operator, std::string_view Value);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "errors.h"

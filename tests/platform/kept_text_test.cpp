@@ -228,11 +228,8 @@ TEST(KeptStore, EveryMatchingDrawingWritesItsOwnPixels) {
       for (const TCoveredRun& Run : M->Runs)
         for (std::int32_t X = Run.First; X < Run.End; ++X) ASSERT_EQ(Image.pixel(X, Run.Y), Drew) << Other << " step " << Step;
     }
-    EXPECT_TRUE(Store.Match(Key, [&] {
-      QImage Fresh(20, 20, QImage::Format_ARGB32);
-      Fresh.fill(qRgb(1, 2, 3));
-      return Fresh;
-    }()) != nullptr) << "the newest drawing";
+    Image.fill(qRgb(1, 2, 3));
+    EXPECT_TRUE(Store.Match(Key, Image) != nullptr) << "the newest drawing";
     EXPECT_GE(Matched, 1);
   }
 }
