@@ -14,7 +14,6 @@ TSVGFilesOutcome WriteSVGFiles(const std::string& Path, const TSVGOutput& Out,
   if (!WriteStringToFile(Path, Out.Text)) return Outcome;
   Outcome.TextWritten = true;
   const std::string Folder = ParentFolder(Path);
-  const std::string Own = Path.substr(Path.rfind('/') + 1);  // a picture must not replace the SVG
   std::map<std::string, const std::string*> Taken;  // name -> the bytes first given for it
   for (const TResource& R : Out.Resources) {
     if (Saving) Saving(R.FileName);
@@ -28,7 +27,9 @@ TSVGFilesOutcome WriteSVGFiles(const std::string& Path, const TSVGOutput& Out,
       if (*It->second != R.Value) Outcome.NotWritten.push_back(R.FileName);
       continue;
     }
-    if (Name.empty() || Name == Own) {
+    // A file the export did not write is never replaced (the writer names
+    // copies after free names when it knows the folder).
+    if (Name.empty() || !FreeBesideSVG(Path, SVGFileName(R.FileName), &R.Value)) {
       Outcome.NotWritten.push_back(R.FileName);
       continue;
     }

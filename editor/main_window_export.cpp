@@ -112,7 +112,7 @@ std::int32_t TForm1::ExportSVG(const std::string& Path) {
   TBusyCursor Cursor(Busy);
   Stage("Generating SVG code ...");
   TSVGOutput Out;
-  WorkArea().GenerateSVG(Out);
+  WorkArea().GenerateSVG(Out, Path);
   SetStatusText("Saving SVG ...");
   const TSVGFilesOutcome Outcome = WriteSVGFiles(
       Path, Out, [this](const std::string& Name) { SetStatusText("Saving resource " + Name + " ..."); });

@@ -74,7 +74,10 @@ class TPDFAnnot : public TPDFRectangle, public TAttachedAnnot {
   // A link has no page content.
   std::string GetPDF(TOrnivelCanvas& Canvas) override;
   // A link draws nothing in SVG either: its anchor is among the link areas.
+  // Both ways of asking for the drawing say so, the rectangle's in-place
+  // one too.
   std::string GetSVG(TOrnivelCanvas& Canvas) override;
+  void AppendSVG(TOrnivelCanvas&, std::string&) override {}
   // An anchor round an invisible rectangle, for the work area's current
   // page; a page jump's handler is on the anchor, so that a click and the
   // keyboard both jump. Web and file links get an address only when it is
@@ -113,6 +116,12 @@ class TPDFAnnot : public TPDFRectangle, public TAttachedAnnot {
   void CompleteWebAddress();
   // The log line of an address that neither export follows.
   void LogRefusedAddress(TOrnivelCanvas& Area) const;
+  // A web link, or a file link whose name has a scheme ("mailto:a@b.c"),
+  // which both exports write as the address it is.
+  bool OpensAddress() const;
+  // The anchor's address: the web address in 7-bit ASCII, or the file
+  // link as a URI reference naming the file and page the PDF names.
+  std::string SVGAddress() const;
   // The action (or destination) entry of one annotation dictionary.
   std::string PDFAction(const TJumpTarget& Resolved) const;
 };

@@ -1,7 +1,6 @@
 // The link area in the exports: PDF link annotation dictionaries (one per
 // page that shows the link) and SVG anchors.
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <stdexcept>
 
@@ -9,6 +8,7 @@
 #include "ascii_case.h"
 #include "errors.h"
 #include "ornivel_canvas.h"
+#include "uri_text.h"
 
 namespace ornivel {
 
@@ -21,28 +21,10 @@ std::int32_t Number32(std::int64_t V) {
   return std::int32_t(V);
 }
 
-// The scheme of an address as a browser reads it ("javascript" of
-// " java\tscript:x"), lower-cased; empty when it has none. Browsers drop
-// blanks and control bytes round an address and tabs and line breaks within
-// it before they look for the scheme.
-std::string SchemeOf(const std::string& Address) {
-  std::string A;
-  for (char C : Address)
-    if (C != '\t' && C != '\n' && C != '\r') A += C;
-  const auto First = std::find_if(A.begin(), A.end(), [](char C) { return std::uint8_t(C) > 0x20; });
-  A.erase(A.begin(), First);
-  if (A.empty() || !std::isalpha(std::uint8_t(A[0]))) return "";
-  std::size_t i = 1;
-  while (i < A.size() && (std::isalnum(std::uint8_t(A[i])) || A[i] == '+' || A[i] == '-' || A[i] == '.')) ++i;
-  // One letter before the colon is a drive ("C:\\docs"), not a scheme.
-  if (i >= A.size() || A[i] != ':' || i == 1) return "";
-  return LowerAZ(A.substr(0, i));
-}
-
 // Addresses a click may follow: nothing that runs script or reaches
 // unknown handlers.
 bool SafeToFollow(const std::string& Address) {
-  const std::string Scheme = SchemeOf(Address);
+  const std::string Scheme = URIScheme(Address);
   return Scheme.empty() || Scheme == "http" || Scheme == "https" || Scheme == "ftp" || Scheme == "mailto";
 }
 
@@ -56,15 +38,26 @@ void TPDFAnnot::CompleteWebAddress() {
   if (Kind == akWebLink && Destination.find(':') == std::string::npos) Destination = "http://" + Destination;
 }
 
+bool TPDFAnnot::OpensAddress() const {
+  return Kind == akWebLink || (Kind == akFileLink && !URIScheme(Destination).empty());
+}
+
+std::string TPDFAnnot::SVGAddress() const {
+  return OpensAddress() ? ASCIIURI(Destination) : FileLinkURI(SplitFileLink(Destination));
+}
+
 std::string TPDFAnnot::GetPDF(TOrnivelCanvas&) { return ""; }
 
 std::string TPDFAnnot::PDFAction(const TJumpTarget& Resolved) const {
+  if (OpensAddress()) return "/A<</S /URI /URI (" + TOrnivelCanvas::EscapeText(ASCIIURI(Destination), false) + ")>>\n";
   switch (Kind) {
-    case akWebLink:
-      return "/A<</S /URI /URI (" + TOrnivelCanvas::EscapeText(Destination, false) + ")>>\n";
-    case akFileLink:
-      // A remote go-to needs its destination: the other file's first page.
-      return "/A<</S /GoToR /F (" + TOrnivelCanvas::EscapeText(Destination, false) + ") /D [0 /Fit]>>\n";
+    case akFileLink: {
+      // A remote go-to needs its destination: the page the name asks for,
+      // else the other file's first page.
+      const TFileLink File = SplitFileLink(Destination);
+      return "/A<</S /GoToR /F (" + TOrnivelCanvas::EscapeText(PDFFileSpec(File), false) + ") /D [" +
+             Int(File.Page > 0 ? File.Page - 1 : 0) + " /Fit]>>\n";
+    }
     default: {
       TJumpTarget T = Resolved;
       // "/XYZ 0 0 0" would show the page's bottom edge: a target without a
@@ -134,7 +127,7 @@ std::string TPDFAnnot::GetSVGLinks(TOrnivelCanvas& Area) {
       LogRefusedAddress(Area);
       return Box + " pointer-events=\"visible\"/>";
     }
-    return "<a xlink:href=\"" + TOrnivelCanvas::EscapeText(Destination, true) + "\">" + Box +
+    return "<a xlink:href=\"" + TOrnivelCanvas::EscapeText(SVGAddress(), true) + "\">" + Box +
            " pointer-events=\"visible\"/></a>";
   }
   // The anchor's handler hears a click and the keyboard's Enter alike;

@@ -111,9 +111,12 @@ class TPDFImage : public TPDFObject {
 
   // The name of the file's copy beside an SVG: the name's last part (after
   // "/", "\" or ":"), "picture" when that is empty, "." or "..", numbered
-  // ("logo~2.png") when another file of the work area already has it. A
-  // copy that is a PNG (SVGCopyIsPNG) takes the extension ".png".
-  std::string SVGFileName() const;
+  // ("logo~2.png") when another file of the work area already has it, or,
+  // while the work area writes an SVG to a known path, when a file of that
+  // name lies beside it that does not hold Bytes, the copy's bytes (any
+  // file, when they are not given). A copy that is a PNG (SVGCopyIsPNG)
+  // takes the extension ".png".
+  std::string SVGFileName(const std::string* Bytes = nullptr) const;
   // Whether the copy beside an SVG is a PNG of the rendered bitmap rather
   // than the file: for a metafile, which no browser shows, and for a
   // picture drawn with its colour key, whose key pixels the PNG leaves

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "code_page.h"
 #include "errors.h"
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "picture_loader.h"
 #include "png_writer.h"
+#include "svg_writer.h"
+#include "uri_text.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -48,25 +49,6 @@ std::string GreyKeyRange(TColor Key, std::uint8_t Tolerance) {
   const int Hi = std::min({int(RedOf(Key)), int(GreenOf(Key)), int(BlueOf(Key))}) + Tolerance;
   if (Lo > Hi) return std::string();
   return Int(std::max(Lo, 0)) + " " + Int(std::min(Hi, 255));
-}
-
-// A file name as a URI path segment: its UTF-8 bytes, every one but the
-// unreserved letters, digits and "-._~" percent-encoded.
-std::string URIEscaped(const std::string& Name) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string U;
-  for (char C : Cp1252ToUTF8(Name)) {
-    const std::uint8_t B = std::uint8_t(C);
-    if ((B >= 'A' && B <= 'Z') || (B >= 'a' && B <= 'z') || (B >= '0' && B <= '9') || B == '-' || B == '.' ||
-        B == '_' || B == '~') {
-      U += C;
-    } else {
-      U += '%';
-      U += Hex[B >> 4];
-      U += Hex[B & 15];
-    }
-  }
-  return U;
 }
 
 }  // namespace
@@ -171,7 +153,7 @@ bool TPDFImage::KeyApplies() const { return Transparent && !IsCMYK; }
 
 bool TPDFImage::SVGCopyIsPNG() const { return Loaded && Bitmap && (IsMetafile || KeyApplies()); }
 
-std::string TPDFImage::SVGFileName() const {
+std::string TPDFImage::SVGFileName(const std::string* Bytes) const {
   const auto Part = FileName_.find_last_of("\\:/");
   std::string Bare = Part == std::string::npos ? FileName_ : FileName_.substr(Part + 1);
   if (Bare.empty() || Bare == "." || Bare == "..") Bare = "picture";
@@ -190,8 +172,10 @@ std::string TPDFImage::SVGFileName() const {
   for (const TResource& G : Given)
     if (G.Name == Source) return G.FileName;
   std::string Name = Bare;
-  auto Taken = [&Given](const std::string& N) {
-    return std::any_of(Given.begin(), Given.end(), [&N](const TResource& G) { return G.FileName == N; });
+  const std::string& Target = Canvas->SVGTargetPath;
+  auto Taken = [&Given, &Target, Bytes](const std::string& N) {
+    return std::any_of(Given.begin(), Given.end(), [&N](const TResource& G) { return G.FileName == N; }) ||
+           (!Target.empty() && !FreeBesideSVG(Target, N, Bytes));
   };
   for (std::int32_t n = 2; Taken(Name); ++n) Name = TResourceManager::NumberedName(Bare, n);
   Given.push_back({Source, "", Name});
@@ -202,7 +186,7 @@ std::string TPDFImage::GetSVG(TOrnivelCanvas&) {
   if (FileName_.empty() || !Loaded) return std::string();
   // Stretched into the box as in PDF and on screen, its pixels unsmoothed
   // as the PDF leaves them.
-  return "<image xlink:href=\"" + URIEscaped(SVGFileName()) + "\" " + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) +
+  return "<image xlink:href=\"" + URIPathSegment(SVGFileName()) + "\" " + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) +
          "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) +
          "\" preserveAspectRatio=\"none\" image-rendering=\"pixelated\"/>\n";
 }
@@ -213,13 +197,16 @@ TResources TPDFImage::GetSVGResources() {
     std::function<bool(TColor)> Clear;
     if (KeyApplies())
       Clear = [Key = TransparentColour_, T = Tolerance_](TColor C) { return WithinTolerance(Key, C, T); };
-    return {TResource{"", EncodePNG(*Bitmap, Clear), SVGFileName()}};
+    std::string PNG = EncodePNG(*Bitmap, Clear);
+    std::string Name = SVGFileName(&PNG);
+    return {TResource{"", std::move(PNG), std::move(Name)}};
   }
   const std::string File = CurrentFile(FileName_);
   if (File.empty()) return {};
   std::string Data = ReadPictureFile(File);
   if (Data.empty()) return {};
-  return {TResource{"", std::move(Data), SVGFileName()}};
+  std::string Name = SVGFileName(&Data);
+  return {TResource{"", std::move(Data), std::move(Name)}};
 }
 
 }  // namespace ornivel

@@ -140,6 +140,8 @@ class TOrnivelCanvas {
   // picture's file, FileName: the name of its copy), so that two files never
   // share one; the SVG writer may empty it when an export begins.
   TResources SVGFileNames;
+  // While GenerateSVG runs: the path the SVG will be written to, or empty.
+  std::string SVGTargetPath;
 
   bool EventsEnabled = true;
   std::int32_t NextObjectID = 0;  // never reset
@@ -340,8 +342,10 @@ class TOrnivelCanvas {
   // The whole document as one SVG drawing in Out.Text, with the picture
   // files to write beside it in Out.Resources. An object's failure ends the
   // export with its exception and leaves Out empty. Page is restored either
-  // way.
-  void GenerateSVG(TSVGOutput& Out);
+  // way. Given Path, where the SVG is to be written, no picture file is
+  // named after a file beside it that the export would replace with other
+  // bytes: the copy takes the next free numbered name.
+  void GenerateSVG(TSVGOutput& Out, const std::string& Path = std::string());
   // The outline pane of the SVG drawing, left of the pages.
   std::string WriteSVGOutlines(const TOutline& Outline) const;
   // PDF mode: "\", "(" and ")" escaped with a backslash. XML mode: the five

@@ -87,6 +87,10 @@ std::string PDFTextString(const std::string& Text) {
     }
     Doc += char(Code);
   }
+  // Text that begins like a byte-order mark ("\xFE\xFF" or "\xFF\xFE" for
+  // UTF-16, "\xEF\xBB\xBF" for UTF-8) would be read as that encoding.
+  if (Held && (Doc.starts_with("\xFE\xFF") || Doc.starts_with("\xFF\xFE") || Doc.starts_with("\xEF\xBB\xBF")))
+    Held = false;
   if (!Held) {
     Doc = "\xFE\xFF";
     for (char C : Text) {

@@ -43,8 +43,9 @@ struct TJumpTarget {
 
 // The bytes of a PDF text string (the information dictionary's entries,
 // outline titles) for a code page 1252 text, ready to stand between
-// parentheses: in PDFDocEncoding when it holds every character of Text,
-// otherwise in UTF-16BE after the byte-order mark; then escaped.
+// parentheses: in PDFDocEncoding when it holds every character of Text and
+// the bytes do not begin like a byte-order mark, otherwise in UTF-16BE after
+// the byte-order mark; then escaped.
 std::string PDFTextString(const std::string& Text);
 
 }  // namespace ornivel

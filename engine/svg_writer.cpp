@@ -3,11 +3,15 @@
 // a navigation pane and an outline pane unless the document opens full screen.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "code_page.h"
 #include "constants.h"
+#include "filestuf.h"
 #include "gradient.h"
 #include "markup_context.h"
 #include "number_format.h"
@@ -74,6 +78,24 @@ std::string SVGFileName(const std::string& Name) {
   return Bare;
 }
 
+bool FreeBesideSVG(const std::string& SVGPath, const std::string& Name, const std::string* Bytes) {
+  namespace fs = std::filesystem;
+  const std::size_t Cut = SVGPath.rfind('/');
+  const std::string Folder = Cut == std::string::npos ? std::string() : SVGPath.substr(0, Cut + 1);
+  // The file system takes the name in UTF-8, as the export writes it.
+  const std::string File = Cp1252ToUTF8(Name);
+  if (File == SVGPath.substr(Folder.size())) return false;
+  const std::string Path = Folder + File;
+  std::error_code E;
+  const fs::file_status Link = fs::symlink_status(Path, E);
+  if (Link.type() == fs::file_type::not_found) return true;
+  if (E || !Bytes) return false;
+  const fs::file_status Status = fs::status(Path, E);
+  if (E || Status.type() != fs::file_type::regular) return false;
+  const std::uintmax_t Size = fs::file_size(Path, E);
+  return !E && Size == Bytes->size() && ReadRegularFile(Path, Size) == *Bytes;
+}
+
 std::string TOrnivelCanvas::WriteSVGOutlines(const TOutline& Outline) const {
   const std::int64_t Height = std::int64_t(PageHeight) + 35;
   const std::string PaneHeight = Int(Height);
@@ -95,7 +117,13 @@ std::string TOrnivelCanvas::WriteSVGOutlines(const TOutline& Outline) const {
     S += "<script><![CDATA[\nvar _os=0;\nfunction ShowOutlines(first){first=Math.max(0,Math.min(first," + Int(Last) +
          "));if(first!=_os){_os=first;_doc.getElementById(\"_oe_\").setAttribute(\"transform\",\"translate(0,\"+(-14.4*"
          "first)+\")\");}}\nfunction OutlineFocus(i){if(i<_os)ShowOutlines(i);else if(i>=_os+" + Int(Shown) +
-         ")ShowOutlines(i-" + Int(Shown - 1) + ");}\n]]></script>\n"
+         ")ShowOutlines(i-" + Int(Shown - 1) + ");}\n"
+         // Added from script: not every browser runs an onfocus attribute of
+         // an SVG anchor, but focusin reaches the document in all of them (a
+         // listener on the pane would make the pane itself take the focus).
+         "document.addEventListener(\"focusin\",function(e){var t=e.target;"
+         "while(t&&t.parentNode&&t.parentNode.id!=\"_oe_\")t=t.parentNode;if(t&&t.parentNode)OutlineFocus("
+         "Array.prototype.indexOf.call(t.parentNode.children,t));});\n]]></script>\n"
          "<clipPath id=\"_oc_\"><rect y=\"26\" width=\"150\" height=\"" + Int(Height - 26 - 32) + "\"/></clipPath>\n"
          "<g clip-path=\"url(#_oc_)\"><g id=\"_oe_\">\n";
   for (std::size_t i = 0; i < Outline.size(); ++i) {
@@ -103,8 +131,7 @@ std::string TOrnivelCanvas::WriteSVGOutlines(const TOutline& Outline) const {
     // The handler's false keeps the browser from following the empty
     // address, which would load the file again at its first page.
     S += "<text x=\"" + Int(5 + 12 * std::int64_t(Item.Level)) + "\" y=\"" + FormatGeneral(42 + 14.4 * double(i), 15) +
-         "\"><a xlink:href=\"\" onclick=\"ChangePage(" + Int(Item.Page) + ");return false\"" +
-         (Scrolls ? " onfocus=\"OutlineFocus(" + Int(std::int64_t(i)) + ")\"" : std::string()) + ">" + XML(Item.Title) +
+         "\"><a xlink:href=\"\" onclick=\"ChangePage(" + Int(Item.Page) + ");return false\">" + XML(Item.Title) +
          "</a></text>\n";
   }
   if (Scrolls) {
@@ -123,7 +150,7 @@ std::string TOrnivelCanvas::WriteSVGOutlines(const TOutline& Outline) const {
   return S;
 }
 
-void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
+void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
   // Nothing half-written reaches the caller when an object fails.
   Out.Text.clear();
   Out.Resources.clear();
@@ -131,6 +158,8 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out) {
   // files of an earlier document must not number this one's.
   SVGFileNames.clear();
   TRestore KeepPage(Page);  // however the export ends
+  TRestore KeepTarget(SVGTargetPath);
+  SVGTargetPath = Path;
   TSVGOutput Doc;
   std::string& S = Doc.Text;
   // The drawing grows in one buffer, reserved from a cheap estimate of its

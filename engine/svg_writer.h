@@ -21,4 +21,11 @@ struct TSVGOutput {
 // nothing usable is left ("", "." or "..").
 std::string SVGFileName(const std::string& Name);
 
+// Whether a picture file's copy Bytes (unknown when null) may be written as
+// Name (code page 1252, taken in UTF-8 as the export writes it) beside the
+// SVG at SVGPath: nothing lies there, or a regular file holding these very
+// bytes, which an earlier export of the same picture wrote. Nothing else is
+// replaced: not the user's own file of that name, nor the SVG itself.
+bool FreeBesideSVG(const std::string& SVGPath, const std::string& Name, const std::string* Bytes);
+
 }  // namespace ornivel

@@ -128,7 +128,7 @@ class TDocument {
     try {
       if (!WriteStringToFile(Base + ".pdf", Area.GeneratePDF())) return Fail("cannot write " + Base + ".pdf");
       TSVGOutput Out;
-      Area.GenerateSVG(Out);
+      Area.GenerateSVG(Out, Base + ".svg");
       const TSVGFilesOutcome Written = WriteSVGFiles(Base + ".svg", Out, nullptr);
       if (!Written.TextWritten || !Written.NotWritten.empty()) return Fail("cannot write " + Base + ".svg");
     } catch (const std::exception& E) {

@@ -48,7 +48,7 @@ int Export(ornivel::TOrnivelCanvas& WorkArea, const std::string& In, const std::
   if (SVG) {
     TSVGOutput Drawing;
     try {
-      WorkArea.GenerateSVG(Drawing);
+      WorkArea.GenerateSVG(Drawing, Out);
     } catch (const std::exception& E) {
       return Fail("cannot make the SVG of " + In + ": " + E.what());
     }

@@ -21,9 +21,14 @@
 #include "browser_check.h"
 #include "constants.h"
 #include "filestuf.h"
+#include "image.h"
 #include "main_window.h"
 #include "message_log.h"
 #include "pdf_check.h"
+#include "picture_loader.h"
+#include "pictures.h"
+#include "lookup_table.h"
+#include "resource_manager.h"
 #include "shell_open.h"
 #include "svg_check.h"
 #include "temp_folder.h"
@@ -325,6 +330,9 @@ TEST_F(ExportCommands, PictureFilesBesideTheSVG) {
   EnvironmentInfo.StartPDF = true;
   const std::string Out = Folder / "out/";
   ForceDirectories(Out + "taken.png");  // a folder where a picture should go
+  // The user's own files: one of other bytes, one of the picture's very bytes.
+  ASSERT_TRUE(WriteStringToFile(Out + "mine.png", "M"));
+  ASSERT_TRUE(WriteStringToFile(Out + "same.png", "Q"));
   const struct {
     std::string Name, Bytes;
     std::string WrittenAs;  // empty: not written
@@ -339,6 +347,8 @@ TEST_F(ExportCommands, PictureFilesBesideTheSVG) {
       {"c/b.png", "other", ""},         // other bytes under a name written
       {"talk.SVG", "S", ""},            // the SVG itself
       {"taken.png", "T", ""},           // cannot be written
+      {"mine.png", "N", ""},            // the user's file is kept
+      {"same.png", "Q", "same.png"},
       {"caf\xE9.png", "E", "caf\xC3\xA9.png"},  // the browser asks for the name in UTF-8
   };
   TResources Files;
@@ -359,8 +369,9 @@ TEST_F(ExportCommands, PictureFilesBesideTheSVG) {
       EXPECT_EQ(ReadFileToString(Out + C.WrittenAs), C.Bytes) << C.Name;
     }
   }
-  EXPECT_EQ(Listing(Out), (std::vector<std::string>{"b.png", "caf\xC3\xA9.png", "plain.png", "taken.png", "talk.SVG",
-                                                     "up.png", "x.png"}));
+  EXPECT_EQ(ReadFileToString(Out + "mine.png"), "M");
+  EXPECT_EQ(Listing(Out), (std::vector<std::string>{"b.png", "caf\xC3\xA9.png", "mine.png", "plain.png", "same.png",
+                                                     "taken.png", "talk.SVG", "up.png", "x.png"}));
   EXPECT_EQ(Listing(Folder.Path()), std::vector<std::string>{"out"});
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Caption, "Generate SVG");
@@ -470,6 +481,54 @@ TEST(ExportCommandsInBrowser, TheSVGShowsItsPictureFile) {
   const TRenderedPage Shot = Browser.Screenshot();
   EXPECT_TRUE(Shot.Near(125, 125, RGB(255, 0, 0))) << ColourText(Shot.Pixel(125, 125));
   EXPECT_TRUE(Shot.Near(W - 20, H - 20, RGB(255, 255, 255))) << ColourText(Shot.Pixel(W - 20, H - 20));
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+// A folder that holds the user's own "pic.png" keeps it: the export's copy
+// of a picture of that name goes beside it as "pic~2.png", which the SVG
+// shows; exporting again finds its own copy there (the same bytes) and
+// numbers nothing on.
+TEST(ExportCommandsInBrowser, TheUsersOwnFileOfAPicturesNameIsKept) {
+  SetMessageAnswerer([](const TMessageRequest& R) {
+    ADD_FAILURE() << "unexpected box: " << R.Text.toStdString();
+    return TModalResult::mrOk;
+  });
+  InstallPlatformPictures();
+  TTempFolder Folder;
+  ForceDirectories(Folder / "pictures");
+  ForceDirectories(Folder / "out");
+  const std::string Mine = PNG(QColor(255, 0, 0)), Shown = PNG(QColor(0, 0, 255));
+  ASSERT_TRUE(WriteStringToFile(Folder / "out/pic.png", Mine));
+  ASSERT_TRUE(WriteStringToFile(Folder / "pictures/pic.png", Shown));
+  std::int32_t W = 0, H = 0;
+  {
+    TForm1 Form;
+    Form.show();
+    QCoreApplication::processEvents();
+    auto P = TPDFImage::CreateImage(100, 100, Folder / "pictures/pic.png");
+    P->PreserveAspect = false;
+    P->X2 = 150;
+    P->Y2 = 150;
+    Form.WorkArea().Add(std::move(P));
+    Form.SaveSVG = [&](const std::string&, const std::string&) { return std::optional<std::string>(Folder / "out/talk"); };
+    for (int Export = 1; Export <= 2; ++Export) {
+      Form.GenerateSVG1Click();
+      EXPECT_EQ(ReadFileToString(Folder / "out/pic.png"), Mine) << Export;
+      EXPECT_EQ(ReadFileToString(Folder / "out/pic~2.png"), Shown) << Export;
+      EXPECT_EQ(Listing(Folder / "out"), (std::vector<std::string>{"pic.png", "pic~2.png", "talk.SVG"})) << Export;
+    }
+    W = Form.WorkArea().PageWidth;
+    H = Form.WorkArea().PageHeight;
+    Form.WorkArea().Clear();
+    Form.Modified = false;
+  }
+  SetMessageAnswerer(nullptr);
+  PictureLoader = nullptr;
+  ResourceManager->Clear();
+  TBrowser& Browser = TBrowser::Shared();
+  ASSERT_TRUE(Browser.Open(Folder / "out/talk.SVG", W, H));
+  const TRenderedPage Shot = Browser.Screenshot();
+  EXPECT_TRUE(Shot.Near(125, 125, RGB(0, 0, 255))) << ColourText(Shot.Pixel(125, 125));
   EXPECT_EQ(Browser.ConsoleErrors(), "");
 }
 

@@ -322,7 +322,7 @@ TEST_F(LinkArea, GoldenDictionariesOfTheFourKinds) {
       {&Back, "/Dest [4 0 R /XYZ 5 100 1.5]\n"},
       {&Web, "/A<</S /URI /URI (http://example.com/a\\(b\\))>>\n"},
       {&Colon, "/A<</S /URI /URI (mailto:x@y)>>\n"},
-      {&File, "/A<</S /GoToR /F (dir\\\\notes \\(2\\).pdf) /D [0 /Fit]>>\n"},
+      {&File, "/A<</S /GoToR /F (dir/notes \\(2\\).pdf) /D [0 /Fit]>>\n"},
   };
   W.Page = 1;
   for (const auto& C : Cases) {
@@ -402,18 +402,81 @@ TEST_F(LinkArea, SVGAnchors) {
       // the empty address.
       {&Link(1, akPageJump, -1), "<a xlink:href=\"\" onclick=\"ChangePage(2);return false\">" + Area + "</a>"},
       {&Link(1, akRelativeJump, -1), "<a xlink:href=\"\" onclick=\"ChangePage(0);return false\">" + Area + "</a>"},
-      {&Web, "<a xlink:href=\"http://example.com/?a=1&amp;b=&lt;2&gt;\">" + Area + "</a>"},
-      {&Link(1, akFileLink, 0, "notes \"1\".pdf"), "<a xlink:href=\"notes &quot;1&quot;.pdf\">" + Area + "</a>"},
+      {&Web, "<a xlink:href=\"http://example.com/?a=1&amp;b=%3C2%3E\">" + Area + "</a>"},
+      {&Link(1, akFileLink, 0, "notes \"1\".pdf"), "<a xlink:href=\"notes%20%221%22.pdf\">" + Area + "</a>"},
   };
   W.Page = 1;
   for (const auto& C : Cases) {
-    EXPECT_EQ(C.Link->GetSVG(W), "");  // a link draws nothing
+    // A link draws nothing, however the writer asks.
+    EXPECT_EQ(C.Link->GetSVG(W), "");
+    std::string Drawn;
+    C.Link->AppendSVG(W, Drawn);
+    EXPECT_EQ(Drawn, "");
     const std::string SVG = C.Link->GetSVGLinks(W);
     EXPECT_EQ(SVG, C.SVG);
     EXPECT_TRUE(XmllintAccepts(SvgDocument(SVG)));
   }
   EXPECT_EQ(Web.Destination, "http://example.com/?a=1&b=<2>");
   EXPECT_TRUE(Logged.empty());
+}
+
+// Web addresses go out in 7-bit ASCII, their other characters' UTF-8 bytes
+// percent-encoded, in both exports alike; an address with a scheme is one
+// even as a file link; a file link is a path with "/" between folders and
+// perhaps a page, in the PDF's file specification and the SVG's reference.
+// MuPDF reads the PDF's links as the table says.
+TEST_F(LinkArea, AddressesAsBothExportsWriteThem) {
+  Layout("u");
+  const struct {
+    std::uint8_t Kind;
+    std::string Dest;
+    std::string Action;  // of the PDF dictionary, without its line feed
+    std::string Href;    // of the SVG anchor, before XML escaping
+    std::string Read;    // MuPDF's target
+  } Cases[] = {
+      {akWebLink, "https://example.org/caf\xE9/\x80", "/A<</S /URI /URI (https://example.org/caf%C3%A9/%E2%82%AC)>>",
+       "https://example.org/caf%C3%A9/%E2%82%AC", "https://example.org/caf%C3%A9/%E2%82%AC"},
+      {akWebLink, "example.org/a b?q=\"x\"&r=(1)#top#2",
+       "/A<</S /URI /URI (http://example.org/a%20b?q=%22x%22&r=\\(1\\)#top%232)>>",
+       "http://example.org/a%20b?q=%22x%22&r=(1)#top%232", "http://example.org/a%20b?q=%22x%22&r=(1)#top%232"},
+      {akWebLink, " https://example.org/100%/%41\\<>\t", "/A<</S /URI /URI (https://example.org/100%25/%41%5C%3C%3E)>>",
+       "https://example.org/100%25/%41%5C%3C%3E", "https://example.org/100%25/%41%5C%3C%3E"},
+      {akFileLink, "mailto:a@b.c", "/A<</S /URI /URI (mailto:a@b.c)>>", "mailto:a@b.c", "mailto:a@b.c"},
+      {akFileLink, "https://example.org/notes", "/A<</S /URI /URI (https://example.org/notes)>>",
+       "https://example.org/notes", "https://example.org/notes"},
+      {akFileLink, "..\\up dir\\f.pdf", "/A<</S /GoToR /F (../up dir/f.pdf) /D [0 /Fit]>>", "../up%20dir/f.pdf",
+       "file://../up dir/f.pdf#page=1"},
+      {akFileLink, "x.pdf#page=2", "/A<</S /GoToR /F (x.pdf) /D [1 /Fit]>>", "x.pdf#page=2", "file://x.pdf#page=2"},
+      {akFileLink, "x.pdf#Page=12&zoom=50", "/A<</S /GoToR /F (x.pdf) /D [11 /Fit]>>", "x.pdf#Page=12&zoom=50",
+       "file://x.pdf#page=12"},
+      {akFileLink, "x.pdf#intro", "/A<</S /GoToR /F (x.pdf) /D [0 /Fit]>>", "x.pdf#intro", "file://x.pdf#page=1"},
+      {akFileLink, "notes#1.pdf", "/A<</S /GoToR /F (notes#1.pdf) /D [0 /Fit]>>", "notes%231.pdf", "file://notes#1.pdf#page=1"},
+      {akFileLink, "C:\\talks\\caf\xE9.pdf#page=3", "/A<</S /GoToR /F (/C/talks/caf\xE9.pdf) /D [2 /Fit]>>",
+       "file:///C:/talks/caf%C3%A9.pdf#page=3", "file:///C/talks/caf\xC3\xA9.pdf#page=3"},
+      {akFileLink, "/home/ann/100% (final).pdf", "/A<</S /GoToR /F (/home/ann/100% \\(final\\).pdf) /D [0 /Fit]>>",
+       "/home/ann/100%25%20%28final%29.pdf", "file:///home/ann/100% (final).pdf#page=1"},
+      {akFileLink, "\\\\server\\share\\f.pdf", "/A<</S /GoToR /F (//server/share/f.pdf) /D [0 /Fit]>>",
+       "file://server/share/f.pdf", "file:////server/share/f.pdf#page=1"},
+  };
+  const std::string Head = "<</Type /Annot /Subtype /Link\n/Border [0 0 0] /H /O\n/Rect [10 254 110 304]\n";
+  const std::string Area =
+      "<rect stroke=\"none\" fill=\"none\" x=\"10\" y=\"20\" width=\"100\" height=\"50\" pointer-events=\"visible\"/>";
+  TPageLinks Read;
+  for (const auto& C : Cases) {
+    TPDFAnnot& A = Link(0, C.Kind, 0, C.Dest);
+    const TPDFResources R = A.GetPDFResources(30);
+    ASSERT_EQ(R.size(), 1u) << C.Dest;
+    EXPECT_EQ(R[0].Content, Head + C.Action + "\n>>") << C.Dest;
+    if (C.Action.find("/S /URI") != std::string::npos) {
+      for (char Ch : R[0].Content) EXPECT_LT(std::uint8_t(Ch), 0x80) << C.Dest;
+    }
+    const std::string SVG = A.GetSVGLinks(W);
+    EXPECT_EQ(SVG, "<a xlink:href=\"" + TOrnivelCanvas::EscapeText(C.Href, true) + "\">" + Area + "</a>") << C.Dest;
+    EXPECT_TRUE(XmllintAccepts(SvgDocument(SVG)));
+    Read.push_back({TRect{10, 20, 110, 70}, C.Read});
+  }
+  EXPECT_EQ(PageLinks(Export(), 1), Read);
+  EXPECT_TRUE(Logged.empty() || Logged.front().rfind("Annotation at ", 0) == 0);
 }
 
 // PDF and SVG alike: an address that could run a script is no live link,
@@ -424,12 +487,16 @@ TEST_F(LinkArea, BothExportsFollowOnlySafeAddresses) {
     std::uint8_t Kind;
     std::string Dest;
     bool Safe;
+    std::string Href = "";  // when it is not Dest
   } Cases[] = {
       {akWebLink, "https://a.b/c:d", true},   {akWebLink, "MAILTO:a@b", true},    {akWebLink, "ftp://f/g", true},
-      {akFileLink, "notes.pdf", true},        {akFileLink, "sub/a:b.pdf", true},  {akWebLink, "javascript:alert(1)", false},
+      {akFileLink, "notes.pdf", true},        {akFileLink, "sub/a:b.pdf", true, "sub/a%3Ab.pdf"},
+      {akWebLink, "javascript:alert(1)", false},
       {akFileLink, "javascript:alert(1)", false}, {akWebLink, " JavaScript:x", false}, {akWebLink, "java\tscript:x", false},
       {akFileLink, "data:text/html,<b>", false},  {akFileLink, "vbscript:x", false},   {akFileLink, "file:///etc/passwd", false},
-      {akFileLink, "C:\\docs\\notes.pdf", true}, {akFileLink, "d:/notes.pdf", true},  // a drive, not a scheme
+      // A drive, not a scheme.
+      {akFileLink, "C:\\docs\\notes.pdf", true, "file:///C:/docs/notes.pdf"},
+      {akFileLink, "d:/notes.pdf", true, "file:///d:/notes.pdf"},
   };
   for (const auto& C : Cases) {
     Logged.clear();
@@ -441,7 +508,7 @@ TEST_F(LinkArea, BothExportsFollowOnlySafeAddresses) {
     const TPDFResources PDF = A->GetPDFResources(40);
     EXPECT_TRUE(XmllintAccepts(SvgDocument(SVG))) << C.Dest;
     if (C.Safe) {
-      EXPECT_EQ(SVG, "<a xlink:href=\"" + TOrnivelCanvas::EscapeText(C.Dest, true) + "\">" + Area + "</a>") << C.Dest;
+      EXPECT_EQ(SVG, "<a xlink:href=\"" + (C.Href.empty() ? C.Dest : C.Href) + "\">" + Area + "</a>") << C.Dest;
       EXPECT_TRUE(SVGLog.empty());
       ASSERT_EQ(PDF.size(), 1u) << C.Dest;
       EXPECT_NE(PDF[0].Content.find(C.Kind == akWebLink ? "/S /URI" : "/S /GoToR"), std::string::npos) << C.Dest;

@@ -527,6 +527,34 @@ TEST_F(PDFWriter, TextStringsUsePDFDocEncodingOrUTF16) {
                                            {0, "\u201ECaf\u00E9\u201C \u2026"}, {1, "soft\u00ADhyphen"}}));
 }
 
+// A title whose first characters read like a byte-order mark in
+// PDFDocEncoding ("\xFE\xFF", "\xFF\xFE", "\xEF\xBB\xBF") goes out in UTF-16:
+// Poppler, MuPDF and qpdf then show it as typed, in the information
+// dictionary and in the outline.
+TEST_F(PDFWriter, TitlesThatBeginLikeAByteOrderMark) {
+  const std::tuple<std::string, std::string, std::string> Cases[] = {
+      {"\xFE\xFF" "cole title", "\u00FE\u00FF" "cole title", "u:\u00FE\u00FF" "cole title"},
+      {"\xFF\xFE" "cole", "\u00FF\u00FE" "cole", "u:\u00FF\u00FE" "cole"},
+      {"\xEF\xBB\xBF" "cole", "\u00EF\u00BB\u00BF" "cole", "u:\u00EF\u00BB\u00BF" "cole"},
+      // No mark at the start: PDFDocEncoding, which qpdf shows as bytes.
+      {"\xFE" "x \xFF\xFE", "\u00FE" "x \u00FF\u00FE", "b:fe7820fffe"},
+  };
+  EXPECT_EQ(PDFTextString("\xFE\xFFx"), std::string("\xFE\xFF\0\xFE\0\xFF\0x", 8));
+  EXPECT_EQ(PDFTextString("\xFEx \xFF\xFE"), "\xFEx \xFF\xFE");
+  W.ShowOutlines = true;
+  W.Pages[0].MinorOutline.clear();
+  for (const auto& [Title, Shown, Qpdf] : Cases) {
+    SCOPED_TRACE(Shown);
+    DocumentInfo.Title = Title;
+    W.Pages[0].MajorOutline = Title;
+    const std::string PDF = W.GeneratePDF();
+    ASSERT_TRUE(ReadersAccept(PDF));
+    EXPECT_EQ(test::InfoEntry(PDF, "Title"), Shown);
+    EXPECT_EQ(test::OutlineEntries(PDF), (std::vector<std::pair<int, std::string>>{{0, Shown}}));
+    EXPECT_EQ(test::QpdfTitles(PDF), (std::vector<std::string>{Qpdf, Qpdf}));
+  }
+}
+
 TEST_F(PDFWriter, DestinationsAreWrittenWithoutExponents) {
   const std::tuple<double, std::string> Cases[] = {
       {0, "0"}, {1, "1"}, {1.5, "1.5"}, {0.75, "0.75"}, {100, "100"}, {1234, "1200"}, {1e-5, "0.00001"}, {-2.5e-7, "-0.00000025"},

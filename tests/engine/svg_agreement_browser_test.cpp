@@ -8,12 +8,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "annotation.h"
 #include "bezier.h"
 #include "browser_check.h"
 #include "line.h"
 #include "pdf_check.h"
+#include "recording_canvas.h"
 #include "svg_fixture.h"
 #include "temp_folder.h"
 #include "text.h"
@@ -60,6 +62,24 @@ class SVGAgreementInBrowser : public test::SVGWriterFixture {
     for (std::int32_t Y = 0; Y < P.Height; ++Y)
       for (std::int32_t X = 0; X < P.Width; ++X) Near += P.Near(X, Y, S.Pixel(X, Y));
     return double(Near) / (double(P.Width) * P.Height);
+  }
+  // The outline pane with one entry per page, "Entry 1" to "Entry Count",
+  // on Count pages.
+  void LongOutline(int Count) {
+    W.FullScreen = false;
+    W.ShowOutlines = true;
+    W.Pages[0].MajorOutline = "Entry 1";
+    for (int p = 2; p <= Count; ++p) {
+      NewPage(false);
+      W.Pages.back().MajorOutline = "Entry " + std::to_string(p);
+    }
+    for (TPage& P : W.Pages) P.MinorOutline.clear();
+  }
+  // Script: whether the element at the centre of the outline entry Entry
+  // is the entry (it shows, and a click there reaches it).
+  static std::string InView(const std::string& Entry) {
+    return "(a => { const r = a.getBoundingClientRect(); const e = document.elementFromPoint(r.left + r.width / 2, "
+           "r.top + r.height / 2); return e == a || a.contains(e); })(" + Entry + ")";
   }
   TPDFAnnot& JumpTo(TPDFObject& Owner, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
                     std::int32_t Page) {
@@ -131,23 +151,82 @@ TEST_F(SVGAgreementInBrowser, EveryLinkAreaIsOnTopAndInBothOutputs) {
             "200,20 30,110 150,110 300,140 10,280");
 }
 
+// A link area draws nothing in either export: the boxes beneath stand
+// links, stand-alone or attached, show through as in the PDF.
+TEST_F(SVGAgreementInBrowser, LinkAreasShowWhatLiesBeneath) {
+  Box(40, 40, 260, 160, Red);
+  auto& Jump = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(60, 60, 160, 110)));
+  Jump.Target.Page = 1;
+  auto& Web = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(170, 60, 240, 140)));
+  Web.Kind = akWebLink;
+  Web.Destination = "https://example.org/";
+  JumpTo(Box(280, 180, 400, 300, Blue), 290, 190, 390, 290, 1);
+  NewPage();
+  EXPECT_GE(Agreement(), 0.99);
+  const TRenderedPage Shot = Browser.Screenshot();
+  for (const auto& [X, Y, C] : {std::tuple{62, 62, Red}, {110, 85, Red}, {158, 108, Red}, {205, 100, Red},
+                                {292, 192, Blue}, {340, 240, Blue}})
+    EXPECT_TRUE(Shot.Near(X, Y, C, 12)) << X << "," << Y << " is " << test::ColourText(Shot.Pixel(X, Y));
+  EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('#Page0 a').length"), "3");
+}
+
+// Every address leads the browser where MuPDF takes the PDF's link: web
+// addresses to one 7-bit address, a text link with a scheme to that
+// address, and file links to the same file and page.
+TEST_F(SVGAgreementInBrowser, AddressesLeadWhereThePDFsDo) {
+  const struct {
+    std::uint8_t Kind;
+    std::string Dest;
+    std::string Read;     // MuPDF's target
+    std::string Browsed = "";  // where the browser goes from file:///a/b/slides.svg; empty: Read
+  } Cases[] = {
+      {akWebLink, "https://example.org/caf\xE9/\x80?q=\xFC ber", "https://example.org/caf%C3%A9/%E2%82%AC?q=%C3%BC%20ber"},
+      {akWebLink, "example.org/\"a\"<b>", "http://example.org/%22a%22%3Cb%3E"},
+      {akFileLink, "mailto:a@b.c", "mailto:a@b.c"},
+      {akFileLink, "..\\up dir\\f.pdf", "file://../up dir/f.pdf#page=1", "file:///a/up%20dir/f.pdf"},
+      {akFileLink, "x.pdf#page=2", "file://x.pdf#page=2", "file:///a/b/x.pdf#page=2"},
+      {akFileLink, "notes#1.pdf", "file://notes#1.pdf#page=1", "file:///a/b/notes%231.pdf"},
+      {akFileLink, "C:\\talks\\t.pdf#page=3", "file:///C/talks/t.pdf#page=3", "file:///C:/talks/t.pdf#page=3"},
+  };
+  std::int32_t Y = 10;
+  for (const auto& C : Cases) {
+    auto& A = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(10, Y, 100, Y + 20)));
+    A.Kind = C.Kind;
+    A.Destination = C.Dest;
+    Y += 25;
+  }
+  // A text link as the markup makes it: to "a file" named with a scheme.
+  TPDFText& T = static_cast<TPDFText&>(
+      W.Add(std::make_unique<TPDFText>(200, 20, 400, 60, "<jump href=mailto:ann@example.org>mail</jump>", TTextFont{0, 14000, 0})));
+  TRecordingCanvas Screen;
+  W.SecondCanvas = &Screen;
+  W.ZoomX = W.ZoomY = 1000;
+  T.Draw(W);
+  W.SecondCanvas = nullptr;
+  ASSERT_EQ(T.Annots.size(), 1u);
+  const std::string PDF = W.GeneratePDF();
+  ASSERT_TRUE(test::ReadersAccept(PDF));
+  std::string Read, Browsed;
+  for (const test::TPageLink& L : test::PageLinks(PDF, 1)) Read += L.Target + "\n";
+  for (const auto& C : Cases) Browsed += (C.Browsed.empty() ? C.Read : C.Browsed) + "\n";
+  std::string Expected;
+  for (const auto& C : Cases) Expected += C.Read + "\n";
+  EXPECT_EQ(Read, Expected + "mailto:ann@example.org\n");  // the text's link last, as it is
+  ASSERT_TRUE(Show());
+  EXPECT_EQ(Browser.Evaluate("Array.from(document.querySelectorAll('#Page0 a')).map(a => new URL(a.href.baseVal, "
+                             "'file:///a/b/slides.svg').href + '\\n').join('')"),
+            Browsed + "mailto:ann@example.org\n");
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
 // With 255 pages the outline pane's entries go far below its foot: the
 // pane scrolls, and every entry can be brought into view and followed.
 TEST_F(SVGAgreementInBrowser, EveryOutlineEntryCanBeReached) {
-  W.FullScreen = false;
-  W.ShowOutlines = true;
-  W.Pages[0].MajorOutline = "Entry 1";
-  for (int p = 2; p <= 255; ++p) {
-    NewPage(false);
-    W.Pages.back().MajorOutline = "Entry " + std::to_string(p);
-  }
-  for (TPage& P : W.Pages) P.MinorOutline.clear();
+  LongOutline(255);
   ASSERT_TRUE(Show());
-  // The element at the centre of the entry: the entry itself when it shows.
   auto Reachable = [this](int Entry) {
-    return Browser.Evaluate("(a => { const r = a.getBoundingClientRect(); const e = document.elementFromPoint(r.left + "
-                            "r.width / 2, r.top + r.height / 2); return e == a || a.contains(e); })(Array.from("
-                            "document.querySelectorAll('#Outlines a'))[" + std::to_string(Entry) + "])") == "true";
+    return Browser.Evaluate(InView("Array.from(document.querySelectorAll('#Outlines a'))[" + std::to_string(Entry) + "]")) ==
+           "true";
   };
   EXPECT_TRUE(Reachable(0));
   ASSERT_FALSE(Reachable(254));
@@ -169,6 +248,27 @@ TEST_F(SVGAgreementInBrowser, EveryOutlineEntryCanBeReached) {
   EXPECT_TRUE(Reachable(0));
   Browser.Evaluate("Array.from(document.querySelectorAll('#Outlines a'))[200].focus()");
   EXPECT_TRUE(Reachable(200));
+  EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+// Tabbing through a long outline brings each entry into view as it takes
+// the focus, by a listener of the pane's (an onfocus attribute of an SVG
+// anchor is not run by every browser, so none is written).
+TEST_F(SVGAgreementInBrowser, TabBringsTheFocusedOutlineEntryIntoView) {
+  LongOutline(60);
+  ASSERT_TRUE(Show());
+  EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('[onfocus], [onfocusin]').length"), "0");
+  int Beyond = 0;  // entries that were below the pane's foot at the start
+  for (int i = 0; i < 40; ++i) {
+    Browser.Press("Tab");
+    ASSERT_EQ(Browser.Evaluate("document.activeElement.textContent"), "Entry " + std::to_string(i + 1));
+    EXPECT_EQ(Browser.Evaluate(InView("document.activeElement")), "true") << "entry " << i + 1;
+    Beyond += i >= 20;
+  }
+  EXPECT_GT(Beyond, 0);
+  // Focus given from script brings an entry above the shown ones back.
+  Browser.Evaluate("Array.from(document.querySelectorAll('#Outlines a'))[2].focus()");
+  EXPECT_EQ(Browser.Evaluate(InView("document.activeElement")), "true");
   EXPECT_EQ(Browser.ConsoleErrors(), "");
 }
 

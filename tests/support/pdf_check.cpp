@@ -167,6 +167,21 @@ std::string InfoEntry(const std::string& PDF, const std::string& Key) {
   return "";
 }
 
+std::vector<std::string> QpdfTitles(const std::string& PDF) {
+  const TToolRun R = RunOnPDF(PDF, "qpdf --json --json-key=qpdf {}");
+  static const std::string Key = "\"/Title\": \"";
+  std::vector<std::string> Titles;
+  std::istringstream In(R.Output);
+  std::string Line;
+  while (std::getline(In, Line)) {
+    const std::size_t At = Line.find(Key);
+    const std::size_t End = Line.rfind('"');
+    if (At != std::string::npos && End >= At + Key.size()) Titles.push_back(Line.substr(At + Key.size(), End - At - Key.size()));
+  }
+  if (R.ExitCode != 0) ADD_FAILURE() << "qpdf --json failed:\n" << R.Output;
+  return Titles;
+}
+
 std::vector<std::pair<int, std::string>> OutlineEntries(const std::string& PDF) {
   // mutool prints one line per entry: a mark, one tab per level, the title in
   // double quotes, a tab and the destination.

@@ -53,6 +53,12 @@ TRenderedPage RenderPage(const std::string& PDF, int PageNumber = 1);
 // An entry of the information dictionary as pdfinfo reads it, in UTF-8.
 std::string InfoEntry(const std::string& PDF, const std::string& Key);
 
+// Every /Title string of the file (the information dictionary's and the
+// outline entries'), in object order, as qpdf's JSON shows it: "u:" and the
+// characters in UTF-8 for a text string, "b:" and hexadecimal digits for
+// bytes it takes for no text.
+std::vector<std::string> QpdfTitles(const std::string& PDF);
+
 // The outline as MuPDF reads it: (level from 0, title in UTF-8) in order.
 std::vector<std::pair<int, std::string>> OutlineEntries(const std::string& PDF);
 
