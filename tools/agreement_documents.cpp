@@ -271,6 +271,16 @@ void Links(TDocument& D) {
   D.Area.AddPage(D.Area.PageCount(), true, false);
   D.Box(200, 100, 400, 250, Green);
   D.Link(210, 110, 390, 240, 0);
+  // Web and file links over a box, stand-alone and in text: they draw
+  // nothing but the text's underlines.
+  D.Box(20, 140, 180, 260, Yellow);
+  auto& Web = D.Link(30, 150, 170, 190, 0);
+  Web.Kind = akWebLink;
+  Web.Destination = "https://example.org/caf\xE9/\x80";
+  auto& File = D.Link(30, 200, 170, 250, 0);
+  File.Kind = akFileLink;
+  File.Destination = "..\\up dir\\f.pdf";
+  D.Text(25, 145, 180, 260, "<jump href=mailto:ann@example.org>mail</jump> <jump href=\"x.pdf#page=2\">page 2</jump>", 0);
 }
 
 }  // namespace
