@@ -2,7 +2,8 @@
 # that did not pass, in a summary at the end.
 #
 #   cmake -DPROGRAM=<test program> -DFILTER=<gtest filter> [-DARGS=<more
-#         arguments, ";"-separated>] [-DRUN_TIMEOUT=<seconds>] -P run_cases.cmake
+#         arguments, as a shell would split them>] [-DRUN_TIMEOUT=<seconds>]
+#         -P run_cases.cmake
 #
 # The cases share one process. When it ends inside a case (a crash, a
 # sanitizer's report) or a case runs longer than RUN_TIMEOUT, that case is
@@ -13,6 +14,7 @@ cmake_minimum_required(VERSION 3.20)
 
 include("${CMAKE_CURRENT_LIST_DIR}/gtest_cases.cmake")
 
+separate_arguments(ARGS UNIX_COMMAND "${ARGS}")
 if(NOT DEFINED RUN_TIMEOUT)
   set(RUN_TIMEOUT 240)
 endif()
