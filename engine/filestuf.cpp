@@ -402,6 +402,8 @@ bool WriteInPlace(const std::string& Target, const std::string& S) {
   std::string copyName;
   TFileDescriptor copy(CreateTempBeside(Target, copyName));
   if (copy.Get() < 0) return SystemWriteError();
+  // Readable by no one the file itself does not let read it.
+  KeepAttributes(copy.Get(), st);
   if (!CopyBlocks(file.Get(), copy.Get(), st.st_size) || ::fsync(copy.Get()) != 0) {
     SystemWriteError();  // no complete copy: nothing is written
     ::unlink(copyName.c_str());

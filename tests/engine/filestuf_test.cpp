@@ -382,6 +382,7 @@ TEST(WriteStringToFile, AKilledSaveOverAHardLinkedFileLeavesOneContentWholeWhere
   for (const TCase& c : cases) {
     TTempFolder folder;
     PutFile(folder / "doc", old);
+    ASSERT_EQ(::chmod((folder / "doc").c_str(), 0640), 0);
     ASSERT_EQ(::link((folder / "doc").c_str(), (folder / "other").c_str()), 0);
     const int status = SaveInChild(folder / "doc", next, c.KillAfterUs, c.Limit);
     const std::string at = c.Limit == RLIM_INFINITY ? "killed after " + std::to_string(c.KillAfterUs) + " us"
@@ -393,6 +394,7 @@ TEST(WriteStringToFile, AKilledSaveOverAHardLinkedFileLeavesOneContentWholeWhere
     std::string holder = PlainFileHolding(folder.Path(), old);
     if (holder.empty()) holder = PlainFileHolding(folder.Path(), next);
     ASSERT_NE(holder, "") << at << ": neither content is whole under a plain name";
+    EXPECT_EQ(ModeOf(folder / holder), 0640u) << holder;
 
     const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     for (const std::string& name : FolderNames(folder.Path()))
