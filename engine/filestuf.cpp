@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <vector>
 
 namespace ornivel {
 
@@ -55,16 +57,30 @@ std::string FolderOf(const std::string& Path) {
   return slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
 }
 
-// Creates a new, hidden file beside Target for writing; its name in TempName.
-int CreateTempBeside(const std::string& Target, std::string& TempName) {
+// A name beside Target holding Number: the hidden ".NAME.<Number>.tmp" of a
+// save's temporary file, or the plain "NAME.<Number>.bak" of the old
+// content's copy that an in-place write keeps while it runs.
+std::string NameBeside(const std::string& Target, bool Hidden, unsigned Number) {
   const std::string folder = FolderOf(Target);
   // Shortened so that the added parts still fit the longest name allowed.
   const std::string base = Target.substr(folder.size()).substr(0, 200);
+  return folder + (Hidden ? "." : "") + base + "." + std::to_string(Number) + (Hidden ? ".tmp" : ".bak");
+}
+
+// Numbers for the names beside a file; the names' number part has at most
+// nine digits, as the stale-file sweep expects.
+unsigned NameNumber() {
   std::random_device random;
+  return random() % 1000000000u;
+}
+
+// Creates a new, hidden file beside Target for writing (and reading back);
+// its name in TempName.
+int CreateTempBeside(const std::string& Target, std::string& TempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    TempName = folder + "." + base + "." + std::to_string(random() % 1000000000u) + ".tmp";
+    TempName = NameBeside(Target, true, NameNumber());
     // The usual creation mode, so the file ends up as CreateNewFile makes it.
-    const int fd = ::open(TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -211,32 +227,81 @@ bool SystemWriteError() {
   return false;
 }
 
-// The file a save to Path replaces: Path itself, or, when Path is a
-// symbolic link, the file at the end of its chain of links (which need not
-// exist yet), so that the link stays and its target gets the new bytes.
-// A link is followed only where the kernel would follow it on open: not in
-// a folder that is both sticky and world-writable (such as /tmp) unless the
-// link is this user's or the folder owner's, so that a link planted there
-// by another user cannot redirect the save. False, with the reason, for such
-// a link and for a loop of links.
+// Whether a link found in Folder may be followed: as the kernel follows
+// links on open, not another user's link in a folder that is both sticky
+// and world-writable (such as /tmp), unless the folder is that user's.
+bool MayFollowLink(const std::string& Folder, const struct stat& Link) {
+  struct stat dir;
+  return !(::stat(Folder.empty() ? "." : Folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
+           (dir.st_mode & S_IWOTH) && Link.st_uid != ::geteuid() && Link.st_uid != dir.st_uid);
+}
+
+// The file a save to Path replaces: Path with every symbolic link on the
+// way resolved, the folders' as well as the last part's, so that a link
+// stays and its target gets the new bytes (the target need not exist yet).
+// Every link is checked as it is met, with MayFollowLink, wherever it lies
+// in the path or in another link, so that a link planted by another user
+// in a shared folder cannot redirect the save, not even as a folder. False,
+// with the reason, for such a link and for a loop of links.
 bool SaveTarget(const std::string& Path, std::string& Target) {
-  Target = Path;
-  for (int hop = 0; hop < 40; ++hop) {
+  // The parts still to walk, the next one last.
+  std::vector<std::string> parts;
+  const auto pushParts = [&parts](const std::string& P) {
+    std::vector<std::string> ahead;
+    for (std::size_t at = 0; at <= P.size();) {
+      const std::size_t slash = std::min(P.find('/', at), P.size());
+      if (slash > at && P.compare(at, slash - at, ".") != 0) ahead.push_back(P.substr(at, slash - at));
+      at = slash + 1;
+    }
+    parts.insert(parts.end(), ahead.rbegin(), ahead.rend());
+  };
+  // The folder walked so far, with its trailing "/", free of links.
+  std::string folder = !Path.empty() && Path[0] == '/' ? "/" : "";
+  pushParts(Path);
+  bool beyondExisting = false;
+  int hops = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == "..") {
+      // Without links in the folder, its parent is its name's parent.
+      const std::size_t cut = folder.size() < 2 ? std::string::npos : folder.rfind('/', folder.size() - 2);
+      const std::size_t last = cut == std::string::npos ? 0 : cut + 1;
+      if (folder.empty() || folder.compare(last, std::string::npos, "../") == 0)
+        folder += "../";
+      else if (folder != "/")
+        folder.resize(last);
+      continue;
+    }
+    const std::string walked = folder + part;
     struct stat st;
-    if (::lstat(Target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    const std::string folder = FolderOf(Target);
-    struct stat dir;
-    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
-        (dir.st_mode & S_IWOTH) && st.st_uid != ::geteuid() && st.st_uid != dir.st_uid)
-      return SetLastWriteError("a symbolic link of another user in a shared folder: " + Target);
-    std::string link(std::size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
-    const ssize_t n = ::readlink(Target.c_str(), link.data(), link.size());
-    if (n <= 0) return true;
-    link.resize(std::size_t(n));
-    Target = link[0] == '/' ? link : folder + link;
+    if (!beyondExisting && ::lstat(walked.c_str(), &st) != 0) {
+      beyondExisting = true;  // nothing below a missing part is a link
+    } else if (!beyondExisting && S_ISLNK(st.st_mode)) {
+      if (!MayFollowLink(folder, st))
+        return SetLastWriteError("a symbolic link of another user in a shared folder: " + walked);
+      if (++hops > 40) {
+        errno = ELOOP;
+        return SystemWriteError();
+      }
+      std::string link(std::size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
+      const ssize_t n = ::readlink(walked.c_str(), link.data(), link.size());
+      if (n > 0) {
+        link.resize(std::size_t(n));
+        if (link[0] == '/') folder = "/";
+        pushParts(link);
+        continue;
+      }
+    }
+    if (parts.empty()) {
+      Target = walked;
+      return true;
+    }
+    folder = walked + "/";
   }
-  errno = ELOOP;
-  return SystemWriteError();
+  // A path that ends in a folder: that folder, which no save can replace.
+  Target = folder.empty() ? "." : folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+  return true;
 }
 
 // Gives the new file what the user set on the one it replaces: permission
@@ -255,10 +320,18 @@ const timespec ProgramStart = [] {
   return now;
 }();
 
+// Whether Number is a number NameNumber gives, as the names beside a file
+// spell it: one to nine digits, without leading zeros.
+bool IsNameNumber(const std::string& Number) {
+  return !Number.empty() && Number.size() <= 9 && Number.find_first_not_of("0123456789") == std::string::npos &&
+         (Number[0] != '0' || Number.size() == 1);
+}
+
 // Removes the temporary files that earlier saves to Target left when they
-// were killed: the names CreateTempBeside makes for Target, last changed
-// before this program started (a save running now in another program keeps
-// its own).
+// were killed: the names CreateTempBeside makes for Target, owned by this
+// user (another user's file of such a name is not this program's leftover,
+// even where this user may delete it), last changed before this program
+// started (a save running now in another program keeps its own).
 void RemoveStaleTemps(const std::string& Target) {
   const std::string folder = FolderOf(Target);
   std::string prefix = ".";
@@ -269,13 +342,12 @@ void RemoveStaleTemps(const std::string& Target) {
   while (const dirent* d = ::readdir(dir)) {
     const std::string name = d->d_name;
     if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - 4, 4, ".tmp") != 0)
+        name.compare(name.size() - 4, 4, ".tmp") != 0 ||
+        !IsNameNumber(name.substr(prefix.size(), name.size() - prefix.size() - 4)))
       continue;
-    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
     struct stat st;
     const std::string path = folder + name;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
     if (st.st_mtim.tv_sec < ProgramStart.tv_sec ||
         (st.st_mtim.tv_sec == ProgramStart.tv_sec && st.st_mtim.tv_nsec < ProgramStart.tv_nsec))
       ::unlink(path.c_str());
@@ -283,44 +355,96 @@ void RemoveStaleTemps(const std::string& Target) {
   ::closedir(dir);
 }
 
+// Copies the first Size bytes of From into the empty file To, to the same
+// places, a block at a time and passing over the holes of a sparse file, so
+// that a file of any size costs one block of memory and its holes cost no
+// reading. False, with errno set, on a failure or when From is shorter.
+bool CopyBlocks(int From, int To, off_t Size) {
+  std::vector<char> block(std::size_t(1) << 20);
+  off_t at = 0;
+  while (at < Size) {
+    off_t data = ::lseek(From, at, SEEK_DATA);
+    off_t hole = Size;
+    if (data < 0 && errno == ENXIO) break;  // a hole to the end
+    if (data < 0) {
+      data = at;  // a file system that tells no holes: all of it is read
+    } else {
+      hole = ::lseek(From, data, SEEK_HOLE);
+      if (hole < 0 || hole > Size) hole = Size;
+    }
+    if (data >= Size) break;
+    if (::lseek(To, data, SEEK_SET) != data) return false;
+    for (at = data; at < hole;) {
+      const ssize_t n = ::pread(From, block.data(), std::size_t(std::min<off_t>(off_t(block.size()), hole - at)), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = EIO;  // cut short meanwhile
+        return false;
+      }
+      if (!WriteAll(To, block.data(), std::size_t(n))) return false;
+      at += n;
+    }
+  }
+  return ::ftruncate(To, Size) == 0;
+}
+
 // Writes S over the file itself, so that every name of it (its hard links)
-// sees the new bytes. A complete, flushed copy of the old content waits
-// beside it until the new content is flushed; after a failure the old
-// content is put back, and the copy stays only when that fails too.
+// sees the new bytes. First a complete, flushed copy of the old content is
+// made under a hidden name and then given the plain name "NAME.<n>.bak"
+// beside the file, which no sweep removes: a save killed while the file is
+// rewritten leaves the old content there in full. The copy goes once the new
+// content is flushed; after a failure the old content is put back from it,
+// and the copy stays only when that fails too, its name in the reason.
 bool WriteInPlace(const std::string& Target, const std::string& S) {
-  errno = 0;
   TFileDescriptor file(::open(Target.c_str(), O_RDWR | O_CLOEXEC));
   struct stat st;
   if (file.Get() < 0 || ::fstat(file.Get(), &st) != 0) return SystemWriteError();
-  std::string old(std::size_t(st.st_size), '\0');
-  if (ReadFull(file.Get(), old.data(), old.size()) != old.size()) {
-    if (errno == 0) errno = EIO;
-    return SystemWriteError();  // no complete copy: nothing is written
-  }
   std::string copyName;
   TFileDescriptor copy(CreateTempBeside(Target, copyName));
   if (copy.Get() < 0) return SystemWriteError();
-  if (!WriteAll(copy.Get(), old.data(), old.size()) || ::fsync(copy.Get()) != 0 || !copy.Close()) {
+  // Readable by no one the file itself does not let read it.
+  KeepAttributes(copy.Get(), st);
+  if (!CopyBlocks(file.Get(), copy.Get(), st.st_size) || ::fsync(copy.Get()) != 0) {
+    SystemWriteError();  // no complete copy: nothing is written
+    ::unlink(copyName.c_str());
+    return false;
+  }
+  // A second name first, so that no file of the plain name is replaced.
+  std::string backup;
+  bool named = false;
+  for (int attempt = 0; attempt < 100 && !named; ++attempt) {
+    backup = NameBeside(Target, false, NameNumber());
+    named = ::link(copyName.c_str(), backup.c_str()) == 0;
+    if (!named && errno != EEXIST) break;
+  }
+  if (!named) {
     SystemWriteError();
     ::unlink(copyName.c_str());
     return false;
   }
+  ::unlink(copyName.c_str());
   SyncFolder(FolderOf(Target));
-  auto writeFromStart = [&](const std::string& Bytes) {
-    return ::lseek(file.Get(), 0, SEEK_SET) == 0 && WriteAll(file.Get(), Bytes.data(), Bytes.size()) &&
-           ::ftruncate(file.Get(), off_t(Bytes.size())) == 0 && ::fsync(file.Get()) == 0;
+  const auto rewrite = [&](const char* Bytes, std::size_t Size) {
+    return ::lseek(file.Get(), 0, SEEK_SET) == 0 && WriteAll(file.Get(), Bytes, Size) &&
+           ::ftruncate(file.Get(), off_t(Size)) == 0 && ::fsync(file.Get()) == 0;
   };
-  if (!writeFromStart(S)) {
+  if (!rewrite(S.data(), S.size())) {
     SystemWriteError();
     // The old content fits where it was.
-    if (writeFromStart(old)) ::unlink(copyName.c_str());
+    if (::ftruncate(file.Get(), 0) == 0 && CopyBlocks(copy.Get(), file.Get(), st.st_size) &&
+        ::fsync(file.Get()) == 0)
+      ::unlink(backup.c_str());
+    else
+      WriteError += "; the old content is kept in " + backup;
     return false;
   }
   if (!file.Close()) {
     SystemWriteError();
-    return false;  // the copy stays: the file's state is not known
+    WriteError += "; the old content is kept in " + backup;  // the file's state is not known
+    return false;
   }
-  ::unlink(copyName.c_str());
+  ::unlink(backup.c_str());
+  SyncFolder(FolderOf(Target));
   return true;
 }
 

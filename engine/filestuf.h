@@ -40,12 +40,15 @@ std::string ReadRegularFile(const std::string& FileName, std::uint64_t Limit);
 // file keeps the old one's permission bits (and owner and group where that is
 // allowed); a new file gets the usual mode. Saving to a symbolic link writes
 // its target and keeps the link, where the kernel would follow the link: not
-// another user's link in a sticky world-writable folder. A file of several
-// hard links is written in place, so that all its names keep showing one
-// content, with a flushed copy of the old content beside it meanwhile. A file
+// another user's link in a sticky world-writable folder, whether it is the
+// file's name or a folder on the way. A file of several hard links is written
+// in place, so that all its names keep showing one content; meanwhile a
+// flushed copy of the old content waits beside it as "NAME.<digits>.bak",
+// which a save killed during the rewrite leaves behind for the user (and a
+// failure that cannot put the old content back names in its reason). A file
 // without write permission (or without any write bit) is refused. Hidden
-// temporary files that killed saves to the same name left behind, older than
-// this program, are removed.
+// temporary files of this user that killed saves to the same name left
+// behind, older than this program, are removed.
 bool WriteStringToFile(const std::string& FileName, const std::string& S);
 
 // Why the last failed write of this thread failed: the system's reason ("No

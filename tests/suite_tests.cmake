@@ -5,7 +5,10 @@
 # SUITE_INCLUDE (that file itself), SUITE_EXCLUDE (a gtest filter of cases
 # not listed here), SUITE_COSTS ("Name=seconds" of the known long ones: a
 # suite's rough time, or a case's, which then gets an entry of its own) and
-# SUITE_CASE_MS (the program's rough milliseconds for any other case).
+# SUITE_CASE_MS (the program's rough milliseconds for any other case),
+# SUITE_CMAKE and SUITE_RUNNER (cmake and run_cases.cmake, which runs an
+# entry's cases), SUITE_CASE_TIMEOUT (the seconds after which a process of
+# the entry counts as hung) and SUITE_TIMEOUT (the whole entry's).
 #
 # A sanitized program spends a large part of a short case starting and
 # leaving (its instrumented globals, the leak scan, Qt and fonts), so the
@@ -31,20 +34,20 @@ if(NOT EXISTS "${SUITE_LIST}" OR NOT "${SUITE_LIST}" IS_NEWER_THAN "${SUITE_PROG
     message(FATAL_ERROR "Listing the cases of ${SUITE_PROGRAM} failed (${result}):\n${listing}\n${errors}")
   endif()
 
-  # "Suite.", then "  Case" lines; parameters follow as "  # ..." comments.
-  string(REPLACE ";" "," listing "${listing}")
-  string(REPLACE "\n" ";" lines "${listing}")
+  include("${CMAKE_CURRENT_LIST_DIR}/gtest_cases.cmake")
+  gtest_listed_cases("${listing}" listed)
   set(suites "")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "  #.*" "" line "${line}")
-    string(REGEX REPLACE "[ \r]+$" "" line "${line}")
-    if(line MATCHES "^([^ ].*)\\.$")
-      set(suite "${CMAKE_MATCH_1}")
+  foreach(name IN LISTS listed)
+    string(FIND "${name}" "." dot)
+    string(SUBSTRING "${name}" 0 ${dot} suite)
+    math(EXPR dot "${dot} + 1")
+    string(SUBSTRING "${name}" ${dot} -1 case)
+    list(FIND suites "${suite}" known)
+    if(known EQUAL -1)
       list(APPEND suites "${suite}")
       set(cases_${suite} "")
-    elseif(line MATCHES "^  (.+)$" AND DEFINED suite)
-      list(APPEND cases_${suite} "${CMAKE_MATCH_1}")
     endif()
+    list(APPEND cases_${suite} "${case}")
   endforeach()
 
   set(costed "")
@@ -56,11 +59,14 @@ if(NOT EXISTS "${SUITE_LIST}" OR NOT "${SUITE_LIST}" IS_NEWER_THAN "${SUITE_PROG
   endforeach()
 
   set(content "")
+  # Through SUITE_RUNNER, which names each case that did not pass, even
+  # after a crash or a hang, and runs the cases a crash left out.
   macro(add_entry name filter cost)
     string(APPEND content
-      "add_test([==[${name}]==] [==[${SUITE_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "add_test([==[${name}]==] [==[${SUITE_CMAKE}]==] [==[-DPROGRAM=${SUITE_PROGRAM}]==]"
+      " [==[-DFILTER=${filter}]==] -DRUN_TIMEOUT=${SUITE_CASE_TIMEOUT} -P [==[${SUITE_RUNNER}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${directory}]==]"
-      " ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${cost})\n")
+      " ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${cost} TIMEOUT ${SUITE_TIMEOUT})\n")
   endmacro()
   set(together "")
   set(together_filter "")

@@ -3,10 +3,13 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace ornivel {
 
@@ -19,9 +22,45 @@ constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
 // is ever backed.
 constexpr std::uintptr_t Span = 15 * HugePage;
 
+// Whether this run's memory is bounded: by a limit of the process's
+// address space or data, by the system refusing to promise more memory than
+// it has, or by a memory ceiling on the process's group. There the heap that
+// hands nothing back and takes large blocks into itself can run out where
+// the allocator's own ways, which give freed memory back, get through.
+bool MemoryIsBounded() {
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return true;
+  }
+  std::string value;
+  if (std::ifstream("/proc/sys/vm/overcommit_memory") >> value && value == "2") return true;
+  // The group's ceiling, in either hierarchy: "0::/path" names the group in
+  // the unified one (memory.max "max": none), "N:memory:/path" in the
+  // memory controller's own (memory.limit_in_bytes near 2^63: none).
+  std::ifstream groups("/proc/self/cgroup");
+  for (std::string line; std::getline(groups, line);) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string rest = line.substr(colon + 1);
+    if (rest.rfind(":", 0) == 0) {
+      std::string ceiling;
+      if (std::ifstream("/sys/fs/cgroup" + rest.substr(1) + "/memory.max") >> ceiling && ceiling != "max")
+        return true;
+    } else if (rest.rfind("memory:", 0) == 0) {
+      unsigned long long ceiling = 0;
+      if (std::ifstream("/sys/fs/cgroup/memory" + rest.substr(7) + "/memory.limit_in_bytes") >> ceiling &&
+          ceiling < (1ull << 62))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void PlaceHeapOnHugePages() {
+  // A tuning for speed must not make a run fail that would otherwise pass.
+  if (MemoryIsBounded()) return;
   // Every block from the one heap, the compression thread's too, and
   // nothing given back before the end.
   if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1 || mallopt(M_TRIM_THRESHOLD, 1 << 30) != 1 ||

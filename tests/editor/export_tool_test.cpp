@@ -1,7 +1,9 @@
 // The export tool reads documents saved by the editor's code and writes PDF
 // and SVG that real readers take.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -125,6 +127,27 @@ TEST_F(ExportTool, FailsWithAReason) {
   }
   EXPECT_TRUE(FindFiles(Folder / "*.pdf", faAnyFile, false).empty());
   EXPECT_TRUE(FindFiles(Folder / "*.svg", faAnyFile, false).empty());
+}
+
+// The tool's tuned heap gets through where the allocator's own does: under
+// a bound on the address space, blocks that the default heap gives are
+// given by the tuned one too. (The heap on its own, in a program without
+// the sanitizers, whose allocator would stand in for the tuned one.)
+TEST(ExportToolHeap, GetsThroughWhereTheDefaultHeapDoes) {
+  const std::string Probe = std::string(ORNIVEL_BINARY_DIR) + "/tests/huge_page_heap_probe";
+  for (const char* Heap : {"default", "tuned"}) {
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      const rlimit Bound{rlim_t(450) << 20, rlim_t(450) << 20};
+      ::setrlimit(RLIMIT_AS, &Bound);
+      ::execl(Probe.c_str(), Probe.c_str(), Heap, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Heap << " heap, wait status " << Status;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The editor's tests make windows, which needs a Qt widget application, and
 // the engine's program-wide registry and resource store and the preset
 // gradients; all are made once for the whole run. Every test gets a registry
-// and a data folder of its own.
+// and a data folder of its own, and leaves the program-wide settings as it
+// found them, so that no case depends on which cases ran before it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include "gradient_presets.h"
 #include "lookup_table.h"
 #include "registry_env.h"
+#include "saved_settings.h"
 
 namespace {
 
@@ -33,12 +35,19 @@ class TEditorEnvironment : public testing::Environment {
   std::unique_ptr<QApplication> Application;
 };
 
-class TPrivateRegistry : public testing::EmptyTestEventListener {
+class TPrivateSurroundings : public testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const testing::TestInfo&) override { Registry = std::make_unique<ornivel::test::TRegistryEnvironment>(); }
-  void OnTestEnd(const testing::TestInfo&) override { Registry.reset(); }
+  void OnTestStart(const testing::TestInfo&) override {
+    Settings = std::make_unique<ornivel::test::TSavedSettings>();
+    Registry = std::make_unique<ornivel::test::TRegistryEnvironment>();
+  }
+  void OnTestEnd(const testing::TestInfo&) override {
+    Registry.reset();
+    Settings.reset();
+  }
 
  private:
+  std::unique_ptr<ornivel::test::TSavedSettings> Settings;
   std::unique_ptr<ornivel::test::TRegistryEnvironment> Registry;
 };
 
@@ -46,6 +55,6 @@ class TPrivateRegistry : public testing::EmptyTestEventListener {
     testing::AddGlobalTestEnvironment(new TEditorEnvironment);
 
 [[maybe_unused]] const bool RegistryListener =
-    (testing::UnitTest::GetInstance()->listeners().Append(new TPrivateRegistry), true);
+    (testing::UnitTest::GetInstance()->listeners().Append(new TPrivateSurroundings), true);
 
 }  // namespace

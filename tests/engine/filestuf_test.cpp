@@ -196,6 +196,49 @@ TEST(WriteStringToFile, FollowsALinkInASharedFolderOnlyWhereTheKernelWould) {
   EXPECT_EQ(ReadFileToString(there / "victim"), "overwritten");
 }
 
+// The same rule holds for a link met as a folder on the way to the file,
+// whether it is in the path itself or in a link's target.
+TEST(WriteStringToFile, FollowsAFolderLinkInASharedFolderOnlyWhereTheKernelWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+  const passwd* Nobody = ::getpwnam("nobody");
+  ASSERT_NE(Nobody, nullptr);
+  TTempFolder shared, victim, mine;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+  std::filesystem::create_directory_symlink(victim.Path(), shared / "d");
+  ASSERT_EQ(::lchown((shared / "d").c_str(), Nobody->pw_uid, Nobody->pw_gid), 0);
+  // The user's own link in a folder of its own, leading through the planted one.
+  std::filesystem::create_directory_symlink(shared / "d", mine / "way");
+  for (const std::string& path : {shared / "d/slides.pdf", shared / "d/../d/slides.pdf", mine / "way/slides.pdf"}) {
+    EXPECT_FALSE(WriteStringToFile(path, "overwritten")) << path;
+    EXPECT_NE(LastWriteError().find("symbolic link"), std::string::npos) << path << ": " << LastWriteError();
+  }
+  EXPECT_TRUE(FolderNames(victim.Path()).empty());
+
+  // The user's own folder link there is followed, and so is the other
+  // user's in a folder that is not sticky.
+  std::filesystem::create_directory_symlink(victim.Path(), shared / "own");
+  EXPECT_TRUE(WriteStringToFile(shared / "own/slides.pdf", "mine"));
+  EXPECT_EQ(ReadFileToString(victim / "slides.pdf"), "mine");
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0777), 0);
+  EXPECT_TRUE(WriteStringToFile(mine / "way/slides.pdf", "overwritten"));
+  EXPECT_EQ(ReadFileToString(victim / "slides.pdf"), "overwritten");
+  EXPECT_EQ(FolderNames(victim.Path()), std::vector<std::string>{"slides.pdf"});
+}
+
+// Folder links are resolved as the kernel resolves them: ".." after a link
+// is the parent of the link's target.
+TEST(WriteStringToFile, WritesThroughAFolderLink) {
+  TTempFolder here, there;
+  std::filesystem::create_directory(there / "sub");
+  std::filesystem::create_directory_symlink(there / "sub", here / "into");
+  ASSERT_TRUE(WriteStringToFile(here / "into/f", "one"));
+  EXPECT_EQ(ReadFileToString(there / "sub/f"), "one");
+  ASSERT_TRUE(WriteStringToFile(here / "into/../g", "two"));
+  EXPECT_EQ(ReadFileToString(there / "g"), "two");
+  EXPECT_EQ(FolderNames(here.Path()), std::vector<std::string>{"into"});
+  EXPECT_EQ(FolderNames(there.Path()), (std::vector<std::string>{"g", "sub"}));
+}
+
 // A file of several names is written in place: every name shows the new
 // content, and no copy is left beside it.
 TEST(WriteStringToFile, KeepsTheHardLinksOfTheFile) {
@@ -241,10 +284,33 @@ TEST(WriteStringToFile, RemovesTheTemporaryFilesOfKilledSaves) {
   stale(".doc.12a.tmp");      // not a name a save makes
   stale(".other.123.tmp");    // another file's
   stale(".doc.tmp");
+  stale(".doc.0123.tmp");        // no number a save writes
+  stale(".doc.1234567890.tmp");  // more digits than a save's number has
   PutFile(folder / ".doc.99.tmp", "a save running now");
   ASSERT_TRUE(WriteStringToFile(folder / "doc", "saved"));
   EXPECT_EQ(FolderNames(folder.Path()),
-            (std::vector<std::string>{".doc.12a.tmp", ".doc.99.tmp", ".doc.tmp", ".other.123.tmp", "doc"}));
+            (std::vector<std::string>{".doc.0123.tmp", ".doc.1234567890.tmp", ".doc.12a.tmp", ".doc.99.tmp",
+                                      ".doc.tmp", ".other.123.tmp", "doc"}));
+}
+
+// Another user's file of such a name is not this program's leftover, even
+// where this user (root, or anyone in a plain shared folder) may delete it.
+TEST(WriteStringToFile, LeavesTheTemporaryFilesOfOtherUsers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const passwd* Nobody = ::getpwnam("nobody");
+  ASSERT_NE(Nobody, nullptr);
+  const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  for (mode_t mode : {0755, 0777, 01777}) {
+    TTempFolder folder;
+    ASSERT_EQ(::chmod(folder.Path().c_str(), mode), 0);
+    for (const char* name : {".out.pdf.5.tmp", ".out.pdf.6.tmp"}) {
+      PutFile(folder / name, "left by a kill");
+      ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), hourAgo, 0), 0);
+    }
+    ASSERT_EQ(::chown((folder / ".out.pdf.5.tmp").c_str(), Nobody->pw_uid, Nobody->pw_gid), 0);
+    ASSERT_TRUE(WriteStringToFile(folder / "out.pdf", "saved"));
+    EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{".out.pdf.5.tmp", "out.pdf"})) << std::oct << mode;
+  }
 }
 
 // A save killed at any moment leaves the file either as it was or as it
@@ -269,6 +335,95 @@ TEST(WriteStringToFile, AKilledSaveLeavesTheOldFileWhole) {
     const std::string now = ReadFileToString(path);
     EXPECT_TRUE(now == old || now == next) << "after " << delayUs << " us: " << now.size() << " bytes";
   }
+}
+
+// The file of the folder's plain names that holds Content in full, or "".
+std::string PlainFileHolding(const std::string& Folder, const std::string& Content) {
+  for (const std::string& name : FolderNames(Folder))
+    if (name[0] != '.' && ReadFileToString(Folder + name) == Content) return name;
+  return "";
+}
+
+// Saves Content to Path in a child process, killed after KillAfterUs (0:
+// not at all) and writing under a file size limit of Limit bytes, which
+// kills it where it writes beyond; the child's wait status.
+int SaveInChild(const std::string& Path, const std::string& Content, useconds_t StopAfterUs, rlim_t Limit) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{Limit, Limit};
+    if (Limit != RLIM_INFINITY) ::setrlimit(RLIMIT_FSIZE, &limit);
+    WriteStringToFile(Path, Content);
+    ::_exit(0);
+  }
+  if (child < 0) return -1;
+  if (StopAfterUs > 0) {
+    ::usleep(StopAfterUs);
+    ::kill(child, SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+// A save over a file of two names that is killed at any moment, by a signal
+// or by the file size limit, leaves the old or the new content in full under
+// a plain name, and the next save (which sweeps the leftovers of killed
+// saves) keeps that name.
+TEST(WriteStringToFile, AKilledSaveOverAHardLinkedFileLeavesOneContentWholeWhereTheUserSeesIt) {
+  const std::string old = Bytes(200000);
+  const std::string next(600000, 'n');
+  struct TCase {
+    useconds_t KillAfterUs;
+    rlim_t Limit;
+  };
+  const TCase cases[] = {{0, 300000}, {0, 250000}, {100, RLIM_INFINITY}, {500, RLIM_INFINITY},
+                         {1000, RLIM_INFINITY}, {2000, RLIM_INFINITY}, {5000, RLIM_INFINITY},
+                         {20000, RLIM_INFINITY}};
+  for (const TCase& c : cases) {
+    TTempFolder folder;
+    PutFile(folder / "doc", old);
+    ASSERT_EQ(::chmod((folder / "doc").c_str(), 0640), 0);
+    ASSERT_EQ(::link((folder / "doc").c_str(), (folder / "other").c_str()), 0);
+    const int status = SaveInChild(folder / "doc", next, c.KillAfterUs, c.Limit);
+    const std::string at = c.Limit == RLIM_INFINITY ? "killed after " + std::to_string(c.KillAfterUs) + " us"
+                                                    : "at a limit of " + std::to_string(c.Limit) + " bytes";
+    if (c.Limit != RLIM_INFINITY) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << at;
+    }
+    EXPECT_EQ(ReadFileToString(folder / "doc"), ReadFileToString(folder / "other")) << at;
+    std::string holder = PlainFileHolding(folder.Path(), old);
+    if (holder.empty()) holder = PlainFileHolding(folder.Path(), next);
+    ASSERT_NE(holder, "") << at << ": neither content is whole under a plain name";
+    EXPECT_EQ(ModeOf(folder / holder), 0640u) << holder;
+
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const std::string& name : FolderNames(folder.Path()))
+      ::utimensat(AT_FDCWD, (folder / name).c_str(), hourAgo, AT_SYMLINK_NOFOLLOW);
+    ASSERT_TRUE(WriteStringToFile(folder / "doc", "again")) << at;
+    EXPECT_EQ(ReadFileToString(folder / "other"), "again") << at;
+    if (holder != "doc" && holder != "other") {
+      EXPECT_EQ(ReadFileToString(folder / holder), old) << at;
+      EXPECT_EQ(holder.rfind("doc.", 0), 0u) << holder;
+    }
+  }
+}
+
+// The old content's copy is made a block at a time: a hard-linked file far
+// larger than the memory there is, nearly all hole, is written over at once.
+TEST(WriteStringToFile, AnInPlaceWriteOverAHugeFileCopiesItByBlocks) {
+  TTempFolder folder;
+  const off_t huge = off_t(2) << 40;
+  {
+    const int fd = ::open((folder / "doc").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
+    ASSERT_EQ(::pwrite(fd, "tail", 4, huge - 4), 4) << std::strerror(errno);
+    ::close(fd);
+  }
+  ASSERT_EQ(::link((folder / "doc").c_str(), (folder / "other").c_str()), 0);
+  ASSERT_TRUE(WriteStringToFile(folder / "doc", "new")) << LastWriteError();
+  EXPECT_EQ(ReadFileToString(folder / "other"), "new");
+  EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"doc", "other"}));
 }
 
 // Holds the process's file size limit low (writes past it fail with EFBIG

@@ -87,6 +87,8 @@ std::string PPMToken(std::istream& In) {
 
 }  // namespace
 
+TToolRun RunCommand(const std::string& Command) { return Run(Command); }
+
 TToolRun RunOnFile(const std::string& Content, const std::string& Name, const std::string& Command) {
   return WithFile(Content, Name, [&](const std::string& Path) { return Run(Substitute(Command, Path)); });
 }

@@ -22,6 +22,9 @@ struct TToolRun {
   std::string Output;
 };
 
+// Runs Command through the shell.
+TToolRun RunCommand(const std::string& Command);
+
 // Runs Command through the shell with "{}" replaced by the path of a
 // temporary file called Name holding Content.
 TToolRun RunOnFile(const std::string& Content, const std::string& Name, const std::string& Command);
