@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "annotation.h"
 #include "bezier.h"
@@ -211,6 +213,73 @@ TEST_F(SVGAgreementInBrowser, LinesEndAndThinAsInPDF) {
   // nearly white).
   const int Darkest = std::min({RedOf(Shot.Pixel(200, 199)), RedOf(Shot.Pixel(200, 200)), RedOf(Shot.Pixel(200, 201))});
   EXPECT_LE(Darkest, 0x80);
+}
+
+// A line of width 0 is one device pixel thick at any pixel ratio, as in the
+// PDF, and its dashes keep their length: no round ends lengthen them.
+TEST_F(SVGAgreementInBrowser, HairlinesAreOneDevicePixelAtAnyScale) {
+  auto& Dashed = static_cast<TPDFLine&>(W.Add(std::make_unique<TPDFLine>(50, 100, 350, 100)));
+  Dashed.DashPattern = {4};
+  Dashed.LineWidth = 0;
+  W.Add(std::make_unique<TPDFLine>(50, 150, 350, 150)).LineWidth = 0;
+  TSVGOutput Out = Generate();
+  for (const int Scale : {1, 8}) {
+    SCOPED_TRACE(Scale);
+    ASSERT_TRUE(Browser.OpenSVG(Out, Folder, Scale));
+    const TRenderedPage Shot = Browser.Screenshot();
+    ASSERT_EQ(Shot.Width, 432 * Scale);
+    auto Dark = [&](std::int32_t X, std::int32_t Y) { return RedOf(Shot.Pixel(X, Y)) < 0x80; };
+    // The solid line's rows at its middle.
+    int Rows = 0;
+    for (std::int32_t Y = 145 * Scale; Y < 155 * Scale; ++Y) Rows += Dark(200 * Scale, Y);
+    EXPECT_EQ(Rows, 1);
+    // The dashed line's row, then its runs between its ends: 4 points on
+    // and 4 off, each within a device pixel.
+    std::int32_t Row = -1;
+    for (std::int32_t Y = 95 * Scale; Y < 105 * Scale && Row < 0; ++Y)
+      if (Dark(50 * Scale + 1, Y)) Row = Y;
+    ASSERT_GE(Row, 0);
+    std::vector<int> Runs{0};
+    bool On = true;
+    for (std::int32_t X = 50 * Scale; X < 350 * Scale; ++X) {
+      if (Dark(X, Row) != On) {
+        On = !On;
+        Runs.push_back(0);
+      }
+      ++Runs.back();
+    }
+    Runs.pop_back();  // the last, cut by the line's end
+    ASSERT_GE(Runs.size(), 70u);
+    for (std::size_t i = 0; i < Runs.size(); ++i) EXPECT_NEAR(Runs[i], 4 * Scale, 1) << "run " << i;
+  }
+}
+
+// The outlines of dashed boxes (shadows too) start their pattern at the
+// same corner and run the same way in both outputs: near the outlines the
+// pixels differ only where the round ends are smoothed.
+TEST_F(SVGAgreementInBrowser, DashedOutlinesStartAtTheSameCorner) {
+  auto& Dashed = Box(100, 60, 300, 200, clWhite);
+  Dashed.Filled = false;
+  Dashed.LineWidth = 2;
+  Dashed.DashPattern = {4, 2, 1, 2};
+  Dashed.Shadow = true;
+  Dashed.ShadowX = -5;
+  Dashed.ShadowY = -4;
+  const std::string PDF = W.GeneratePDF();
+  EXPECT_TRUE(test::ReadersAccept(PDF));
+  const TRenderedPage P = test::RenderPage(PDF);
+  ASSERT_TRUE(Show());
+  const TRenderedPage S = Browser.Screenshot();
+  ASSERT_EQ(S.Width, P.Width);
+  std::int64_t Near = 0, Counted = 0;
+  for (std::int32_t Y = 50; Y < 205; ++Y)
+    for (std::int32_t X = 90; X < 305; ++X)
+      if (std::min({std::abs(X - 100), std::abs(X - 300), std::abs(X - 95), std::abs(X - 295)}) <= 3 ||
+          std::min({std::abs(Y - 60), std::abs(Y - 200), std::abs(Y - 56), std::abs(Y - 196)}) <= 3) {
+        ++Counted;
+        Near += P.Near(X, Y, S.Pixel(X, Y));
+      }
+  EXPECT_GE(double(Near) / double(Counted), 0.975);  // 0.876 from opposite corners
 }
 
 // Runs of blanks keep their width, and the Symbol face shows its own
