@@ -297,5 +297,30 @@ TEST_F(SVGAgreementInBrowser, TextKeepsBlanksAndSymbols) {
   EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('#Page0 text')[2].textContent"), "\xCE\xB1\xCE\xB2\xCE\xB3");
 }
 
+// Codes the PDF leaves blank show nothing in the SVG either (Symbol's 0x80);
+// the text faces' codes that the screen shows as nothing (0x7F, the five
+// undefined codes, the soft hyphen) are nothing in the PDF too; Symbol and
+// Dingbats are drawn regular in bold and italic runs, as in the PDF.
+TEST_F(SVGAgreementInBrowser, BlankCodesAndPlainSymbolsAsInPDF) {
+  W.Add(std::make_unique<TPDFText>(20, 20, 400, 60, "a\x80<b>b</b><i>g</i>", TTextFont{3, 14000, 0}));
+  W.Add(std::make_unique<TPDFText>(20, 80, 400, 120, "<b>3</b><i>4</i>", TTextFont{4, 14000, 0}));
+  W.Add(std::make_unique<TPDFText>(20, 140, 400, 180, "x\x7F\x81\x8D\x8F\x90\x9D\xADy <b>z</b>", TTextFont{0, 14000, 0}));
+  const std::string PDF = W.GeneratePDF();
+  EXPECT_TRUE(test::ReadersAccept(PDF));
+  const test::TToolRun Text = test::RunOnPDF(PDF, "pdftotext -enc UTF-8 {} -");
+  EXPECT_NE(Text.Output.find("xy z"), std::string::npos) << Text.Output;
+  ASSERT_TRUE(Show());
+  EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('#Page0 text')[0].textContent"),
+            "\xCE\xB1\xCE\xB2\xCE\xB3");
+  EXPECT_EQ(Browser.Evaluate("Array.from(document.querySelectorAll('#Page0 text')).slice(0, 2).flatMap(t => "
+                             "Array.from(t.querySelectorAll('*'))).map(e => getComputedStyle(e).fontWeight + ' ' + "
+                             "getComputedStyle(e).fontStyle).filter(s => s != '400 normal').join()"),
+            "");
+  // The text face keeps its bold.
+  EXPECT_EQ(Browser.Evaluate("getComputedStyle(document.querySelectorAll('#Page0 text')[2].querySelector('tspan'))."
+                             "fontWeight"),
+            "700");
+}
+
 }  // namespace
 }  // namespace ornivel
