@@ -296,6 +296,8 @@ void Pictures(TDocument& D, const std::string& Folder) {
 
 // Every picture format, plain, keyed at tolerance 0 and at 40, stored and
 // not: one page a format, and an 8-bit BMP stretched over a coloured box.
+// Their names are their own: the SVG's copies share the folder with those
+// of the other documents.
 void PictureFormats(TDocument& D, const std::string& Folder) {
   const std::string Source = Folder + "/sources/";
   std::filesystem::create_directories(Source);
@@ -314,14 +316,14 @@ void PictureFormats(TDocument& D, const std::string& Folder) {
     std::string Bytes;
     TColor Key;
   } const Formats[] = {
-      {"one.bmp", PalettedBmp(40, 30, 1, {clBlack, RGB(255, 255, 255)}, [](int X, int Y) { return (X / 3 + Y / 3) % 2; }),
+      {"formats-one.bmp", PalettedBmp(40, 30, 1, {clBlack, RGB(255, 255, 255)}, [](int X, int Y) { return (X / 3 + Y / 3) % 2; }),
        clBlack},
-      {"four.bmp", PalettedBmp(40, 30, 4, Palette, Shade), Palette[0]},
-      {"eight.bmp", PalettedBmp(40, 30, 8, Wide, [&](int X, int Y) { return Shade(X, Y) < 4 ? Shade(X, Y) : 16 + X * 6; }),
+      {"formats-four.bmp", PalettedBmp(40, 30, 4, Palette, Shade), Palette[0]},
+      {"formats-eight.bmp", PalettedBmp(40, 30, 8, Wide, [&](int X, int Y) { return Shade(X, Y) < 4 ? Shade(X, Y) : 16 + X * 6; }),
        Palette[0]},
-      {"full.bmp", Bmp(40, 30, Direct), Palette[0]},
-      {"colour.jpg", Jpeg(40, 30, false, Direct), Palette[0]},
-      {"grey.jpg", Jpeg(40, 30, true, [](int X, int Y) { return X < 20 && Y < 15 ? RGB(250, 250, 250) : RGB(X * 6, X * 6, X * 6); }),
+      {"formats-full.bmp", Bmp(40, 30, Direct), Palette[0]},
+      {"formats-colour.jpg", Jpeg(40, 30, false, Direct), Palette[0]},
+      {"formats-grey.jpg", Jpeg(40, 30, true, [](int X, int Y) { return X < 20 && Y < 15 ? RGB(250, 250, 250) : RGB(X * 6, X * 6, X * 6); }),
        RGB(250, 250, 250)},
   };
   bool First = true;
@@ -343,7 +345,7 @@ void PictureFormats(TDocument& D, const std::string& Folder) {
   D.Area.AddPage(D.Area.PageCount(), false, false);
   D.Box(0, 0, 432, 324, Sky, false);
   D.Box(150, 110, 290, 200, Yellow, false);
-  D.Picture(160, 120, 270, 190, Source + "eight.bmp");
+  D.Picture(160, 120, 270, 190, Source + "formats-eight.bmp");
 }
 
 // Outlines of width 2 in every dash pattern, outline-only shadows with
@@ -382,10 +384,25 @@ void Extends(TDocument& D) {
                          : Gradient(gkRadial, 0.4, 0.45, 0.55, 0.5, 0.1, 0.35, Blue, Yellow, E & 1, E & 2);
       D.Box(X, Y, X + 90, Y + 130, clWhite, false).SetGradient(std::move(G));
     }
+  // Gradients without direction, each choice of extended ends a column: one
+  // point, both radii 0 at two centres, equal circles.
+  D.Area.AddPage(D.Area.PageCount(), false, false);
+  D.Box(0, 0, 432, 324, Sky, false);
+  for (int Form = 0; Form < 3; ++Form)
+    for (int E = 0; E < 4; ++E) {
+      const std::int32_t X = 16 + 104 * E, Y = 20 + 100 * Form;
+      auto G = Form == 0   ? Gradient(gkAxial, 0.3, 0.6, 0.3, 0.6, 0, 0, Blue, Yellow, E & 1, E & 2)
+               : Form == 1 ? Gradient(gkRadial, 0.2, 0.2, 0.8, 0.7, 0, 0, Blue, Yellow, E & 1, E & 2)
+                           : Gradient(gkRadial, 0.5, 0.5, 0.5, 0.5, 0.3, 0.3, Blue, Yellow, E & 1, E & 2);
+      D.Box(X, Y, X + 90, Y + 80, clWhite, false).SetGradient(std::move(G));
+    }
 }
 
 void Texts(TDocument& D) {
   D.Text(20, 20, 420, 60, "Two  blanks,   three   and a tab-less line", 0);
+  // Codes that show nothing, in a text face and in Symbol, bold and italic.
+  D.Text(20, 276, 220, 310, "x\x7F\x81\x8D\x8F\x90\x9D\xADy <b>a\x80" "b</b>", 0);
+  D.Text(230, 276, 420, 310, "<b>a\x80" "b</b><i>g</i>", 3);
   D.Text(20, 70, 420, 110, "Times: the quick brown fox", 1);
   D.Text(20, 120, 420, 160, "Courier    keeps    its    blanks", 2);
   D.Text(20, 170, 420, 210, "abgdp SWF", 3, 20000);
@@ -399,6 +416,8 @@ void Lines(TDocument& D) {
   D.Line(40, 150, 380, 190, 12, Green);
   auto& Dashed = D.Line(40, 220, 380, 220, 3, clBlack);
   Dashed.DashPattern = {3, 2};
+  D.Line(40, 240, 380, 240, 0, clBlack).DashPattern = {4};
+  D.Line(40, 250, 380, 250, 0.5, Blue);
   auto Curve = std::make_unique<TPDFBezier>(60, 300, 380, 260, 120, 200, 300, 340);
   Curve->LineWidth = 6;
   Curve->Colour = Blue;
