@@ -161,9 +161,10 @@ void TGradProps::PresetsDrawItem(TCanvas& Canvas, int Index, const TRect& Rect) 
   if (TPDFGradient* G = PresetGradient(Index)) {
     constexpr int Side = 20;
     G->FitTo(TPDFObject(0, 0, Side, Side));
-    const auto Bitmap = RenderGradientBitmap(Canvas, G->Kind, G->X1, G->Y1, G->X2, G->Y2, Side, Side, G->Start.Radius,
-                                             G->End.Radius, G->Start.Colour, G->End.Colour, G->Start.Extend,
-                                             G->End.Extend);
+    const auto Bitmap = RenderGradientBitmap(
+        Canvas, DefinedPicture(*G, TGradientPicture{G->Kind, G->X1, G->Y1, G->X2, G->Y2, Side, Side, G->Start.Radius,
+                                                    G->End.Radius, G->Start.Colour, G->End.Colour, G->Start.Extend,
+                                                    G->End.Extend}));
     Canvas.Draw(Rect.Left + 3, Rect.Top + 3, *Bitmap);
   }
   Canvas.Pen = TPen{clBlack, 1, TPenStyle::psSolid};

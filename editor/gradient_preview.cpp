@@ -73,9 +73,9 @@ void TGradientPreview::Paint() {
   if (Held) {
     Fit();
     const TPDFGradient& G = *Held;
-    const auto Bitmap =
-        RenderGradientBitmap(C, G.Kind, G.X1, G.Y1, G.X2, G.Y2, W, H, G.Start.Radius, G.End.Radius,
-                             G.Start.Colour, G.End.Colour, G.Start.Extend, G.End.Extend);
+    const auto Bitmap = RenderGradientBitmap(
+        C, DefinedPicture(G, TGradientPicture{G.Kind, G.X1, G.Y1, G.X2, G.Y2, W, H, G.Start.Radius, G.End.Radius,
+                                              G.Start.Colour, G.End.Colour, G.Start.Extend, G.End.Extend}));
     C.Draw(BoxLeft, BoxTop, *Bitmap);
   }
   C.Pen = TPen{clBlack, 1, TPenStyle::psSolid};

@@ -57,6 +57,20 @@ void TPDFGradient::FitTo(const TPDFObject& Owner) {
   End.RadiusPx = Fit(0, std::trunc(W * End.Radius));
 }
 
+bool TPDFGradient::Degenerate() const {
+  const bool SamePoint = X1 == X2 && Y1 == Y2;
+  if (Kind == gkAxial) return SamePoint;
+  if (Kind == gkRadial)
+    return (Start.RadiusPx == 0 && End.RadiusPx == 0) || (SamePoint && Start.RadiusPx == End.RadiusPx);
+  return false;
+}
+
+std::optional<TColor> TPDFGradient::PlainFill() const {
+  if (End.Extend) return End.Colour;
+  if (Start.Extend) return Start.Colour;
+  return std::nullopt;
+}
+
 void TPDFGradient::AssignAttributes(TPDFObject& Dest) const {
   auto* G = dynamic_cast<TPDFGradient*>(&Dest);
   if (!G) return;

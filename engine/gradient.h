@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,15 @@ class TPDFGradient : public TPDFObject {
   // a result outside 32 bits.
   void FitTo(const TPDFObject& Owner);
 
+  // Fitted, the gradient has no direction: an axial one's two points
+  // coincide, a radial one's two circles coincide or both have radius 0.
+  // Readers take such a shading each their own way, so it is never written
+  // as one: it paints PlainFill over the whole box instead.
+  bool Degenerate() const;
+  // What a degenerate gradient paints everywhere: the end colour when the
+  // end is extended, else the start colour when the start is, else nothing.
+  std::optional<TColor> PlainFill() const;
+
   // Only onto a gradient: the base attributes, both stops and the kind.
   void AssignAttributes(TPDFObject& Dest) const override;
   // The points are derived from the owner's box, so the record keeps them
@@ -66,12 +76,13 @@ class TPDFGradient : public TPDFObject {
   std::string_view LoadFromString(std::string_view S) override;
   // One "Shading" entry: an axial or radial shading between the points on
   // the own work area's PDF page, with an exponential function from the
-  // start to the end colour. Sets ShadingNum to FirstNumber.
+  // start to the end colour. Sets ShadingNum to FirstNumber. Nothing (and
+  // ShadingNum 0) for a degenerate gradient.
   TPDFResources GetPDFResources(std::int32_t FirstNumber) override;
   // The definition named "Grad" + ID: a linear or radial SVG gradient in
   // page units, the PDF shading's circles and extends; for a radial one
   // whose end is not extended also "Grad" + ID + "r", the fill to paint
-  // beneath it (SVGUnderFill).
+  // beneath it (SVGUnderFill). Nothing for a degenerate gradient.
   TResources GetSVGResources() override;
   // The fill to paint beneath the gradient's own, or empty. A browser
   // takes each point's largest circle and then leaves it unpainted when

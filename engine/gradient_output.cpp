@@ -16,6 +16,11 @@ std::string Int(std::int64_t V) { return std::to_string(V); }
 
 TPDFResources TPDFGradient::GetPDFResources(std::int32_t FirstNumber) {
   if (!Canvas) throw std::logic_error("The gradient belongs to no work area");
+  // A gradient without direction is painted as a plain fill: no shading.
+  if (Degenerate()) {
+    ShadingNum = 0;
+    return {};
+  }
   ShadingNum = FirstNumber;
   const TRect P = ObjToPDFRect(*Canvas, X1, Y1, X2, Y2);
   TPDFResource R;
@@ -72,6 +77,7 @@ auto Circles(std::int32_t X, std::int32_t Y, std::int32_t R, std::int32_t FX, st
 }  // namespace
 
 TResources TPDFGradient::GetSVGResources() {
+  if (Degenerate()) return {};  // painted as a plain fill
   std::string Name = "Grad";
   AppendInt(Name, ID);
   TResource R;
@@ -97,7 +103,7 @@ TResources TPDFGradient::GetSVGResources() {
 }
 
 std::string TPDFGradient::SVGUnderFill() const {
-  if (Kind != gkRadial || End.Extend) return std::string();
+  if (Kind != gkRadial || End.Extend || Degenerate()) return std::string();
   return "url(#Grad" + Int(ID) + "r)";
 }
 

@@ -289,6 +289,17 @@ std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, std::int32_t
                                                       StartColour, EndColour, StartExtend, EndExtend});
 }
 
+TGradientPicture DefinedPicture(const TPDFGradient& G, TGradientPicture P) {
+  if (!G.Degenerate()) return P;
+  const std::optional<TColor> Plain = G.PlainFill();
+  P.Kind = Plain ? gkSolid : gkNone;
+  P.StartColour = P.EndColour = Plain.value_or(clBlack);
+  // The solid kind paints only where the points give an axis.
+  P.X1 = P.Y1 = 0;
+  P.X2 = P.Y2 = 1;
+  return P;
+}
+
 TGradientPicture ObjectGradientPicture(TOrnivelCanvas& Canvas, const TPDFObject& Obj) {
   if (!Obj.Gradient) throw std::logic_error("The object has no gradient to render");
   if (!Canvas.SecondCanvas) throw std::logic_error("The work area has no canvas to draw on");
@@ -303,9 +314,9 @@ TGradientPicture ObjectGradientPicture(TOrnivelCanvas& Canvas, const TPDFObject&
   const TPoint Start = Across(std::int64_t(G.X1) - Obj.X1, std::int64_t(G.Y1) - Obj.Y1, 0);
   const TPoint End = Across(std::int64_t(G.X2) - Obj.X1, std::int64_t(G.Y2) - Obj.Y1, 1);
   const TPoint Size = Across(std::int64_t(Obj.X2) - Obj.X1, std::int64_t(Obj.Y2) - Obj.Y1, 1);
-  return TGradientPicture{G.Kind,         Start.X,      Start.Y,        End.X,          End.Y,
-                          Size.X,         Size.Y,       G.Start.Radius, G.End.Radius,   G.Start.Colour,
-                          G.End.Colour,   G.Start.Extend, G.End.Extend};
+  return DefinedPicture(G, TGradientPicture{G.Kind, Start.X, Start.Y, End.X, End.Y, Size.X, Size.Y, G.Start.Radius,
+                                            G.End.Radius, G.Start.Colour, G.End.Colour, G.Start.Extend,
+                                            G.End.Extend});
 }
 
 std::unique_ptr<TBitmap> RenderObjectGradient(TOrnivelCanvas& Canvas, const TPDFObject& Obj) {

@@ -14,6 +14,7 @@
 namespace ornivel {
 
 class TOrnivelCanvas;
+class TPDFGradient;
 class TPDFObject;
 
 // The colour that marks the pixels a rendered gradient leaves uncovered: the
@@ -46,8 +47,13 @@ std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, std::int32_t
                                               bool StartExtend, bool EndExtend);
 std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, const TGradientPicture& Picture);
 
+// P as the screen draws it for the fitted gradient G: unchanged, or, when G
+// is degenerate (TPDFGradient::Degenerate), its plain fill (kind solid in
+// that colour) or nothing (kind none), as the exports paint it.
+TGradientPicture DefinedPicture(const TPDFGradient& G, TGradientPicture P);
+
 // What RenderObjectGradient draws for Obj at the work area's present zoom
-// and offset.
+// and offset, its gradient fitted to it.
 TGradientPicture ObjectGradientPicture(TOrnivelCanvas& Canvas, const TPDFObject& Obj);
 
 // A new bitmap of Obj's screen size on the work area (made by its

@@ -330,12 +330,14 @@ void TPDFObject::AppendPDFLineStyle(std::string& Out) const {
   if (!Canvas) throw std::logic_error("The object belongs to no work area");
   std::string D = "[";
   for (std::uint8_t E : DashPattern) {
-    D += FormatWhole(std::max(1.0, LineWidth) * E, 2);
+    D += FormatPlain(std::max(1.0, LineWidth) * E, 2);
     D += ' ';
   }
   D += "] 0";
   Canvas->AppendGraphicsState(Out, "d", D);
-  Canvas->AppendGraphicsState(Out, "w", FormatWhole(LineWidth, 3));
+  // The width as the SVG writes it: a line of half a point is not one of a
+  // whole point, and only width 0 is the device's thinnest.
+  Canvas->AppendGraphicsState(Out, "w", LineWidth <= 0 ? std::string("0") : FormatPlain(std::max(0.1, LineWidth), 3));
 }
 
 std::string TPDFObject::SVGLineStyle() const {
@@ -354,9 +356,13 @@ void TPDFObject::AppendSVGLineStyle(std::string& S) const {
     S += "\" ";
   }
   // Width 0 is the thinnest line the device draws, as in PDF: one whole
-  // pixel whatever the scale.
+  // device pixel whatever the scale. One pixel of the view without a style
+  // sheet; the document's style sheet (HairlineStyle) narrows it to one
+  // device pixel at any pixel ratio. Its ends are cut square: a round end
+  // would lengthen each dash by the width.
   if (LineWidth <= 0) {
-    S += "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" shape-rendering=\"crispEdges\" ";
+    S += "class=\"hair\" stroke-width=\"1\" stroke-linecap=\"butt\" vector-effect=\"non-scaling-stroke\" "
+         "shape-rendering=\"crispEdges\" ";
     return;
   }
   // Most objects of a document share their width: its text is kept.

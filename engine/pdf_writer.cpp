@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -357,10 +358,17 @@ std::string TOrnivelCanvas::GeneratePDF() {
   TPDFResourceSets Sets;
   TPDFGradient* Background = PrepareBackgroundGradient();
   std::int64_t BackgroundNumber = 0;
+  // The page's plain colour: the document's, or what a background gradient
+  // without direction paints, if anything.
+  std::optional<TColor> BackgroundPlain = DocumentInfo.Background;
   if (Background) {
     // Fitted to the page as the painter fits it, so that an export before
     // any paint is right too.
     Background->FitTo(TPDFObject(0, 0, PageWidth, PageHeight));
+    BackgroundPlain = Background->PlainFill();
+    if (Background->Degenerate()) Background = nullptr;
+  }
+  if (Background) {
     const TPDFResources Res = Background->GetPDFResources(std::int32_t(n));
     if (Res.empty()) throw std::logic_error("The background gradient wrote no shading");
     Object(S, n);
@@ -447,12 +455,11 @@ std::string TOrnivelCanvas::GeneratePDF() {
 
     C.clear();
     Put(C, SetGraphicsState("J", "1"), SetGraphicsState("j", "1"));
-    if (!Background) C += SetGraphicsState("rg", TPDFObject::ColorToPDF(DocumentInfo.Background));
-    Put(C, "0 0 ", PageWidth, " ", PageHeight, " re ");
     if (Background)
-      Put(C, "q /Shading", BackgroundNumber, " sh Q n\n");
-    else
-      C += "F\n";
+      Put(C, "0 0 ", PageWidth, " ", PageHeight, " re q /Shading", BackgroundNumber, " sh Q n\n");
+    else if (BackgroundPlain)
+      Put(C, SetGraphicsState("rg", TPDFObject::ColorToPDF(*BackgroundPlain)), "0 0 ", PageWidth, " ", PageHeight,
+          " re F\n");
     for (TPDFObject* Obj : Shown) C += Obj->GetPDF(*this);
     C += EndText();
     if (!Compressed) {

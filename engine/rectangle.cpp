@@ -63,6 +63,13 @@ void TPDFRectangle::Draw(TOrnivelCanvas& Canvas) {
   }
 }
 
+bool TPDFRectangle::Shaded() const { return Filled && Gradient && !Gradient->Degenerate(); }
+
+std::optional<TColor> TPDFRectangle::PlainFill() const {
+  if (!Filled || Shaded()) return std::nullopt;
+  return Gradient ? Gradient->PlainFill() : FillColour;
+}
+
 std::string TPDFRectangle::GetPDFRect(TOrnivelCanvas& Canvas) {
   const TRect P = ObjToPDFRect(Canvas, X1, Y1, X2, Y2);
   std::string S;
@@ -72,7 +79,19 @@ std::string TPDFRectangle::GetPDFRect(TOrnivelCanvas& Canvas) {
 
 std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   const TRect P = ObjToPDFRect(Canvas, X1, Y1, X2, Y2);
-  const std::string Path = GetPDFRect(Canvas);
+  // A dashed outline starts its pattern at the top left corner and runs
+  // rightwards, as the SVG's rectangle does ("re" would start it at the
+  // bottom left): the box as four lines from there. Left, Bottom, Right and
+  // Top are PDF page coordinates.
+  const auto BoxPath = [this](std::int64_t Left, std::int64_t Bottom, std::int64_t Right, std::int64_t Top) {
+    std::string B;
+    if (DashPattern.empty())
+      Put(B, Left, " ", Bottom, " ", Right - Left, " ", Top - Bottom, " re");
+    else
+      Put(B, Left, " ", Top, " m ", Right, " ", Top, " l ", Right, " ", Bottom, " l ", Left, " ", Bottom, " l h");
+    return B;
+  };
+  const std::string Path = DashPattern.empty() ? GetPDFRect(Canvas) : BoxPath(P.Left, P.Bottom, P.Right, P.Top);
   std::string S = Canvas.EndText();
   S.reserve(3 * Path.size() + 96);
   // The box's own line style, for the shadow's outline too: not whatever
@@ -80,12 +99,14 @@ std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   AppendPDFLineStyle(S);
   if (Shadow) {
     Canvas.AppendGraphicsState(S, Filled ? "rg" : "RG", ColorToPDF(ShadowColour));
-    Put(S, std::int64_t(P.Left) + ShadowX, " ", std::int64_t(P.Bottom) - ShadowY, " ", std::int64_t(P.Right) - P.Left,
-        " ", std::int64_t(P.Top) - P.Bottom, " re ", Filled ? "F\n" : "S\n");
+    Put(S, BoxPath(std::int64_t(P.Left) + ShadowX, std::int64_t(P.Bottom) - ShadowY, std::int64_t(P.Right) + ShadowX,
+                   std::int64_t(P.Top) - ShadowY),
+        Filled ? " F\n" : " S\n");
   }
   if (Outline) Canvas.AppendGraphicsState(S, "RG", ColorToPDF(LineColour));
-  if (Filled && !Gradient) Canvas.AppendGraphicsState(S, "rg", ColorToPDF(FillColour));
-  if (Filled && Gradient) {
+  const std::optional<TColor> Plain = PlainFill();
+  if (Plain) Canvas.AppendGraphicsState(S, "rg", ColorToPDF(*Plain));
+  if (Shaded()) {
     // The shading painted inside the box, in a saved graphics state.
     Put(S, "q ", Path, " W n /Shading", Gradient->ShadingNum, " sh Q");
     if (Outline)
@@ -93,7 +114,7 @@ std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
     else
       S += "\n";
   } else {
-    Put(S, Path, Outline ? (Filled ? " B\n" : " S\n") : (Filled ? " F\n" : " n\n"));
+    Put(S, Path, Outline ? (Plain ? " B\n" : " S\n") : (Plain ? " F\n" : " n\n"));
   }
   return S;
 }
@@ -128,16 +149,20 @@ void TPDFRectangle::AppendSVG(TOrnivelCanvas&, std::string& S) {
     Paint("fill", Filled, ShadowColour);
     Box(std::int64_t(X1) + ShadowX, std::int64_t(Y1) + ShadowY);
   }
-  const std::string UnderFill = Gradient ? Gradient->SVGUnderFill() : std::string();
+  // An attached gradient fills the SVG's box whether or not it is filled.
+  const bool GradientFill = Gradient && !Gradient->Degenerate();
+  const std::string UnderFill = GradientFill ? Gradient->SVGUnderFill() : std::string();
   if (!UnderFill.empty())
     Put(S, "<rect stroke=\"none\" fill=\"", UnderFill, "\" x=\"", X1, "\" y=\"", Y1, "\" width=\"",
         std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1, "\"/>\n");
   S += "<rect ";
   Paint("stroke", Outline, LineColour);
-  if (Gradient)
+  if (GradientFill) {
     Put(S, "fill=\"url(#Grad", Gradient->ID, ")\" ");
-  else
-    Paint("fill", Filled, FillColour);
+  } else {
+    const std::optional<TColor> Plain = Gradient ? Gradient->PlainFill() : PlainFill();
+    Paint("fill", Plain.has_value(), Plain.value_or(FillColour));
+  }
   Box(X1, Y1);
 }
 

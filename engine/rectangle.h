@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,13 @@ class TPDFRectangle : public TPDFNormalised {
 
   // The box as a PDF rectangle path: "x y width height re".
   virtual std::string GetPDFRect(TOrnivelCanvas& Canvas);
+
+ private:
+  // Filled with the gradient's shading: a fitted gradient with a direction.
+  bool Shaded() const;
+  // The plain colour that fills the box when it is filled without shading:
+  // its own colour, or what its degenerate gradient paints, if anything.
+  std::optional<TColor> PlainFill() const;
 };
 
 }  // namespace ornivel

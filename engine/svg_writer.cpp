@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -150,6 +151,21 @@ std::string TOrnivelCanvas::WriteSVGOutlines(const TOutline& Outline) const {
   return S;
 }
 
+namespace {
+
+// The style sheet that makes a line of width 0 (class "hair", drawn without
+// scaling) one device pixel wide: a CSS pixel divided by the device pixel
+// ratio, in steps of at most a third more.
+std::string HairlineStyle() {
+  std::string S = "<style><![CDATA[\n";
+  for (const double Ratio : {1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0, 12.0, 16.0})
+    S += "@media (min-resolution:" + FormatGeneral(Ratio, 3) + "dppx){.hair{stroke-width:" +
+         FormatGeneral(1.0 / Ratio, 4) + "px}}\n";
+  return S + "]]></style>\n";
+}
+
+}  // namespace
+
 void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
   // Nothing half-written reaches the caller when an object fails.
   Out.Text.clear();
@@ -181,6 +197,7 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
        Int(GetAbsolutePage(PageCount() - 1)) +
        ";\nfunction onInit(e){_doc=e.target.ownerDocument;_po=_doc.getElementById(\"Page0\");}\n" +
        PageChangeFunction(Panes) + "]]></script>\n";
+  S += HairlineStyle();
   S += "<title>" + XML(DocumentInfo.Title) + "</title>\n<desc>" + XML(DocumentInfo.Description) + "</desc>\n";
 
   // Information.
@@ -197,8 +214,17 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
   S += "<defs>";
   std::string BackgroundFill = TPDFObject::ColorToSVG(DocumentInfo.Background);
   std::string BackgroundUnder;  // the page painted beneath the background fill
-  if (TPDFGradient* Background = PrepareBackgroundGradient()) {
+  TPDFGradient* Background = PrepareBackgroundGradient();
+  if (Background) {
     Background->FitTo(TPDFObject(0, 0, PageWidth, PageHeight));
+    // Without direction it paints a plain colour, or nothing.
+    if (Background->Degenerate()) {
+      const std::optional<TColor> Plain = Background->PlainFill();
+      BackgroundFill = Plain ? TPDFObject::ColorToSVG(*Plain) : "none";
+      Background = nullptr;
+    }
+  }
+  if (Background) {
     const TResources Res = Background->GetSVGResources();
     if (Res.empty()) throw std::logic_error("The background gradient wrote no definition");
     for (const TResource& R : Res) Put(S, R.Value, "\n");

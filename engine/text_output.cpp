@@ -39,6 +39,21 @@ const std::array<char16_t, 256>* BuiltInEncoding(const TFontFace& Font) {
   return nullptr;
 }
 
+// A text face's bytes without those the screen and the SVG show as nothing
+// and the layout measures as nothing: 0x7F, the five codes the code page
+// leaves undefined (which the PDF's encoding draws as bullets) and the soft
+// hyphen (which it draws as a hyphen).
+std::string Shown(const std::string& S) {
+  std::string Out;
+  Out.reserve(S.size());
+  for (const char C : S)
+    switch (std::uint8_t(C)) {
+      case 0x7F: case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: case 0xAD: break;
+      default: Out += C;
+    }
+  return Out;
+}
+
 std::string EncodedXMLText(const std::string& S, const std::array<char16_t, 256>& Encoding) {
   std::string Out;
   for (char C : S)
@@ -64,11 +79,17 @@ class TTextWriter {
   // the variant, as the layout measures it.
   std::string FontResource(TFontStyles Style) const;
   std::string LinkSpan() const { return "<tspan fill=\"" + TPDFObject::ColorToSVG(T.LinkColour) + "\">"; }
+  // The style a face draws: regular where it lacks the variant, as the PDF
+  // draws it (FontResource); browsers would make up bold and slanted forms.
+  TFontStyles Drawn(TFontStyles Style) const;
   // The spans in force, outermost first: the style's, then the link's.
   std::string OpenSpans() const {
-    return (Running ? TPDFText::SVGStyleSpan(Running) : "") + (InLink ? LinkSpan() : "");
+    const TFontStyles Shown = Drawn(Running);
+    return (Shown ? TPDFText::SVGStyleSpan(Shown) : "") + (InLink ? LinkSpan() : "");
   }
-  std::string CloseSpans() const { return std::string(InLink ? "</tspan>" : "") + (Running ? "</tspan>" : ""); }
+  std::string CloseSpans() const {
+    return std::string(InLink ? "</tspan>" : "") + (Drawn(Running) ? "</tspan>" : "");
+  }
   std::string TextStart(std::size_t i) const {
     // Each element keeps its runs of blanks: browsers do not take that from
     // the root.
@@ -102,13 +123,16 @@ class TTextWriter {
   std::string Strokes;
 };
 
-std::string TTextWriter::FontResource(TFontStyles Style) const {
+TFontStyles TTextWriter::Drawn(TFontStyles Style) const {
   const bool Bold = Style & fsBold, Italic = Style & fsItalic;
   const TPostScriptFontFace& F = Font.Face;
   const TPostScriptFont& Variant = Bold ? (Italic ? F.BoldItalic : F.Bold) : (Italic ? F.Italic : F.Regular);
-  std::string Name = "/F" + std::to_string(FontIndex);
-  if (!Variant.FontName.empty()) Name += std::string(Bold ? "b" : "") + (Italic ? "i" : "");
-  return Name;
+  return Variant.FontName.empty() ? TFontStyles(0) : TFontStyles(Style & (fsBold | fsItalic));
+}
+
+std::string TTextWriter::FontResource(TFontStyles Style) const {
+  const TFontStyles Shown = Drawn(Style);
+  return "/F" + std::to_string(FontIndex) + (Shown & fsBold ? "b" : "") + (Shown & fsItalic ? "i" : "");
 }
 
 void TTextWriter::StartSegment(std::size_t i) {
@@ -219,7 +243,7 @@ void TTextWriter::WriteLine(const std::string& Line, std::size_t i) {
       if (PDF) {
         // Measured as written: the escapes' backslashes measure nothing.
         const std::string Escaped = TOrnivelCanvas::EscapeText(Piece, false);
-        Body += "(" + Escaped + ") Tj ";
+        Body += "(" + (BuiltInEncoding(Font) ? Escaped : TOrnivelCanvas::EscapeText(Shown(Piece), false)) + ") Tj ";
         X += Measure(Escaped, X);
       } else {
         const auto* Encoding = BuiltInEncoding(Font);

@@ -8,11 +8,15 @@
 #include <QString>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <emf2svg.h>
@@ -189,10 +193,92 @@ void Release(void* Context, void* Memory) {
 // box onto the whole SVG, so that box becomes the window (in libwmf's device
 // units, from the window's origin) before anything is drawn. libwmf's own
 // box, the drawing's extent, stays when the window has no area.
+struct TOwnColours;
+
 struct TWindowFrame {
   wmfFunctionReference Device{};  // the SVG device's own functions
   bool Set = false;
+  TOwnColours* Colours = nullptr;  // the stream the device writes into
 };
+
+// libwmf's SVG device writes each colour as the SVG colour name nearest to
+// it (#3060C0 as royalblue). It writes into this stream instead of its own,
+// and after each drawing the names it wrote give way to the drawing's own
+// colours: the fill's (the brush's, the text's, a flood's or a pixel's) and
+// the pen's.
+struct TOwnColours {
+  wmfStream Stream{};
+  std::string Text;
+  bool TooLong = false;  // more than MaxSvgLength was written
+};
+
+int PutText(char* Text, void* Context) {
+  auto& Own = *static_cast<TOwnColours*>(Context);
+  const std::size_t Length = std::strlen(Text);
+  if (Own.TooLong || Length > MaxSvgLength - Own.Text.size()) {
+    Own.TooLong = true;
+    return 0;
+  }
+  Own.Text.append(Text, Length);
+  return 0;
+}
+
+int ResetText(void* Context) {
+  auto& Own = *static_cast<TOwnColours*>(Context);
+  Own.Text.clear();
+  Own.TooLong = false;
+  return 0;
+}
+
+void StartOwnColours(TOwnColours& Own) {
+  Own.Stream.context = &Own;
+  Own.Stream.sputs = &PutText;
+  Own.Stream.reset = &ResetText;
+}
+
+std::string HexColour(const wmfRGB& C) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string S = "#";
+  for (const unsigned char V : {C.r, C.g, C.b}) {
+    S += Digits[V >> 4];
+    S += Digits[V & 15];
+  }
+  return S;
+}
+
+// The colour a drawing fills with: the brush's, but a text's, a flood's and
+// a pixel's own.
+template <typename TArgs>
+std::optional<wmfRGB> FillOf(const TArgs* Args) {
+  if (Args->dc && Args->dc->brush) return Args->dc->brush->lbColor;
+  return std::nullopt;
+}
+std::optional<wmfRGB> FillOf(const wmfDrawText_t* Args) {
+  if (Args->dc) return Args->dc->textcolor;
+  return std::nullopt;
+}
+std::optional<wmfRGB> FillOf(const wmfFlood_t* Args) { return Args->color; }
+std::optional<wmfRGB> FillOf(const wmfDrawPixel_t* Args) { return Args->color; }
+
+// In Text from From on, each "fill:" and "stroke:" that names a colour
+// names Fill's or Pen's own instead.
+void KeepOwnColours(std::string& Text, std::size_t From, const std::optional<wmfRGB>& Fill,
+                    const std::optional<wmfRGB>& Pen) {
+  for (const auto& [Key, Colour] : {std::pair{std::string_view("fill:"), Fill}, {std::string_view("stroke:"), Pen}}) {
+    if (!Colour) continue;
+    const std::string Own = HexColour(*Colour);
+    for (std::size_t At = Text.find(Key, From); At != std::string::npos; At = Text.find(Key, At + 1)) {
+      // "fill:" also ends "stroke-fill:"-like keys; only a key of its own.
+      if (At > 0 && (std::isalnum(static_cast<unsigned char>(Text[At - 1])) || Text[At - 1] == '-')) continue;
+      const std::size_t Name = At + Key.size();
+      std::size_t End = Name;
+      while (End < Text.size() && std::islower(static_cast<unsigned char>(Text[End]))) ++End;
+      const std::string_view Word(Text.data() + Name, End - Name);
+      if (Word.empty() || Word == "none") continue;
+      Text.replace(Name, End - Name, Own);
+    }
+  }
+}
 
 void SetFrame(wmfAPI* API, const wmfDC* DC) {
   auto& Frame = *static_cast<TWindowFrame*>(API->user_data);
@@ -208,7 +294,12 @@ void SetFrame(wmfAPI* API, const wmfDC* DC) {
 template <typename TArgs, void (*wmfFunctionReference::*Slot)(wmfAPI*, TArgs*)>
 void Framed(wmfAPI* API, TArgs* Args) {
   SetFrame(API, Args->dc);
-  (static_cast<TWindowFrame*>(API->user_data)->Device.*Slot)(API, Args);
+  auto& Frame = *static_cast<TWindowFrame*>(API->user_data);
+  const std::size_t From = Frame.Colours ? Frame.Colours->Text.size() : 0;
+  (Frame.Device.*Slot)(API, Args);
+  if (Frame.Colours && !Frame.Colours->TooLong)
+    KeepOwnColours(Frame.Colours->Text, From, FillOf(Args),
+                   Args->dc && Args->dc->pen ? std::optional<wmfRGB>(Args->dc->pen->lopnColor) : std::nullopt);
 }
 
 // Every drawing function of the device sets the frame first.
@@ -298,25 +389,23 @@ bool WmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, 
     if (wmf_scan(API, 0, &Box) == wmf_E_None && std::isfinite(Box.TL.x) && std::isfinite(Box.TL.y) &&
         std::isfinite(Box.BR.x) && std::isfinite(Box.BR.y) && Box.BR.x > Box.TL.x && Box.BR.y > Box.TL.y) {
       wmf_svg_t* Device = WMF_SVG_GetData(API);
-      Device->out = wmf_stream_create(API, nullptr);
+      TOwnColours Own;
+      StartOwnColours(Own);
+      Frame.Colours = &Own;
+      Device->out = &Own.Stream;
       Device->bbox = Box;
       Frame.Set = false;
       Device->width = unsigned(Width * Scale);
       Device->height = unsigned(Height * Scale);
       Device->flags |= WMF_SVG_INLINE_IMAGES;
-      if (Device->out) {
-        const bool Played = wmf_play(API, 0, &Box) == wmf_E_None && API->err == wmf_E_None;
-        char* Text = nullptr;
-        unsigned long Length = 0;
-        wmf_stream_destroy(API, Device->out, &Text, &Length);
-        Device->out = nullptr;
-        if (Played && Text && Length <= MaxSvgLength) {
-          Svg.assign(Text, Length);
-          DropImageTransforms(Svg);
-          EscapeTexts(Svg);
-          Done = true;
-        }
-        if (Text) wmf_free(API, Text);
+      const bool Played = wmf_play(API, 0, &Box) == wmf_E_None && API->err == wmf_E_None;
+      Device->out = nullptr;
+      Frame.Colours = nullptr;
+      if (Played && !Own.TooLong && !Own.Text.empty()) {
+        Svg = std::move(Own.Text);
+        DropImageTransforms(Svg);
+        EscapeTexts(Svg);
+        Done = true;
       }
     }
     wmf_mem_close(API);

@@ -4,6 +4,9 @@
 // exported page i (from 1) NAME-screen-i.ppm, the work area's own painting of
 // the page at 144 dots per inch. Every object kind and option that shows on
 // a page has its place on one of them.
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -64,6 +67,59 @@ std::string Bmp(std::int32_t Width, std::int32_t Height, const std::function<TCo
       P[2] = char(RedOf(C));
     }
   return B;
+}
+
+// A BMP of 1, 4 or 8 bits a pixel with a palette of Colours (up to 2, 16 or
+// 256 of them), pixel (x, y) taking palette entry Index(x, y).
+std::string PalettedBmp(std::int32_t Width, std::int32_t Height, int Bits, const std::vector<TColor>& Colours,
+                        const std::function<int(int, int)>& Index) {
+  const std::uint32_t Row = (std::uint32_t(Width) * std::uint32_t(Bits) + 31) / 32 * 4;
+  const std::uint32_t Offset = 54 + 4 * std::uint32_t(std::size_t(1) << Bits);
+  const std::uint32_t Size = Offset + Row * std::uint32_t(Height);
+  std::string B(Size, '\0');
+  auto U32 = [&B](std::size_t At, std::uint32_t V) {
+    for (int i = 0; i < 4; ++i) B[At + std::size_t(i)] = char((V >> (8 * i)) & 0xFF);
+  };
+  B[0] = 'B';
+  B[1] = 'M';
+  U32(2, Size);
+  U32(10, Offset);
+  U32(14, 40);
+  U32(18, std::uint32_t(Width));
+  U32(22, std::uint32_t(Height));
+  B[26] = 1;
+  B[28] = char(Bits);
+  U32(34, Row * std::uint32_t(Height));
+  U32(46, std::uint32_t(std::size_t(1) << Bits));
+  for (std::size_t i = 0; i < Colours.size(); ++i) {
+    B[54 + 4 * i] = char(BlueOf(Colours[i]));
+    B[55 + 4 * i] = char(GreenOf(Colours[i]));
+    B[56 + 4 * i] = char(RedOf(Colours[i]));
+  }
+  for (int Y = 0; Y < Height; ++Y)
+    for (int X = 0; X < Width; ++X) {
+      const unsigned V = unsigned(Index(X, Height - 1 - Y)) & ((1u << Bits) - 1);
+      const std::size_t Bit = std::size_t(X) * std::size_t(Bits);
+      char& Byte = B[Offset + std::size_t(Y) * Row + Bit / 8];
+      Byte = char(std::uint8_t(Byte) | (V << (8 - Bits - Bit % 8)));
+    }
+  return B;
+}
+
+// A JPEG of Width by Height pixels from Colour(x, y), in colour or grey.
+std::string Jpeg(std::int32_t Width, std::int32_t Height, bool Grey, const std::function<TColor(int, int)>& Colour) {
+  QImage Image(Width, Height, Grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  for (int Y = 0; Y < Height; ++Y)
+    for (int X = 0; X < Width; ++X) {
+      const TColor C = Colour(X, Y);
+      Image.setPixel(X, Y, qRgb(RedOf(C), GreenOf(C), BlueOf(C)));
+      if (Grey) Image.setPixelColor(X, Y, QColor(RedOf(C), RedOf(C), RedOf(C)));
+    }
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  Image.save(&Buffer, "JPG", 95);
+  return Bytes.toStdString();
 }
 
 std::unique_ptr<TPDFGradient> Gradient(std::int32_t Kind, double X1, double Y1, double X2, double Y2, double R0,
@@ -238,8 +294,115 @@ void Pictures(TDocument& D, const std::string& Folder) {
   D.Picture(220, 200, 400, 300, Source + "caf\xE9.bmp");
 }
 
+// Every picture format, plain, keyed at tolerance 0 and at 40, stored and
+// not: one page a format, and an 8-bit BMP stretched over a coloured box.
+// Their names are their own: the SVG's copies share the folder with those
+// of the other documents.
+void PictureFormats(TDocument& D, const std::string& Folder) {
+  const std::string Source = Folder + "/sources/";
+  std::filesystem::create_directories(Source);
+  // The key colour in a disc, shades near it around the disc's edge.
+  auto Shade = [](int X, int Y) {
+    const int R = (X - 20) * (X - 20) + (Y - 15) * (Y - 15);
+    return R < 64 ? 0 : R < 100 ? 1 + (X + Y) % 3 : 4 + (X / 4 + Y / 3) % 12;
+  };
+  std::vector<TColor> Palette = {RGB(255, 0, 255), RGB(240, 20, 235), RGB(225, 30, 250), RGB(255, 40, 220)};
+  for (int i = 0; i < 12; ++i) Palette.push_back(RGB(20 * i, 255 - 20 * i, (i % 3) * 100));
+  std::vector<TColor> Wide = Palette;
+  for (int i = 16; i < 256; ++i) Wide.push_back(RGB(i, (i * 7) % 256, 255 - i));
+  auto Direct = [&](int X, int Y) { return Palette[std::size_t(Shade(X, Y))]; };
+  struct TFormat {
+    const char* Name;
+    std::string Bytes;
+    TColor Key;
+  } const Formats[] = {
+      {"formats-one.bmp", PalettedBmp(40, 30, 1, {clBlack, RGB(255, 255, 255)}, [](int X, int Y) { return (X / 3 + Y / 3) % 2; }),
+       clBlack},
+      {"formats-four.bmp", PalettedBmp(40, 30, 4, Palette, Shade), Palette[0]},
+      {"formats-eight.bmp", PalettedBmp(40, 30, 8, Wide, [&](int X, int Y) { return Shade(X, Y) < 4 ? Shade(X, Y) : 16 + X * 6; }),
+       Palette[0]},
+      {"formats-full.bmp", Bmp(40, 30, Direct), Palette[0]},
+      {"formats-colour.jpg", Jpeg(40, 30, false, Direct), Palette[0]},
+      {"formats-grey.jpg", Jpeg(40, 30, true, [](int X, int Y) { return X < 20 && Y < 15 ? RGB(250, 250, 250) : RGB(X * 6, X * 6, X * 6); }),
+       RGB(250, 250, 250)},
+  };
+  bool First = true;
+  for (const TFormat& F : Formats) {
+    if (!First) D.Area.AddPage(D.Area.PageCount(), false, false);
+    First = false;
+    WriteStringToFile(Source + F.Name, F.Bytes);
+    D.Box(0, 0, 432, 324, Sky, false);
+    for (int Stored = 0; Stored < 2; ++Stored)
+      for (int Key = 0; Key < 3; ++Key) {
+        const std::int32_t X = 20 + 140 * Key, Y = 30 + 150 * Stored;
+        auto& P = D.Picture(X, Y, X + 120, Y + 90, Source + F.Name);
+        P.SetStoreInFile(Stored == 1);
+        P.Transparent = Key > 0;
+        P.SetTransparentColour(F.Key);
+        P.SetTolerance(Key == 2 ? 40 : 0);
+      }
+  }
+  D.Area.AddPage(D.Area.PageCount(), false, false);
+  D.Box(0, 0, 432, 324, Sky, false);
+  D.Box(150, 110, 290, 200, Yellow, false);
+  D.Picture(160, 120, 270, 190, Source + "formats-eight.bmp");
+}
+
+// Outlines of width 2 in every dash pattern, outline-only shadows with
+// negative offsets, outlines of width 8.
+void Outlines(TDocument& D) {
+  for (std::size_t i = 0; i < DashTable.size(); ++i) {
+    const std::int32_t X = 20 + 70 * std::int32_t(i);
+    auto& Dashed = D.Box(X, 20, X + 55, 90, clWhite);
+    Dashed.Filled = false;
+    Dashed.LineWidth = 2;
+    Dashed.DashPattern = DashTable[i];
+    auto& Shadowed = D.Box(X + 8, 130, X + 60, 190, clWhite);
+    Shadowed.Filled = false;
+    Shadowed.LineWidth = 2;
+    Shadowed.DashPattern = DashTable[i];
+    Shadowed.Shadow = true;
+    Shadowed.ShadowX = -6;
+    Shadowed.ShadowY = -5;
+  }
+  auto& Wide = D.Box(30, 230, 190, 300, Sky);
+  Wide.LineWidth = 8;
+  Wide.LineColour = Blue;
+  auto& WideDashed = D.Box(240, 230, 400, 300, clWhite);
+  WideDashed.Filled = false;
+  WideDashed.LineWidth = 8;
+  WideDashed.DashPattern = {4, 2};
+  WideDashed.LineColour = Red;
+}
+
+// Each kind of gradient with each choice of extended ends.
+void Extends(TDocument& D) {
+  for (int Kind = 0; Kind < 2; ++Kind)
+    for (int E = 0; E < 4; ++E) {
+      const std::int32_t X = 16 + 104 * E, Y = 20 + 150 * Kind;
+      auto G = Kind == 0 ? Gradient(gkAxial, 0.25, 0.3, 0.75, 0.7, 0, 0, Blue, Yellow, E & 1, E & 2)
+                         : Gradient(gkRadial, 0.4, 0.45, 0.55, 0.5, 0.1, 0.35, Blue, Yellow, E & 1, E & 2);
+      D.Box(X, Y, X + 90, Y + 130, clWhite, false).SetGradient(std::move(G));
+    }
+  // Gradients without direction, each choice of extended ends a column: one
+  // point, both radii 0 at two centres, equal circles.
+  D.Area.AddPage(D.Area.PageCount(), false, false);
+  D.Box(0, 0, 432, 324, Sky, false);
+  for (int Form = 0; Form < 3; ++Form)
+    for (int E = 0; E < 4; ++E) {
+      const std::int32_t X = 16 + 104 * E, Y = 20 + 100 * Form;
+      auto G = Form == 0   ? Gradient(gkAxial, 0.3, 0.6, 0.3, 0.6, 0, 0, Blue, Yellow, E & 1, E & 2)
+               : Form == 1 ? Gradient(gkRadial, 0.2, 0.2, 0.8, 0.7, 0, 0, Blue, Yellow, E & 1, E & 2)
+                           : Gradient(gkRadial, 0.5, 0.5, 0.5, 0.5, 0.3, 0.3, Blue, Yellow, E & 1, E & 2);
+      D.Box(X, Y, X + 90, Y + 80, clWhite, false).SetGradient(std::move(G));
+    }
+}
+
 void Texts(TDocument& D) {
   D.Text(20, 20, 420, 60, "Two  blanks,   three   and a tab-less line", 0);
+  // Codes that show nothing, in a text face and in Symbol, bold and italic.
+  D.Text(20, 276, 220, 310, "x\x7F\x81\x8D\x8F\x90\x9D\xADy <b>a\x80" "b</b>", 0);
+  D.Text(230, 276, 420, 310, "<b>a\x80" "b</b><i>g</i>", 3);
   D.Text(20, 70, 420, 110, "Times: the quick brown fox", 1);
   D.Text(20, 120, 420, 160, "Courier    keeps    its    blanks", 2);
   D.Text(20, 170, 420, 210, "abgdp SWF", 3, 20000);
@@ -253,6 +416,8 @@ void Lines(TDocument& D) {
   D.Line(40, 150, 380, 190, 12, Green);
   auto& Dashed = D.Line(40, 220, 380, 220, 3, clBlack);
   Dashed.DashPattern = {3, 2};
+  D.Line(40, 240, 380, 240, 0, clBlack).DashPattern = {4};
+  D.Line(40, 250, 380, 250, 0.5, Blue);
   auto Curve = std::make_unique<TPDFBezier>(60, 300, 380, 260, 120, 200, 300, 340);
   Curve->LineWidth = 6;
   Curve->Colour = Blue;
@@ -306,6 +471,9 @@ int main(int argc, char** argv) {
       {"texts", Texts},
       {"lines", Lines},
       {"links", Links},
+      {"formats", [&Folder](TDocument& D) { PictureFormats(D, Folder); }},
+      {"outlines", Outlines},
+      {"extends", Extends},
   };
   for (const auto& [Name, Make] : Documents) {
     TDocument D(Name);

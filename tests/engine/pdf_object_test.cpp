@@ -335,13 +335,19 @@ TEST(ObjectOutput, LineStyles) {
     const char* PDF;
     const char* SVG;
   } const Cases[] = {
-      // Width 0: the device's thinnest line, one whole pixel, as in PDF.
-      {0, {}, "[] 0 d\n0 w\n", "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" shape-rendering=\"crispEdges\" "},
+      // Width 0: the device's thinnest line, one whole device pixel with
+      // square ends, as in PDF.
+      {0, {}, "[] 0 d\n0 w\n",
+       "class=\"hair\" stroke-width=\"1\" stroke-linecap=\"butt\" vector-effect=\"non-scaling-stroke\" "
+       "shape-rendering=\"crispEdges\" "},
       {1, {4, 4, 1, 4}, "[4 4 1 4 ] 0 d\n1 w\n", "stroke-dasharray=\"4,4,1,4\" stroke-width=\"1\" "},
       {30, {4, 4, 1, 4}, "[120 120 30 120 ] 0 d\n30 w\n",
        "stroke-dasharray=\"1.2E2,1.2E2,30,1.2E2\" stroke-width=\"30\" "},
-      {1.5, {4, 4, 1, 4}, "[6 6 2 6 ] 0 d\n2 w\n", "stroke-dasharray=\"6,6,1.5,6\" stroke-width=\"1.5\" "},
-      {0.25, {}, "[] 0 d\n0 w\n", "stroke-width=\"0.25\" "},
+      // Widths and dashes of parts of a point as the SVG gives them.
+      {1.5, {4, 4, 1, 4}, "[6 6 1.5 6 ] 0 d\n1.5 w\n", "stroke-dasharray=\"6,6,1.5,6\" stroke-width=\"1.5\" "},
+      {0.25, {}, "[] 0 d\n0.25 w\n", "stroke-width=\"0.25\" "},
+      {0.5, {4}, "[4 ] 0 d\n0.5 w\n", "stroke-dasharray=\"4\" stroke-width=\"0.5\" "},
+      {0.05, {}, "[] 0 d\n0.1 w\n", "stroke-width=\"0.1\" "},
   };
   for (const auto& C : Cases) {
     TOrnivelCanvas Area;

@@ -240,8 +240,9 @@ TEST_F(Rectangle, PDFShadowUsesTheBoxsOwnLineStyle) {
 
 TEST_F(Rectangle, GoldenSVG) {
   EXPECT_EQ(Box.GetSVG(Area),
-            "<rect stroke=\"#000000\" fill=\"#FFFFFF\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" "
-            "shape-rendering=\"crispEdges\" x=\"0\" y=\"0\" width=\"100\" height=\"50\"/>\n");
+            "<rect stroke=\"#000000\" fill=\"#FFFFFF\" class=\"hair\" stroke-width=\"1\" stroke-linecap=\"butt\" "
+            "vector-effect=\"non-scaling-stroke\" shape-rendering=\"crispEdges\" x=\"0\" y=\"0\" width=\"100\" "
+            "height=\"50\"/>\n");
 }
 
 TEST_F(Rectangle, SVGFillsWithTheGradientEvenWhenNotFilled) {

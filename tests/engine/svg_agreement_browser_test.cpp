@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "annotation.h"
 #include "bezier.h"
@@ -313,6 +315,73 @@ TEST_F(SVGAgreementInBrowser, LinesEndAndThinAsInPDF) {
   EXPECT_LE(Darkest, 0x80);
 }
 
+// A line of width 0 is one device pixel thick at any pixel ratio, as in the
+// PDF, and its dashes keep their length: no round ends lengthen them.
+TEST_F(SVGAgreementInBrowser, HairlinesAreOneDevicePixelAtAnyScale) {
+  auto& Dashed = static_cast<TPDFLine&>(W.Add(std::make_unique<TPDFLine>(50, 100, 350, 100)));
+  Dashed.DashPattern = {4};
+  Dashed.LineWidth = 0;
+  W.Add(std::make_unique<TPDFLine>(50, 150, 350, 150)).LineWidth = 0;
+  TSVGOutput Out = Generate();
+  for (const int Scale : {1, 8}) {
+    SCOPED_TRACE(Scale);
+    ASSERT_TRUE(Browser.OpenSVG(Out, Folder, Scale));
+    const TRenderedPage Shot = Browser.Screenshot();
+    ASSERT_EQ(Shot.Width, 432 * Scale);
+    auto Dark = [&](std::int32_t X, std::int32_t Y) { return RedOf(Shot.Pixel(X, Y)) < 0x80; };
+    // The solid line's rows at its middle.
+    int Rows = 0;
+    for (std::int32_t Y = 145 * Scale; Y < 155 * Scale; ++Y) Rows += Dark(200 * Scale, Y);
+    EXPECT_EQ(Rows, 1);
+    // The dashed line's row, then its runs between its ends: 4 points on
+    // and 4 off, each within a device pixel.
+    std::int32_t Row = -1;
+    for (std::int32_t Y = 95 * Scale; Y < 105 * Scale && Row < 0; ++Y)
+      if (Dark(50 * Scale + 1, Y)) Row = Y;
+    ASSERT_GE(Row, 0);
+    std::vector<int> Runs{0};
+    bool On = true;
+    for (std::int32_t X = 50 * Scale; X < 350 * Scale; ++X) {
+      if (Dark(X, Row) != On) {
+        On = !On;
+        Runs.push_back(0);
+      }
+      ++Runs.back();
+    }
+    Runs.pop_back();  // the last, cut by the line's end
+    ASSERT_GE(Runs.size(), 70u);
+    for (std::size_t i = 0; i < Runs.size(); ++i) EXPECT_NEAR(Runs[i], 4 * Scale, 1) << "run " << i;
+  }
+}
+
+// The outlines of dashed boxes (shadows too) start their pattern at the
+// same corner and run the same way in both outputs: near the outlines the
+// pixels differ only where the round ends are smoothed.
+TEST_F(SVGAgreementInBrowser, DashedOutlinesStartAtTheSameCorner) {
+  auto& Dashed = Box(100, 60, 300, 200, clWhite);
+  Dashed.Filled = false;
+  Dashed.LineWidth = 2;
+  Dashed.DashPattern = {4, 2, 1, 2};
+  Dashed.Shadow = true;
+  Dashed.ShadowX = -5;
+  Dashed.ShadowY = -4;
+  const std::string PDF = W.GeneratePDF();
+  EXPECT_TRUE(test::ReadersAccept(PDF));
+  const TRenderedPage P = test::RenderPage(PDF);
+  ASSERT_TRUE(Show());
+  const TRenderedPage S = Browser.Screenshot();
+  ASSERT_EQ(S.Width, P.Width);
+  std::int64_t Near = 0, Counted = 0;
+  for (std::int32_t Y = 50; Y < 205; ++Y)
+    for (std::int32_t X = 90; X < 305; ++X)
+      if (std::min({std::abs(X - 100), std::abs(X - 300), std::abs(X - 95), std::abs(X - 295)}) <= 3 ||
+          std::min({std::abs(Y - 60), std::abs(Y - 200), std::abs(Y - 56), std::abs(Y - 196)}) <= 3) {
+        ++Counted;
+        Near += P.Near(X, Y, S.Pixel(X, Y));
+      }
+  EXPECT_GE(double(Near) / double(Counted), 0.975);  // 0.876 from opposite corners
+}
+
 // Runs of blanks keep their width, and the Symbol face shows its own
 // characters, the Greek letters the PDF shows.
 TEST_F(SVGAgreementInBrowser, TextKeepsBlanksAndSymbols) {
@@ -326,6 +395,31 @@ TEST_F(SVGAgreementInBrowser, TextKeepsBlanksAndSymbols) {
   ASSERT_TRUE(Widths >> Wide >> Narrow);
   EXPECT_GT(Wide, Narrow + 12);
   EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('#Page0 text')[2].textContent"), "\xCE\xB1\xCE\xB2\xCE\xB3");
+}
+
+// Codes the PDF leaves blank show nothing in the SVG either (Symbol's 0x80);
+// the text faces' codes that the screen shows as nothing (0x7F, the five
+// undefined codes, the soft hyphen) are nothing in the PDF too; Symbol and
+// Dingbats are drawn regular in bold and italic runs, as in the PDF.
+TEST_F(SVGAgreementInBrowser, BlankCodesAndPlainSymbolsAsInPDF) {
+  W.Add(std::make_unique<TPDFText>(20, 20, 400, 60, "a\x80<b>b</b><i>g</i>", TTextFont{3, 14000, 0}));
+  W.Add(std::make_unique<TPDFText>(20, 80, 400, 120, "<b>3</b><i>4</i>", TTextFont{4, 14000, 0}));
+  W.Add(std::make_unique<TPDFText>(20, 140, 400, 180, "x\x7F\x81\x8D\x8F\x90\x9D\xADy <b>z</b>", TTextFont{0, 14000, 0}));
+  const std::string PDF = W.GeneratePDF();
+  EXPECT_TRUE(test::ReadersAccept(PDF));
+  const test::TToolRun Text = test::RunOnPDF(PDF, "pdftotext -enc UTF-8 {} -");
+  EXPECT_NE(Text.Output.find("xy z"), std::string::npos) << Text.Output;
+  ASSERT_TRUE(Show());
+  EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('#Page0 text')[0].textContent"),
+            "\xCE\xB1\xCE\xB2\xCE\xB3");
+  EXPECT_EQ(Browser.Evaluate("Array.from(document.querySelectorAll('#Page0 text')).slice(0, 2).flatMap(t => "
+                             "Array.from(t.querySelectorAll('*'))).map(e => getComputedStyle(e).fontWeight + ' ' + "
+                             "getComputedStyle(e).fontStyle).filter(s => s != '400 normal').join()"),
+            "");
+  // The text face keeps its bold.
+  EXPECT_EQ(Browser.Evaluate("getComputedStyle(document.querySelectorAll('#Page0 text')[2].querySelector('tspan'))."
+                             "fontWeight"),
+            "700");
 }
 
 }  // namespace

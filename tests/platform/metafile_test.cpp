@@ -86,6 +86,31 @@ TEST_F(Metafile, ADrawingKeepsItsPlaceInThePicture) {
   }
 }
 
+// Colours off the named ones keep their exact values, as the records hold
+// them, on screen and in the PDF.
+TEST_F(Metafile, TheRecordsOwnColoursAreKept) {
+  constexpr TColor Royal = RGB(0x30, 0x60, 0xC0), Gold = RGB(0xF0, 0xC0, 0x20), Crimson = RGB(0xC0, 0, 0);
+  const TMetafileDrawing Three{30, 20, {{{0, 0, 10, 20}, Royal}, {{10, 0, 20, 20}, Gold}, {{20, 0, 30, 20}, Crimson}}, ""};
+  const std::vector<TFile> Forms = {
+      {"placeable.wmf", test::PlaceableWmf(Three)},
+      {"plain.wmf", test::PlainWmf(Three)},
+      {"drawing.emf", test::Emf(Three)},
+  };
+  for (const TFile& F : Forms) {
+    SCOPED_TRACE(F.Name);
+    TOrnivelCanvas Area;
+    auto& P = static_cast<TPDFImage&>(Area.Add(TPDFImage::CreateImage(0, 0, WriteBytes(Folder / F.Name, F.Bytes))));
+    ASSERT_TRUE(P.Loaded);
+    const std::string PDF = Area.GeneratePDF();
+    EXPECT_TRUE(test::ReadersAccept(PDF));
+    const test::TRenderedPage Page = test::RenderPage(PDF);
+    for (auto [X, Colour] : {std::pair{50, Royal}, {150, Gold}, {250, Crimson}}) {
+      EXPECT_EQ(test::ColourText(P.Bitmap->Pixel(X, 100)), test::ColourText(Colour));
+      EXPECT_TRUE(Page.Near(X, 100, Colour, 1)) << test::ColourText(Page.Pixel(X, 100));
+    }
+  }
+}
+
 TEST_F(Metafile, ScreenShowsItsColoursAndHidesTheKey) {
   TOrnivelCanvas Area;
   TQtCanvas Screen(320, 220);

@@ -149,8 +149,8 @@ std::pair<bool, std::string> TBrowser::Command(const std::vector<std::string>& F
   return {false, StartError};
 }
 
-::testing::AssertionResult TBrowser::Open(const std::string& Path, int Width, int Height) {
-  auto [Ok, Text] = Command({"open", Path, std::to_string(Width), std::to_string(Height)});
+::testing::AssertionResult TBrowser::Open(const std::string& Path, int Width, int Height, int Scale) {
+  auto [Ok, Text] = Command({"open", Path, std::to_string(Width), std::to_string(Height), std::to_string(Scale)});
   if (!Ok) return ::testing::AssertionFailure() << "Chromium cannot open " << Path << ": " << Text;
   // A mark that lives as long as this load of the page.
   std::tie(Ok, Text) = Command({"eval", "window.OrnivelOpened = true"});
@@ -158,7 +158,7 @@ std::pair<bool, std::string> TBrowser::Command(const std::vector<std::string>& F
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TBrowser::OpenSVG(const TSVGOutput& Out, const TTempFolder& Folder) {
+::testing::AssertionResult TBrowser::OpenSVG(const TSVGOutput& Out, const TTempFolder& Folder, int Scale) {
   std::smatch Box;
   if (!std::regex_search(Out.Text, Box, std::regex("viewBox=\"0 0 ([0-9]+) ([0-9]+)\"")))
     return ::testing::AssertionFailure() << "the SVG has no view box from 0 0";
@@ -172,7 +172,7 @@ std::pair<bool, std::string> TBrowser::Command(const std::vector<std::string>& F
   for (const TResource& R : Out.Resources)
     if (!Write(Folder / Cp1252ToUTF8(R.FileName), R.Value))
       return ::testing::AssertionFailure() << "cannot write " << R.FileName;
-  return Open(Path, std::stoi(Box[1].str()), std::stoi(Box[2].str()));
+  return Open(Path, std::stoi(Box[1].str()), std::stoi(Box[2].str()), Scale);
 }
 
 std::string TBrowser::Evaluate(const std::string& Expression) {

@@ -25,14 +25,15 @@ class TBrowser {
   // ends. When it cannot start, every call fails the test that makes it.
   static TBrowser& Shared();
 
-  // Loads the local file Path in a viewport of Width by Height pixels, one
-  // CSS pixel to a device pixel, and waits for it to finish loading.
-  ::testing::AssertionResult Open(const std::string& Path, int Width, int Height);
+  // Loads the local file Path in a viewport of Width by Height CSS pixels,
+  // Scale device pixels to a CSS pixel each way, and waits for it to finish
+  // loading.
+  ::testing::AssertionResult Open(const std::string& Path, int Width, int Height, int Scale = 1);
   // Writes an export into Folder ("slides.svg" and its picture files beside
   // it, under their names in UTF-8 as the export command writes them) and
   // opens it in a viewport of the size of its view box, so that one
-  // unit of the drawing is one pixel.
-  ::testing::AssertionResult OpenSVG(const TSVGOutput& Out, const TTempFolder& Folder);
+  // unit of the drawing is one CSS pixel (Scale device pixels each way).
+  ::testing::AssertionResult OpenSVG(const TSVGOutput& Out, const TTempFolder& Folder, int Scale = 1);
   // String(value) of a JavaScript expression evaluated in the loaded page;
   // fails the test and returns "" when it throws.
   std::string Evaluate(const std::string& Expression);
@@ -40,7 +41,8 @@ class TBrowser {
   void Click(double X, double Y);
   // A press of the key Name ("Tab" or "Enter"), as a user's.
   void Press(const std::string& Name);
-  // The viewport: pixel (X, Y) is viewport pixel (X, Y).
+  // The viewport in device pixels: pixel (X, Y) is viewport pixel (X, Y)
+  // at a scale of 1.
   TRenderedPage Screenshot();
   // The console's errors (uncaught exceptions, failed loads) since the last
   // Open or the last call, one a line; empty when there were none.

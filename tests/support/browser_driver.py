@@ -117,8 +117,9 @@ def serve(driver):
         try:
             if op == "open":
                 path, width, height = args[0], int(args[1]), int(args[2])
+                scale = int(args[3]) if len(args) > 3 else 1
                 driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                       {"width": width, "height": height, "deviceScaleFactor": 1,
+                                       {"width": width, "height": height, "deviceScaleFactor": scale,
                                         "mobile": False})
                 driver.get_log("browser")  # the messages of earlier pages
                 driver.get(Path(path).resolve().as_uri())

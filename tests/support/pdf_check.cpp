@@ -124,18 +124,22 @@ bool TRenderedPage::Near(std::int32_t X, std::int32_t Y, TColor Expected, int To
          Close(BlueOf(C), BlueOf(Expected));
 }
 
-TRenderedPage RenderPage(const std::string& PDF, int PageNumber) {
+TRenderedPage RenderPage(const std::string& PDF, int PageNumber, TPageReader Reader) {
   return WithPDFFile(PDF, [&](const std::string& Path) {
     TRenderedPage Page;
     const std::string N = std::to_string(PageNumber);
-    const TToolRun R = Run(Substitute("pdftoppm -r 72 -f " + N + " -l " + N + " -singlefile {} {}.page", Path));
+    const bool Poppler = Reader == TPageReader::Poppler;
+    const char* const Tool = Poppler ? "pdftoppm" : "mutool draw";
+    const TToolRun R = Run(Substitute(Poppler ? "pdftoppm -r 72 -f " + N + " -l " + N + " -singlefile {} {}.page"
+                                              : "mutool draw -q -r 72 -F ppm -o {}.page.ppm {} " + N,
+                                      Path));
     if (R.ExitCode != 0) {
-      ADD_FAILURE() << "pdftoppm (exit " << R.ExitCode << "):\n" << R.Output;
+      ADD_FAILURE() << Tool << " (exit " << R.ExitCode << "):\n" << R.Output;
       return Page;
     }
     std::ifstream In(Path + ".page.ppm", std::ios::binary);
     if (PPMToken(In) != "P6") {
-      ADD_FAILURE() << "pdftoppm wrote no PPM file";
+      ADD_FAILURE() << Tool << " wrote no PPM file";
       return Page;
     }
     const int W = std::stoi(PPMToken(In)), H = std::stoi(PPMToken(In)), Max = std::stoi(PPMToken(In));

@@ -49,9 +49,12 @@ class TRenderedPage {
   bool Near(std::int32_t X, std::int32_t Y, TColor Expected, int Tolerance = 8) const;
 };
 
-// Page PageNumber (from 1) of PDF; fails the test (and returns an empty page)
-// when pdftoppm cannot draw it.
-TRenderedPage RenderPage(const std::string& PDF, int PageNumber = 1);
+// The readers that draw pages: Poppler's pdftoppm, MuPDF's mutool draw.
+enum class TPageReader { Poppler, MuPDF };
+
+// Page PageNumber (from 1) of PDF as Reader draws it; fails the test (and
+// returns an empty page) when the reader cannot draw it.
+TRenderedPage RenderPage(const std::string& PDF, int PageNumber = 1, TPageReader Reader = TPageReader::Poppler);
 
 // An entry of the information dictionary as pdfinfo reads it, in UTF-8.
 std::string InfoEntry(const std::string& PDF, const std::string& Key);
