@@ -359,6 +359,13 @@ TKeptDrawings& Kept() {
   return Store;
 }
 
+// The wide pens' pixels, shared by every surface of a thread in the same
+// way: a figure is found again on a new surface of the size it was kept for.
+TStrokeCache& Strokes() {
+  static thread_local TStrokeCache Cache;
+  return Cache;
+}
+
 }  // namespace
 
 TQtCanvas::TQtCanvas(std::int32_t Width, std::int32_t Height)
@@ -493,7 +500,7 @@ void TQtCanvas::WriteRuns(QImage& Image, const TCoveredRuns& Runs) {
 const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const TPoint> Points, bool Separate) {
   TStrokeKey Key{Image.width(), Image.height(), Pen.Width, Separate,
                  std::vector<TPoint>(Points.begin(), Points.end())};
-  if (const TCoveredRuns* Kept = Strokes.Find(Key)) return *Kept;
+  if (const TCoveredRuns* Kept = Strokes().Find(Key)) return *Kept;
   // The strokes are filled as they would be on the image itself (same size,
   // no shift), on a clear mask of that size; their pixels are read back and
   // cleared again. Only the part of each row near the points is read: a
@@ -519,7 +526,7 @@ const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const 
     }
   }
   TCoveredRuns Runs;
-  if (Box.isEmpty()) return Strokes.Keep(std::move(Key), std::move(Runs));
+  if (Box.isEmpty()) return Strokes().Keep(std::move(Key), std::move(Runs));
   const double Reach = Pen.Width / 2.0 + 2;
   std::vector<double> Low(std::size_t(Box.height()), Box.right() + 1.0), High(std::size_t(Box.height()), Box.left() - 1.0);
   // Each segment (a lone point as one of no length) widened by Reach.
@@ -563,7 +570,7 @@ const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const 
     }
     std::fill(Line + From, Line + To + 1, QRgb(0));
   }
-  return Strokes.Keep(std::move(Key), std::move(Runs));
+  return Strokes().Keep(std::move(Key), std::move(Runs));
 }
 
 void TQtCanvas::PolyBezier(std::span<const TPoint> Points) {
