@@ -245,7 +245,9 @@ TEST(KeptStore, KeysCountAgainstTheirBudget) {
     TKeptDrawing* D = Store.Place(Key(i), {}, 20, 20);
     ASSERT_NE(D, nullptr);
     // The same key placed again takes its place anew.
-    if (i % 2) ASSERT_NE(Store.Place(Key(i), {}, 20, 20), nullptr);
+    if (i % 2) {
+      ASSERT_NE(Store.Place(Key(i), {}, 20, 20), nullptr);
+    }
     EXPECT_LE(Store.KeyBytes(), 8192u);
   }
   EXPECT_LE(Store.Count(), 8u);
