@@ -11,6 +11,7 @@
 
 #include "bezier.h"
 #include "constants.h"
+#include "gradient_bitmaps.h"
 #include "gradient_boxes.h"
 #include "line.h"
 #include "ornivel_canvas.h"
@@ -105,6 +106,22 @@ void BM_FirstPaintAfterZoomChange(benchmark::State& State) {
 }
 BENCHMARK(BM_FirstPaintAfterZoomChange)->Unit(benchmark::kMillisecond);
 
+// The same with no gradient bitmap kept from earlier paints: every picture
+// the page shows is rendered, each once.
+void BM_FirstPaintOfNewGradients(benchmark::State& State) {
+  TScene S;
+  bool Lower = false;
+  for (auto _ : State) {
+    ScreenGradientBitmaps().Clear();
+    Lower = !Lower;
+    S.Area.Height = Lower ? ScreenHeight - 120 : ScreenHeight;
+    S.Area.Resize();
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintOfNewGradients)->Unit(benchmark::kMillisecond);
+
 // One mouse move of a drag of the first Range(0) objects, back and forth.
 void BM_DragStep(benchmark::State& State) {
   TScene S;
@@ -129,6 +146,35 @@ void BM_FullPaintLinesAndCurves(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FullPaintLinesAndCurves)->Unit(benchmark::kMillisecond);
+
+// The first paint after a window size change: a new paint buffer, and every
+// line and curve at the new zoom.
+void BM_FirstPaintLinesAndCurvesAfterResize(benchmark::State& State) {
+  TLineScene S;
+  std::int32_t Step = 0;
+  for (auto _ : State) {
+    // A size not shown before at every paint, back to the first after 400.
+    Step = (Step + 1) % 400;
+    S.Area.Height = ScreenHeight - Step;
+    S.Area.Resize();
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintLinesAndCurvesAfterResize)->Unit(benchmark::kMillisecond);
+
+// The same page painted into a paint buffer made anew at the same size (a
+// window size change back and forth that leaves the zoom as it was).
+void BM_FullPaintLinesAndCurvesNewBuffer(benchmark::State& State) {
+  TLineScene S;
+  for (auto _ : State) {
+    S.Area.PaintBuffer.reset();
+    S.Area.Resize();
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FullPaintLinesAndCurvesNewBuffer)->Unit(benchmark::kMillisecond);
 
 // A page of 40 text boxes of 150 words.
 struct TTextScene {

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "gradient_cache.h"
 #include "pdf_object.h"
 #include "types.h"
 
@@ -45,7 +44,6 @@ class TPDFGradient : public TPDFObject {
 
   std::int32_t Kind = gkSolid;
   std::int32_t ShadingNum = 0;  // PDF object number of its shading in the current export
-  TGradientBitmapCache ScreenBitmap;  // what the work area last showed of it
   TGradientStop Start;
   TGradientStop End;
 

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -204,46 +203,76 @@ struct TCircles {
 // pixel's centre; a pixel no circle reaches stays in the key colour. The
 // colour of a t between the ends is formed channel by channel as the
 // axial strips' are.
-void RenderRadial(TBitmap& B, const TCircles& D) {
+class TRadialRule {
+ public:
+  explicit TRadialRule(const TCircles& D)
+      : D(D),
+        dr(D.r1 - D.r0),
+        a(D.dx * D.dx + D.dy * D.dy - dr * dr),
+        Linear(std::fabs(a) <= 1e-9 * (D.dx * D.dx + D.dy * D.dy + dr * dr)),
+        r0dr(D.r0 * dr),
+        r0r0(D.r0 * D.r0),
+        Ch0(Channels(D.C0)),
+        Steps{double(RedOf(D.C1) - Ch0[0]), double(GreenOf(D.C1) - Ch0[1]), double(BlueOf(D.C1) - Ch0[2])} {}
+
+  // Row Y into Row (W pixels); ColB and ColC hold each column's share of b
+  // and c (qx dx and qx^2).
+  void PaintRow(std::int32_t Y, const double* ColB, const double* ColC, TColor* Row) const;
+
+ private:
+  bool Takes(double t) const { return D.r0 + t * dr >= 0 && (t >= 0 || D.E0) && (t <= 1 || D.E1); }
+  TColor ColourAt(double t) const {
+    if (t <= 0) return D.C0;
+    if (t >= 1) return D.C1;
+    return FourthByte(D.C0) | RGB(std::uint8_t(Ch0[0] + std::int32_t(t * Steps[0])),
+                                  std::uint8_t(Ch0[1] + std::int32_t(t * Steps[1])),
+                                  std::uint8_t(Ch0[2] + std::int32_t(t * Steps[2])));
+  }
+
+  const TCircles& D;
   // The circle of t has its centre at (X1, Y1) + t (dx, dy) and the radius
   // r0 + t dr; a point q from (X1, Y1) lies on it where
-  // a t^2 - 2 b t + c = 0.
-  const double dr = D.r1 - D.r0;
-  const double a = D.dx * D.dx + D.dy * D.dy - dr * dr;
-  const bool Linear = std::fabs(a) <= 1e-9 * (D.dx * D.dx + D.dy * D.dy + dr * dr);
-  const auto C0 = Channels(D.C0), C1 = Channels(D.C1);
-  auto Takes = [&](double t) {
-    return D.r0 + t * dr >= 0 && (t >= 0 || D.E0) && (t <= 1 || D.E1);
-  };
+  // a t^2 - 2 b t + c = 0, with b = q.(dx, dy) + r0 dr and c = q^2 - r0^2.
+  const double dr, a;
+  const bool Linear;
+  const double r0dr, r0r0;
+  const std::array<int, 3> Ch0;
+  const std::array<double, 3> Steps;  // the end colour's channels less the start's
+};
+
+void TRadialRule::PaintRow(std::int32_t Y, const double* ColB, const double* ColC, TColor* Row) const {
+  const double qy = Y + 0.5 - D.Y1;
+  const double RowB = qy * D.dy, RowC = qy * qy;
+  for (std::int32_t X = 0; X < D.W; ++X) {
+    const double b = ColB[X] + RowB + r0dr, c = ColC[X] + RowC - r0r0;
+    TColor Colour = GradientKeyColour;  // no circle passes through the pixel
+    if (Linear) {
+      if (b != 0 && Takes(c / (2 * b))) Colour = ColourAt(c / (2 * b));
+    } else if (const double Disc = b * b - a * c; Disc >= 0) {
+      // The larger root first: with a above 0 it is the one with + Root.
+      const double Root = std::sqrt(Disc);
+      const double Hi = (a > 0 ? b + Root : b - Root) / a;
+      if (Takes(Hi)) {
+        Colour = ColourAt(Hi);
+      } else if (const double Lo = (a > 0 ? b - Root : b + Root) / a; Takes(Lo)) {
+        Colour = ColourAt(Lo);
+      }
+    }
+    Row[X] = Colour;
+  }
+}
+
+void RenderRadial(TBitmap& B, const TCircles& D) {
+  const TRadialRule Rule(D);
+  std::vector<double> ColB(static_cast<std::size_t>(D.W)), ColC(static_cast<std::size_t>(D.W));
+  for (std::int32_t X = 0; X < D.W; ++X) {
+    const double qx = X + 0.5 - D.X1;
+    ColB[std::size_t(X)] = qx * D.dx;
+    ColC[std::size_t(X)] = qx * qx;
+  }
   std::vector<TColor> Row(static_cast<std::size_t>(D.W));
   for (std::int32_t Y = 0; Y < D.H; ++Y) {
-    const double qy = Y + 0.5 - D.Y1;
-    for (std::int32_t X = 0; X < D.W; ++X) {
-      const double qx = X + 0.5 - D.X1;
-      const double b = qx * D.dx + qy * D.dy + D.r0 * dr, c = qx * qx + qy * qy - D.r0 * D.r0;
-      std::optional<double> t;
-      if (Linear) {
-        if (b != 0 && Takes(c / (2 * b))) t = c / (2 * b);
-      } else if (const double Disc = b * b - a * c; Disc >= 0) {
-        const double Root = std::sqrt(Disc);
-        const double Hi = std::max((b + Root) / a, (b - Root) / a), Lo = std::min((b + Root) / a, (b - Root) / a);
-        if (Takes(Hi))
-          t = Hi;
-        else if (Takes(Lo))
-          t = Lo;
-      }
-      TColor Colour = GradientKeyColour;  // no circle passes through the pixel
-      if (t && *t <= 0) {
-        Colour = D.C0;
-      } else if (t && *t >= 1) {
-        Colour = D.C1;
-      } else if (t) {
-        std::array<int, 3> Ch;
-        for (int k = 0; k < 3; ++k) Ch[k] = C0[k] + Trunc(*t * (C1[k] - C0[k]));
-        Colour = Compose(D.C0, Ch);
-      }
-      Row[std::size_t(X)] = Colour;
-    }
+    Rule.PaintRow(Y, ColB.data(), ColC.data(), Row.data());
     B.SetRow(Y, Row);
   }
 }

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "flags.h"
 #include "gradient.h"
+#include "gradient_bitmaps.h"
 #include "ornivel_canvas.h"
 #include "record.h"
 #include "text_append.h"
@@ -51,7 +52,8 @@ void TPDFRectangle::Draw(TOrnivelCanvas& Canvas) {
       C.FillRect(R);
     } else {
       Gradient->FitTo(*this);
-      C.Draw(R.Left, R.Top, Gradient->ScreenBitmap.Bitmap(Canvas, *this));
+      const TGradientPicture Picture = ObjectGradientPicture(Canvas, *this);
+      C.Draw(R.Left, R.Top, ScreenGradientBitmaps().Bitmap(*Canvas.SecondCanvas, Picture));
     }
   }
   if (Outline) {

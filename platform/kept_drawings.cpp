@@ -14,6 +14,9 @@ const QRgb* RunStart(const QImage& Image, const TCoveredRun& Run) {
 
 std::size_t Length(const TCoveredRun& Run) { return std::size_t(Run.End - Run.First); }
 
+// What a key takes in the order of places (a copy of it there).
+std::size_t PlaceBytes(const std::string& Key) { return Key.size() + 64; }
+
 }  // namespace
 
 void TKeptDrawing::Read(const QImage& Image, QRgb* Into) const {
@@ -50,29 +53,42 @@ bool TKeptDrawings::Live(const TPlaced& Placed) const {
   return Found != Drawings.end() && Found->second.Serial == Placed.Serial;
 }
 
+void TKeptDrawings::Erase(const std::string& Key) {
+  const auto Found = Drawings.find(Key);
+  if (Found == Drawings.end()) return;
+  KeptBytes -= Found->second.Bytes;
+  Drawings.erase(Found);
+}
+
+void TKeptDrawings::DropOldest() {
+  if (Live(Order.front())) Erase(Order.front().Key);
+  KeptBytes -= PlaceBytes(Order.front().Key);
+  Order.pop_front();
+}
+
 TKeptDrawing* TKeptDrawings::Place(const std::string& Key, TCoveredRuns Runs, std::int32_t SurfaceWidth,
                                    std::int32_t SurfaceHeight) {
   std::size_t Count = 0;
   for (const TCoveredRun& Run : Runs) Count += Length(Run);
-  Drawings.erase(Key);
+  Erase(Key);
   const std::size_t Room = 2 * Count;
   if (Room > StorePixels) return nullptr;
   if (!Store) Store = std::make_unique_for_overwrite<QRgb[]>(StorePixels);
 
   // Oldest first, the drawings lie at rising places from Next on, then from
   // the start of the store up to Next. Coming round to the start again, those
-  // beyond Next go; then those in the way of the new one.
+  // beyond Next go; then those in the way of the new one; then the oldest
+  // while the keys and runs take more than their budget.
   const auto DropFrontWhile = [&](auto&& Goes) {
-    while (!Order.empty() && (!Live(Order.front()) || Goes(Drawings.find(Order.front().Key)->second))) {
-      if (Live(Order.front())) Drawings.erase(Order.front().Key);
-      Order.pop_front();
-    }
+    while (!Order.empty() && (!Live(Order.front()) || Goes(Drawings.find(Order.front().Key)->second))) DropOldest();
   };
   if (Next + Room > StorePixels) {
     DropFrontWhile([&](const TKeptDrawing& D) { return D.Offset >= Next; });
     Next = 0;
   }
   DropFrontWhile([&](const TKeptDrawing& D) { return D.Offset >= Next && D.Offset < Next + Room; });
+  const std::size_t Bytes = Key.size() + Runs.size() * sizeof(TCoveredRun) + sizeof(TKeptDrawing) + 64;
+  while (!Order.empty() && KeptBytes + Bytes + PlaceBytes(Key) > KeyBudget) DropOldest();
 
   TKeptDrawing& Drawing = Drawings[Key];
   Drawing.SurfaceWidth = SurfaceWidth;
@@ -81,7 +97,9 @@ TKeptDrawing* TKeptDrawings::Place(const std::string& Key, TCoveredRuns Runs, st
   Drawing.Count = Count;
   Drawing.Offset = Next;
   Drawing.Serial = ++Serials;
+  Drawing.Bytes = Bytes;
   Order.push_back({Key, Drawing.Serial});
+  KeptBytes += Bytes + PlaceBytes(Key);
   Next += Room;
   return &Drawing;
 }

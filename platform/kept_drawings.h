@@ -26,6 +26,7 @@ struct TKeptDrawing {
   std::size_t Count = 0;   // pixels in the runs
   std::size_t Offset = 0;  // of the pixels before, in the store
   std::uint64_t Serial = 0;
+  std::size_t Bytes = 0;   // its key and runs, as the store counts them
   TFont EndFont;
   TBrush EndBrush;
 
@@ -35,8 +36,10 @@ struct TKeptDrawing {
 
 class TKeptDrawings {
  public:
-  // The store holds StorePixels pixels: the screen's canvas keeps 64 MiB.
-  explicit TKeptDrawings(std::size_t StorePixels = std::size_t(16) << 20) : StorePixels(StorePixels) {}
+  // The store holds StorePixels pixels (the screen's canvas keeps 64 MiB),
+  // and keys and runs of up to KeyBudget bytes besides.
+  explicit TKeptDrawings(std::size_t StorePixels = std::size_t(16) << 20, std::size_t KeyBudget = std::size_t(16) << 20)
+      : StorePixels(StorePixels), KeyBudget(KeyBudget) {}
 
   // The drawing kept under Key when Image is of its size and holds its
   // pixels before now; null otherwise.
@@ -50,12 +53,17 @@ class TKeptDrawings {
                       std::int32_t SurfaceHeight);
   QRgb* Before(const TKeptDrawing& Drawing) { return Store.get() + Drawing.Offset; }
   QRgb* After(const TKeptDrawing& Drawing) { return Store.get() + Drawing.Offset + Drawing.Count; }
+  std::size_t Count() const { return Drawings.size(); }
+  // The memory the keys and runs take, by the store's count.
+  std::size_t KeyBytes() const { return KeptBytes; }
 
  private:
   // The pixels lie in one store, placed one after another and round again
   // from its start, so that its pages are taken once and kept: the drawings
   // a new one needs room from go, the oldest first.
   std::size_t StorePixels;
+  std::size_t KeyBudget;
+  std::size_t KeptBytes = 0;  // of the drawings and of the order's keys
   std::unique_ptr<QRgb[]> Store;
   std::size_t Next = 0;  // where the next drawing's pixels go
   struct TPlaced {
@@ -66,6 +74,9 @@ class TKeptDrawings {
   std::unordered_map<std::string, TKeptDrawing> Drawings;
   std::uint64_t Serials = 0;
   bool Live(const TPlaced& Placed) const;
+  // The oldest place goes, and its drawing with it while it holds one.
+  void DropOldest();
+  void Erase(const std::string& Key);
 };
 
 }  // namespace ornivel

@@ -359,6 +359,13 @@ TKeptDrawings& Kept() {
   return Store;
 }
 
+// The wide pens' pixels, shared by every surface of a thread in the same
+// way: a figure is found again on a new surface of the size it was kept for.
+TStrokeCache& Strokes() {
+  static thread_local TStrokeCache Cache;
+  return Cache;
+}
+
 }  // namespace
 
 TQtCanvas::TQtCanvas(std::int32_t Width, std::int32_t Height)
@@ -493,7 +500,7 @@ void TQtCanvas::WriteRuns(QImage& Image, const TCoveredRuns& Runs) {
 const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const TPoint> Points, bool Separate) {
   TStrokeKey Key{Image.width(), Image.height(), Pen.Width, Separate,
                  std::vector<TPoint>(Points.begin(), Points.end())};
-  if (const TCoveredRuns* Kept = Strokes.Find(Key)) return *Kept;
+  if (const TCoveredRuns* Kept = Strokes().Find(Key)) return *Kept;
   // The strokes are filled as they would be on the image itself (same size,
   // no shift), on a clear mask of that size; their pixels are read back and
   // cleared again. Only the part of each row near the points is read: a
@@ -519,14 +526,24 @@ const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const 
     }
   }
   TCoveredRuns Runs;
-  if (Box.isEmpty()) return Strokes.Keep(std::move(Key), std::move(Runs));
+  if (Box.isEmpty()) return Strokes().Keep(std::move(Key), std::move(Runs));
   const double Reach = Pen.Width / 2.0 + 2;
-  std::vector<double> Low(std::size_t(Box.height()), Box.right() + 1.0), High(std::size_t(Box.height()), Box.left() - 1.0);
-  // Each segment (a lone point as one of no length) widened by Reach.
+  // Each segment (a lone point as one of no length) widened by Reach gives
+  // each row it crosses a stretch to read; a figure that comes back across a
+  // row reads only near itself, not the width between.
+  struct TStretch {
+    int Row;  // from the box's top
+    int From, To;
+  };
+  const std::size_t Rows = std::size_t(Box.height());
+  std::vector<TStretch> Found;
+  // The last stretch found on each row: the next segment's stretch on that
+  // row mostly overlaps it and joins it.
+  std::vector<std::size_t> LastOnRow(Rows, std::size_t(-1));
   const auto Widen = [&](TPoint From, TPoint To) {
     const QPointF A = PixelCentre(From), B = PixelCentre(To);
-    const int First = std::max(Box.top(), int(std::floor(std::min(A.y(), B.y()) - Reach)));
-    const int Last = std::min(Box.bottom(), int(std::ceil(std::max(A.y(), B.y()) + Reach)));
+    const int First = int(std::max(double(Box.top()), std::floor(std::min(A.y(), B.y()) - Reach)));
+    const int Last = int(std::min(double(Box.bottom()), std::ceil(std::max(A.y(), B.y()) + Reach)));
     for (int Y = First; Y <= Last; ++Y) {
       const double Centre = Y + 0.5;
       double XA = std::min(A.x(), B.x()), XB = std::max(A.x(), B.x());
@@ -538,20 +555,36 @@ const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const 
         XA = std::min(X0, X1);
         XB = std::max(X0, X1);
       }
+      const int Left = int(std::max(double(Box.left()), std::floor(XA - Reach)));
+      const int Right = int(std::min(double(Box.right()), std::ceil(XB + Reach)));
+      if (Left > Right) continue;
       const std::size_t Row = std::size_t(Y - Box.top());
-      Low[Row] = std::min(Low[Row], XA - Reach);
-      High[Row] = std::max(High[Row], XB + Reach);
+      std::size_t& Previous = LastOnRow[Row];
+      if (Previous != std::size_t(-1) && Left <= Found[Previous].To + 1 && Right + 1 >= Found[Previous].From) {
+        Found[Previous].From = std::min(Found[Previous].From, Left);
+        Found[Previous].To = std::max(Found[Previous].To, Right);
+      } else {
+        Previous = Found.size();
+        Found.push_back({int(Row), Left, Right});
+      }
     }
   };
   const std::size_t Step = Separate ? 2 : 1;
   for (std::size_t i = 0; i < Points.size(); i += Step)
     Widen(Points[i], Points[i + 1 < Points.size() ? i + 1 : i]);
-  for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
-    const std::size_t Row = std::size_t(Y - Box.top());
-    const int From = std::max(Box.left(), int(std::floor(Low[Row])));
-    const int To = std::min(Box.right(), int(std::ceil(High[Row])));
-    if (From > To) continue;
-    auto* Line = reinterpret_cast<QRgb*>(StrokeMask.scanLine(Y));
+  // Row by row, each row's stretches by their start; those that overlap or
+  // touch are read as one, so that a run is never cut in two.
+  std::stable_sort(Found.begin(), Found.end(), [](const TStretch& P, const TStretch& Q) {
+    return P.Row != Q.Row ? P.Row < Q.Row : P.From < Q.From;
+  });
+  auto* const Bits = reinterpret_cast<QRgb*>(StrokeMask.bits());
+  const std::size_t Stride = std::size_t(StrokeMask.bytesPerLine()) / sizeof(QRgb);
+  for (std::size_t i = 0; i < Found.size();) {
+    const int Row = Found[i].Row, From = Found[i].From;
+    int To = Found[i].To;
+    for (++i; i < Found.size() && Found[i].Row == Row && Found[i].From <= To + 1; ++i) To = std::max(To, Found[i].To);
+    const int Y = Box.top() + Row;
+    QRgb* const Line = Bits + std::size_t(Y) * Stride;
     for (int X = From; X <= To;) {
       if (Line[X] == 0) {
         ++X;
@@ -563,7 +596,7 @@ const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const 
     }
     std::fill(Line + From, Line + To + 1, QRgb(0));
   }
-  return Strokes.Keep(std::move(Key), std::move(Runs));
+  return Strokes().Keep(std::move(Key), std::move(Runs));
 }
 
 void TQtCanvas::PolyBezier(std::span<const TPoint> Points) {

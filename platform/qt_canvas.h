@@ -130,7 +130,6 @@ class TQtCanvas : public TCanvas {
   std::unique_ptr<QImage> OwnImage;
   QImage* TargetImage;
   std::optional<TTextFont> CachedFont;
-  TStrokeCache Strokes;
   bool Holding = false;
   std::string HeldKey;
   std::vector<THeldCall> Held;

@@ -29,12 +29,14 @@ const TCoveredRuns* TStrokeCache::Find(const TStrokeKey& Key) {
 }
 
 const TCoveredRuns& TStrokeCache::Keep(TStrokeKey Key, TCoveredRuns Runs) {
-  if (NewerRuns + Runs.size() > RunBudget && !Newer.empty()) {
+  // A few items more for the key's own room.
+  const std::size_t Items = Runs.size() + Key.Points.size() + 4;
+  if (NewerItems + Items > Budget && !Newer.empty()) {
     Older = std::move(Newer);
     Newer = TMap();
-    NewerRuns = 0;
+    NewerItems = 0;
   }
-  NewerRuns += Runs.size();
+  NewerItems += Items;
   return Newer.insert_or_assign(std::move(Key), std::move(Runs)).first->second;
 }
 

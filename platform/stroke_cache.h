@@ -32,10 +32,15 @@ struct TStrokeKey {
 
 class TStrokeCache {
  public:
+  // The cache keeps about Budget items: runs and the points of the keys, so
+  // that figures covering no pixel count too.
+  explicit TStrokeCache(std::size_t Budget = std::size_t(1) << 20) : Budget(Budget) {}
+
   // The kept runs of Key, or null.
   const TCoveredRuns* Find(const TStrokeKey& Key);
   // Keeps Runs for Key; the result stays valid until the next Keep.
   const TCoveredRuns& Keep(TStrokeKey Key, TCoveredRuns Runs);
+  std::size_t Count() const { return Newer.size() + Older.size(); }
 
  private:
   struct THash {
@@ -45,9 +50,9 @@ class TStrokeCache {
   // Two generations bound the memory: when the newer one has taken the
   // budget, it becomes the older and the older one goes. A figure found in
   // the older one moves to the newer, so whatever one paint shows stays.
-  static constexpr std::size_t RunBudget = std::size_t(1) << 20;
+  std::size_t Budget;
   TMap Newer, Older;
-  std::size_t NewerRuns = 0;
+  std::size_t NewerItems = 0;
 };
 
 }  // namespace ornivel

@@ -234,5 +234,26 @@ TEST(KeptStore, EveryMatchingDrawingWritesItsOwnPixels) {
   }
 }
 
+// Drawings that cover no pixel take no room in the store, but their keys
+// count against the budget of keys and runs.
+TEST(KeptStore, KeysCountAgainstTheirBudget) {
+  TKeptDrawings Store(200, 8192);
+  QImage Image(20, 20, QImage::Format_ARGB32);
+  Image.fill(qRgb(1, 2, 3));
+  const auto Key = [](int i) { return std::to_string(i) + std::string(1000, 'k'); };
+  for (int i = 0; i < 100; ++i) {
+    TKeptDrawing* D = Store.Place(Key(i), {}, 20, 20);
+    ASSERT_NE(D, nullptr);
+    // The same key placed again takes its place anew.
+    if (i % 2) {
+      ASSERT_NE(Store.Place(Key(i), {}, 20, 20), nullptr);
+    }
+    EXPECT_LE(Store.KeyBytes(), 8192u);
+  }
+  EXPECT_LE(Store.Count(), 8u);
+  EXPECT_NE(Store.Match(Key(99), Image), nullptr);
+  EXPECT_EQ(Store.Match(Key(0), Image), nullptr);
+}
+
 }  // namespace
 }  // namespace ornivel
