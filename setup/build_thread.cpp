@@ -17,6 +17,7 @@
 #include "entry_reader.h"
 #include "filestuf.h"
 #include "installation_records.h"
+#include "new_file.h"
 #include "private_temp.h"
 #include "uninstall_info.h"
 #include "unscramble.h"
@@ -153,7 +154,8 @@ void TBuildThread::CopyFiles() {
 }
 
 void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& Step) {
-  int handle = ::open(File.Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // What stands at the name is replaced: a link planted there is not followed.
+  int handle = CreateFreshFile(File.Path);
   if (handle < 0) Warn("Could not create file " + FileNameToCp1252(File.Path));
   bool first = true;
   try {

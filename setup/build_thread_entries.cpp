@@ -14,6 +14,7 @@
 #include "dos_date.h"
 #include "filestuf.h"
 #include "installation_records.h"
+#include "new_file.h"
 #include "path_checks.h"
 #include "private_temp.h"
 #include "reg_util.h"
@@ -46,7 +47,8 @@ std::string Quoted(const std::string& S) { return "\"" + S + "\""; }
 // The information file an earlier installation into this folder left.
 TPVPList EarlierPairs(const std::string& InstallDir) {
   const std::string info = InstallDir + kUninstallFileName;
-  return fs::is_regular_file(info) ? ReadPairList(ReadFileToString(info)) : TPVPList();
+  // Read only from a file of that name, not through a link planted there.
+  return fs::is_regular_file(fs::symlink_status(info)) ? ReadPairList(ReadFileToString(info)) : TPVPList();
 }
 
 // The files it listed: those are its own to replace. Nothing when there was
@@ -189,29 +191,24 @@ bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
   const std::string windows = WindowsFolder();
   std::error_code ignored;
   fs::create_directories(windows, ignored);
-  std::string copyFrom = SourceDir;
-  if (Exists(SourceDir + kPackedUninstallerName)) {
-    copyFrom = PrivateTempFolder();
-    WriteByteArrayFile(copyFrom + kUninstallerName, ReadCompressedFile(SourceDir + kPackedUninstallerName));
+  // The packed uninstaller is inflated in memory: no file of it waits
+  // anywhere on its way.
+  const bool packed = Exists(SourceDir + kPackedUninstallerName);
+  const std::string target = windows + kUninstallerName;
+  // Only a file of that name counts: a link planted there is replaced.
+  const auto present = fs::is_regular_file(fs::symlink_status(target)) ? FileDosDateTime(target) : std::nullopt;
+  const bool copy = !present || ((packed || Exists(SourceDir + kUninstallerName)) && *present < Plan.UninstallDate);
+  const std::string program = !copy  ? std::string()
+                              : packed ? ReadCompressedFile(SourceDir + kPackedUninstallerName)
+                                       : ReadFileToString(SourceDir + kUninstallerName);
+  if (copy && (program.empty() || !PlaceNewFile(target, program, 0755, [&](int Fd) {
+                 SetFileDosDateTime(Fd, Plan.UninstallDate);
+                 return true;
+               }))) {
+    Fail("Could not save uninstall information");
+    return false;
   }
-  const std::string source = copyFrom + kUninstallerName, target = windows + kUninstallerName;
-  const auto present = FileDosDateTime(target);
-  const bool copy = !present || (Exists(source) && *present < Plan.UninstallDate);
-  const std::string program = copy ? ReadFileToString(source) : std::string();
-  // The inflated copy is not left behind, whatever follows.
-  if (copyFrom != SourceDir) ::unlink(source.c_str());
-  if (copy) {
-    if (program.empty() || !WriteStringToFile(target, program) || ::chmod(target.c_str(), 0755) != 0) {
-      Fail("Could not save uninstall information");
-      return false;
-    }
-    const int handle = OpenDataFile(target, fmOpenWrite);
-    if (handle >= 0) {
-      SetFileDosDateTime(handle, Plan.UninstallDate);
-      ::close(handle);
-    }
-  }
-  if (!WriteStringToFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup, Plan.MimeDefaults))) {
+  if (!PlaceNewFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup, Plan.MimeDefaults))) {
     Fail("Could not save uninstall information");
     return false;
   }
@@ -302,7 +299,7 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
     std::string target = icon.Target;
     PathSub(target);
     if (IsWebTarget(target)) {
-      link(WriteStringToFile(base + ".url", "[InternetShortcut]\r\nURL=" + target), base + ".url");
+      link(PlaceNewFile(base + ".url", "[InternetShortcut]\r\nURL=" + target), base + ".url");
     } else {
       // A document (a file that is no program) is opened, not started.
       TShortcutInfo document;

@@ -13,6 +13,7 @@
 #include "ascii_case.h"
 #include "cp1252.h"
 #include "filestuf.h"
+#include "new_file.h"
 #include "shortcut.h"
 #include "system_folders.h"
 
@@ -96,7 +97,7 @@ bool RegisterMimeType(const TAssociation& Association, const std::string& IconNa
       "    <comment>" + Xml(Association.Description.empty() ? Association.Ext : Association.Description) + "</comment>\n";
   if (!IconName.empty()) package += "    <icon name=\"" + Xml(IconName) + "\"/>\n";
   package += "    <glob pattern=\"*." + Xml(Association.Ext) + "\"/>\n  </mime-type>\n</mime-info>\n";
-  if (!WriteStringToFile(PackageFile(Association), package)) return false;
+  if (!PlaceNewFile(PackageFile(Association), package)) return false;
   UpdateDatabase();
   return true;
 }
@@ -129,7 +130,8 @@ bool InstallTypeIcon(const std::string& Type, const std::string& IconFile) {
       IconsFolder() + "hicolor/" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + "/mimetypes/";
   std::error_code error;
   fs::create_directories(folder, error);
-  return fs::copy_file(IconFile, folder + IconName(Type) + ".png", fs::copy_options::overwrite_existing, error);
+  const std::string picture = ReadFileToString(IconFile);
+  return !picture.empty() && PlaceNewFile(folder + IconName(Type) + ".png", picture);
 }
 
 void RemoveTypeIcon(const std::string& Type) {
@@ -198,7 +200,7 @@ bool SetDefaultApplication(const std::string& Type, const std::string& Id) {
   for (const std::string& line : out) text += line + "\n";
   std::error_code ignored;
   fs::create_directories(fs::path(file).parent_path(), ignored);
-  return WriteStringToFile(file, text);
+  return PlaceNewFile(file, text, ModeOf(file, 0644));
 }
 
 }  // namespace ornivel

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "filestuf.h"
 #include "install_fixture.h"
 #include "pair_file.h"
+#include "private_temp.h"
 #include "registry_store.h"
 #include "setup_environment.h"
 #include "shortcut.h"
@@ -440,6 +442,75 @@ TEST_F(InstallWorker, AFolderNameOutsideAsciiIsOneFolderEverywhere) {
   EXPECT_TRUE(uninstall.Success) << Boxes.Texts();
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_FALSE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\xyzfile"));
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A link planted at a name the installer writes (a symbolic link, or another
+// name of someone's file) is replaced by the installer's file; the file it
+// leads to keeps its bytes.
+TEST(InstallWorkerLinks, APlantedLinkIsReplacedNeverWrittenThrough) {
+  const struct {
+    const char* What;
+    std::string Name;  // below the sandbox's root, or in the private temporary folder
+    bool Symbolic = true;
+    bool Packed = false;  // the uninstaller comes packed
+    bool Earlier = false;  // installed once before the link is planted
+    bool Refused = false;
+  } cases[] = {
+      {"the information file", "program/Uninst.kiu"},
+      {"another name of a file, as the information file", "program/Uninst.kiu", false},
+      {"the shared uninstaller", "windows/kipunin.exe"},
+      {"an installed file of the earlier installation", "program/doc/readme.txt", true, false, true, true},
+      {"another name of a file, as an installed file", "program/doc/readme.txt", false, false, true},
+      {"the program's desktop entry", "data/applications/Ornivel/Ornivel.desktop"},
+      {"a web shortcut", "data/applications/Ornivel/Web site.url"},
+      {"the file type's package", "data/mime/packages/x-xyz-document.xml"},
+      {"the list of default applications", "config/mimeapps.list"},
+      {"the inflated uninstaller in the private folder", "temp:kipunin.exe", true, true},
+      {"the staged data file", "temp:kipwell.tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TInstallSandbox sandbox;
+    TBoxRecorder boxes;
+    WriteStandardInstallation(sandbox, StandardInstallation(sandbox));
+    if (c.Packed) {
+      ASSERT_TRUE(WriteStringToFile(sandbox.Source() + "kipunin.zxe",
+                                    setup_writer::ContainerBytes("#!/bin/sh\necho packed\n", setup_writer::TDataForm::Container)));
+      ::unlink((sandbox.Source() + "kipunin.exe").c_str());
+    }
+    GetProgramsFolder();
+    if (c.Earlier) {
+      ASSERT_TRUE(RunInstaller(sandbox)) << boxes.Texts();
+    }
+    const std::string victim = sandbox.Root / "victim";
+    ASSERT_TRUE(WriteStringToFile(victim, "someone's"));
+    const std::string name =
+        c.Name.starts_with("temp:") ? PrivateTempFolder() + c.Name.substr(5) : std::string(sandbox.Root / c.Name);
+    fs::create_directories(fs::path(name).parent_path());
+    ::unlink(name.c_str());
+    ASSERT_EQ(c.Symbolic ? ::symlink(victim.c_str(), name.c_str()) : ::link(victim.c_str(), name.c_str()), 0);
+    if (c.Refused) {
+      // A link leading out of the folders is refused before any change.
+      EXPECT_EQ(RunRefused(sandbox, boxes).rfind("Error: A file of the list would go outside", 0), 0u) << boxes.Texts();
+    } else {
+      EXPECT_TRUE(RunInstaller(sandbox)) << boxes.Texts();
+    }
+    EXPECT_EQ(ReadFileToString(victim), "someone's");
+    // Nothing at all is written in the private folder but the staged file.
+    if (!c.Name.starts_with("temp:kipunin") && !c.Refused) {
+      EXPECT_FALSE(fs::is_symlink(name));
+    }
+    if (c.Name == "windows/kipunin.exe") {
+      EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms(0755));
+    }
+    ::unlink(name.c_str());
+  }
 }
 
 }  // namespace
