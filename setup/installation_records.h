@@ -11,7 +11,10 @@
 namespace ornivel {
 
 // An installation is named by its folder, as registry text without its
-// trailing "/".
+// trailing "/", and a hash of the folder's own bytes in braces: registry names
+// ignore letter case and lose characters that the text has no code for, and
+// two folders must never share one name. Records made under the folder's text
+// alone, by earlier installations, are found and taken over too.
 std::string InstallationName(const std::string& InstallDir);
 
 // Under HKEY_CLASSES_ROOT, before Installation writes Key: Key is marked as

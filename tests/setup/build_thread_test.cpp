@@ -16,6 +16,7 @@
 #include "dos_date.h"
 #include "filestuf.h"
 #include "install_fixture.h"
+#include "installation_records.h"
 #include "pair_file.h"
 #include "private_temp.h"
 #include "registry_store.h"
@@ -90,7 +91,7 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\DefaultIcon", ""), i + "ornivel");
   // Kept for this installation, named by its folder.
-  const std::string mine = "\\" + i.substr(0, i.size() - 1);
+  const std::string mine = "\\" + InstallationName(i);
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine, ""), "otherxyz");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine + "\\ShellNew", "NullFile"), "");
   EXPECT_TRUE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\Backups\\.xyz" + mine + "\\ShellNew"));
@@ -245,7 +246,7 @@ TEST_F(InstallWorker, AnEarlierBackupIsKept) {
   classes.OpenKey("\\Backups\\.xyz", true);
   classes.WriteString("", "first owner");
   ASSERT_TRUE(Install()) << Boxes.Texts();
-  const std::string mine = "\\" + Sandbox.Install().substr(0, Sandbox.Install().size() - 1);
+  const std::string mine = "\\" + InstallationName(Sandbox.Install());
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "first owner");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine, ""), "otherxyz");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile" + mine, ""), "Other's XYZ");

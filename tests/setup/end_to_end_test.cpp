@@ -23,6 +23,7 @@
 #include "filestuf.h"
 #include "install_fixture.h"
 #include "installer_pack.h"
+#include "installation_records.h"
 #include "installer_window.h"
 #include "private_temp.h"
 #include "registry_store.h"
@@ -154,8 +155,8 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile", ""), "Ornivel Document");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile\\DefaultIcon", ""), s + "ornivel.png");
-    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd\\" + folder, ""), "otherovd");
-    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile\\" + folder, ""), "Other's document");
+    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd\\" + InstallationName(i), ""), "otherovd");
+    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile\\" + InstallationName(i), ""), "Other's document");
 
     EXPECT_EQ(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
     EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "Ornivel-Ornivel.desktop");

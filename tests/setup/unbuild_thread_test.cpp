@@ -7,8 +7,11 @@
 #include <filesystem>
 
 #include "build_thread.h"
+#include "cp1252.h"
 #include "filestuf.h"
 #include "install_fixture.h"
+#include "installation_records.h"
+#include "reg_util.h"
 #include "registry_store.h"
 #include "setup_writer.h"
 #include "shortcut.h"
@@ -164,7 +167,9 @@ namespace ornivel {
 namespace {
 
 // Installations into two folders, or twice into one, each undone once: the
-// other program's association, counts and files come back whole.
+// other program's association, counts and files come back whole. Also for
+// folders whose names differ only in letter case, or only in characters
+// outside code page 1252, which the registry's names fold together.
 TEST_F(UninstallWorker, SeveralInstallationsEachUndoTheirOwnPart) {
   const struct {
     const char* What;
@@ -178,35 +183,41 @@ TEST_F(UninstallWorker, SeveralInstallationsEachUndoTheirOwnPart) {
   TRegistry(TRootKey::LocalMachine).OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true);
   GetProgramsFolder();
   WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
-  const std::string folders[] = {Sandbox.Install(), Sandbox.Root / "second/"};
+  const std::vector<std::string> pairs[] = {
+      {Sandbox.Install(), Sandbox.Root / "second/"},
+      {Sandbox.Root / "Prog/", Sandbox.Root / "prog/"},
+      {Sandbox.Root / "\xD0\xB6uk/", Sandbox.Root / "\xD1\x86uk/"},  // "жuk" and "цuk", UTF-8
+  };
   auto files = Sandbox.Files();
   files.erase("windows/kipunin.exe");
   const std::string registry = Sandbox.Registry();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
-    for (const int n : c.Installs) Install(true, folders[n]);
-    const int last = c.Installs.back();
-    EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
-              "\"" + folders[last] + "ornivel\" \"%1\"");
-    for (std::size_t k = 0; k < c.Uninstalls.size(); ++k) {
-      const int n = c.Uninstalls[k];
-      ASSERT_TRUE(Uninstall(folders[n])) << Boxes.Texts();
-      if (k + 1 < c.Uninstalls.size()) {
-        // The one still installed keeps its association.
-        const int other = c.Uninstalls[k + 1];
-        EXPECT_EQ(RegText(TRootKey::ClassesRoot, ".xyz", ""), "xyzfile");
-        EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
-                  "\"" + folders[other] + "ornivel\" \"%1\"");
-        EXPECT_EQ(ReadFileToString(Sandbox.System() + "shared.so"), "shared library");
+  for (const auto& folders : pairs) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.What + (" into " + folders[1]));
+      for (const int n : c.Installs) Install(true, folders[n]);
+      const int last = c.Installs.back();
+      EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
+                "\"" + FileNameToCp1252(folders[last]) + "ornivel\" \"%1\"");
+      for (std::size_t k = 0; k < c.Uninstalls.size(); ++k) {
+        const int n = c.Uninstalls[k];
+        ASSERT_TRUE(Uninstall(folders[n])) << Boxes.Texts();
+        if (k + 1 < c.Uninstalls.size()) {
+          // The one still installed keeps its association.
+          const int other = c.Uninstalls[k + 1];
+          EXPECT_EQ(RegText(TRootKey::ClassesRoot, ".xyz", ""), "xyzfile");
+          EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
+                    "\"" + FileNameToCp1252(folders[other]) + "ornivel\" \"%1\"");
+          EXPECT_EQ(ReadFileToString(Sandbox.System() + "shared.so"), "shared library");
+        }
       }
+      EXPECT_EQ(ErrorLog, "");
+      auto after = Sandbox.Files();
+      after.erase("windows/kipunin.exe");
+      after.erase("self_register.log");
+      files.erase("self_register.log");
+      EXPECT_EQ(after, files);
+      EXPECT_EQ(Sandbox.Registry(), registry);
     }
-    EXPECT_EQ(ErrorLog, "");
-    auto after = Sandbox.Files();
-    after.erase("windows/kipunin.exe");
-    after.erase("self_register.log");
-    files.erase("self_register.log");
-    EXPECT_EQ(after, files);
-    EXPECT_EQ(Sandbox.Registry(), registry);
   }
 }
 
@@ -262,6 +273,41 @@ TEST_F(UninstallWorker, ACutInformationFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(Sandbox.Files(), files);
     EXPECT_EQ(Sandbox.Registry(), registry);
   }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// An installation whose records are named by its folder's text alone, as
+// earlier installers named them, is undone as wholly.
+TEST_F(UninstallWorker, RecordsUnderTheFoldersTextAloneAreUndoneToo) {
+  SeedSystem(Sandbox);
+  GetProgramsFolder();
+  WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
+  auto files = Sandbox.Files();
+  const std::string registry = Sandbox.Registry();
+  Install(true);
+  const std::string name = InstallationName(Sandbox.Install());
+  const std::string earlier = FileNameToCp1252(Sandbox.Install().substr(0, Sandbox.Install().size() - 1));
+  TRegistry classes(TRootKey::ClassesRoot);
+  for (const char* key : {".xyz", "xyzfile"}) {
+    MoveKeyTree(classes, std::string("Backups\\") + key + "\\" + name, std::string("Backups\\") + key + "\\" + earlier);
+    ASSERT_TRUE(classes.OpenKey(std::string("\\") + key, false));
+    ASSERT_TRUE(classes.WriteString(kInstallationValue, earlier));
+    classes.CloseKey();
+  }
+  TRegistry machine(TRootKey::LocalMachine);
+  MoveKeyTree(machine, std::string(kCountedKey) + "\\" + name, std::string(kCountedKey) + "\\" + earlier);
+  ASSERT_TRUE(Uninstall()) << Boxes.Texts();
+  auto after = Sandbox.Files();
+  after.erase("windows/kipunin.exe");
+  after.erase("self_register.log");
+  files.erase("self_register.log");
+  EXPECT_EQ(after, files);
+  EXPECT_EQ(Sandbox.Registry(), registry);
 }
 
 }  // namespace
