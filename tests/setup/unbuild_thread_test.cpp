@@ -40,6 +40,17 @@ class UninstallWorker : public testing::Test {
     RunToEnd(thread);
     return thread.Success;
   }
+  // The machine holds Files and Registry again, but for the shared
+  // uninstaller and the self-registering library's log.
+  void ExpectAsBefore(std::map<std::string, std::string> Files, const std::string& Registry) const {
+    auto after = Sandbox.Files();
+    after.erase("windows/kipunin.exe");
+    after.erase("self_register.log");
+    Files.erase("windows/kipunin.exe");
+    Files.erase("self_register.log");
+    EXPECT_EQ(after, Files);
+    EXPECT_EQ(Sandbox.Registry(), Registry);
+  }
 };
 
 TEST_F(UninstallWorker, LeavesTheMachineAsItWas) {
@@ -211,12 +222,7 @@ TEST_F(UninstallWorker, SeveralInstallationsEachUndoTheirOwnPart) {
         }
       }
       EXPECT_EQ(ErrorLog, "");
-      auto after = Sandbox.Files();
-      after.erase("windows/kipunin.exe");
-      after.erase("self_register.log");
-      files.erase("self_register.log");
-      EXPECT_EQ(after, files);
-      EXPECT_EQ(Sandbox.Registry(), registry);
+      ExpectAsBefore(files, registry);
     }
   }
 }
@@ -302,12 +308,7 @@ TEST_F(UninstallWorker, RecordsUnderTheFoldersTextAloneAreUndoneToo) {
   TRegistry machine(TRootKey::LocalMachine);
   MoveKeyTree(machine, std::string(kCountedKey) + "\\" + name, std::string(kCountedKey) + "\\" + earlier);
   ASSERT_TRUE(Uninstall()) << Boxes.Texts();
-  auto after = Sandbox.Files();
-  after.erase("windows/kipunin.exe");
-  after.erase("self_register.log");
-  files.erase("self_register.log");
-  EXPECT_EQ(after, files);
-  EXPECT_EQ(Sandbox.Registry(), registry);
+  ExpectAsBefore(files, registry);
 }
 
 }  // namespace
