@@ -291,6 +291,9 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
     shortcut.Target = uninstaller;
     shortcut.Arguments = Quoted(info);
     shortcut.WorkingDirectory = InstallDir;
+    // The entries of the group show the program's icon, the one icon an
+    // installation is known to carry.
+    shortcut.IconLocation.Path = Plan.ProgramIcon;
     link(CreateShortcut(group + "Uninstall.lnk", shortcut) == 1, group + "Uninstall.lnk");
   }
   for (const TIconLine& icon : Plan.Icons) {
@@ -306,6 +309,7 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
       document.Target = target;
       document.ShowCommand = SW_SHOW;
       document.Document = !Runnable_.contains(target) && ::access(target.c_str(), X_OK) != 0;
+      document.IconLocation.Path = Plan.ProgramIcon;
       link(CreateShortcut(base + ".lnk", document) == 1, base + ".lnk");
     }
   }

@@ -105,6 +105,9 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
             std::string::npos)
       << ReadFileToString(group + "Uninstall.desktop");
   EXPECT_EQ(ReadFileToString(group + "Web site.url"), "[InternetShortcut]\r\nURL=HTTP://example.com/ornivel");
+  // Every entry shows the program's icon.
+  for (const char* link : {"Uninstall.desktop", "Readme.desktop"})
+    EXPECT_NE(ReadFileToString(group + link).find("\nIcon=" + i + "ornivel\n"), std::string::npos) << link;
 }
 
 TEST_F(InstallWorker, FlagsOfNothingInstallOnlyTheFilesAndTheirCounts) {

@@ -172,7 +172,9 @@ class EndToEnd : public testing::Test {
       EXPECT_TRUE(DesktopFileValidateAccepts(group + entry)) << entry;
     // The read-me is a document: its link opens it, it does not run it.
     EXPECT_EQ(ReadFileToString(group + "Read Me.desktop"),
-              "[Desktop Entry]\nType=Link\nName=Read Me\nURL=file://" + i + "doc/README.md\nX-Ornivel-ShowCommand=5\n");
+              "[Desktop Entry]\nType=Link\nName=Read Me\nURL=file://" + i + "doc/README.md\nIcon=" + s +
+                  "ornivel.png\nX-Ornivel-IconIndex=0\nX-Ornivel-ShowCommand=5\n");
+    EXPECT_NE(ReadFileToString(group + "Uninstall.desktop").find("\nIcon=" + s + "ornivel.png\n"), std::string::npos);
     EXPECT_EQ(ReadFileToString(group + "Ornivel.desktop").find("Type=Application\n"), 16u);
     EXPECT_EQ(ReadFileToString(group + "Ornivel on the Web.url"),
               "[InternetShortcut]\r\nURL=http://example.com/ornivel/");
