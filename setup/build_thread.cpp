@@ -108,7 +108,7 @@ void TBuildThread::PerformInstall() {
   emit ProgressMaximumChanged(count * kDataFileSteps);
   emit Label2Changed("Copying files ...");
   CopyFiles();
-  for (const auto& [type, icon] : TypeIcons_) InstallTypeIcon(type, icon);
+  for (const auto& [type, icon] : TypeIcons_) InstallTypeIcon(type, icon, InstallationName(InstallDir));
   const std::string temp = PrivateTempFolder();
   if (!temp.empty() && LowerAZ(SourceDir) == LowerAZ(temp))
     for (const char* name : {"Setup.zxe", "kipunin.zxe", "kipunin.exe", "main.kc2", "license.txt"})

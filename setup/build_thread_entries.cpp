@@ -10,6 +10,7 @@
 #include "compressed_file.h"
 #include "cp1252.h"
 #include "data_files.h"
+#include "desktop_records.h"
 #include "desktop_types.h"
 #include "dos_date.h"
 #include "filestuf.h"
@@ -259,7 +260,7 @@ void TBuildThread::WriteAssociations(const TPlan& Plan) {
     Need(reg.OpenKey("\\" + cls + "\\DefaultIcon", true), cls);
     Need(reg.WriteString("", icon), cls + "\\DefaultIcon");
     reg.CloseKey();
-    RegisterMimeType(association, "");
+    RegisterMimeType(association, "", installation);
     if (!association.Icon.empty())
       TypeIcons_.emplace_back(MimeTypeOf(association), PathStrSub(association.Icon, PlaceholdersFor(InstallDir)));
   }
@@ -277,14 +278,18 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
     written = written && Done;
   };
   PathSub(CommandLine);
+  // The group's entries, the type's default and its package and icon are
+  // shared by the installations of one desktop identity: each is taken over.
+  const std::string installation = InstallationName(InstallDir);
   const std::string main = group + Cp1252ToFileName(AppName) + ".lnk";
   TShortcutInfo program;
   program.Target = CommandLine;
   program.ShowCommand = SW_SHOW;
   program.MimeTypes = Plan.OpenedTypes;
   program.IconLocation.Path = Plan.ProgramIcon;
-  link(CreateShortcut(main, program) == 1, main);
-  for (const std::string& type : Plan.OpenedTypes) SetDefaultApplication(type, DesktopFileId(DesktopFileName(main)));
+  link(CreateShortcut(main, program, installation) == 1, main);
+  for (const std::string& type : Plan.OpenedTypes)
+    TakeOverPiece(DefaultPiece(type), installation, DesktopFileId(DesktopFileName(main)));
   const std::string uninstaller = WindowsFolder() + kUninstallerName, info = InstallDir + kUninstallFileName;
   if (UninstallFlag && Exists(uninstaller) && Exists(info)) {
     TShortcutInfo shortcut;
@@ -294,7 +299,7 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
     // The entries of the group show the program's icon, the one icon an
     // installation is known to carry.
     shortcut.IconLocation.Path = Plan.ProgramIcon;
-    link(CreateShortcut(group + "Uninstall.lnk", shortcut) == 1, group + "Uninstall.lnk");
+    link(CreateShortcut(group + "Uninstall.lnk", shortcut, installation) == 1, group + "Uninstall.lnk");
   }
   for (const TIconLine& icon : Plan.Icons) {
     CheckGate();
@@ -302,7 +307,7 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
     std::string target = icon.Target;
     PathSub(target);
     if (IsWebTarget(target)) {
-      link(PlaceNewFile(base + ".url", "[InternetShortcut]\r\nURL=" + target), base + ".url");
+      link(TakeOverPiece(FilePiece(base + ".url"), installation, "[InternetShortcut]\r\nURL=" + target), base + ".url");
     } else {
       // A document (a file that is no program) is opened, not started.
       TShortcutInfo document;
@@ -310,7 +315,7 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
       document.ShowCommand = SW_SHOW;
       document.Document = !Runnable_.contains(target) && ::access(target.c_str(), X_OK) != 0;
       document.IconLocation.Path = Plan.ProgramIcon;
-      link(CreateShortcut(base + ".lnk", document) == 1, base + ".lnk");
+      link(CreateShortcut(base + ".lnk", document, installation) == 1, base + ".lnk");
     }
   }
   return written;

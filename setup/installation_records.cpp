@@ -51,9 +51,11 @@ void Need(bool Done, const std::string& What) {
   if (!Done) throw ERegistryException("Could not write the registry: " + What);
 }
 
+}  // namespace
+
 // Deletes Key and then each parent up to (not including) Stop while it holds
 // nothing.
-void DeleteEmpty(TRootKey Root, std::string Key, const std::string& Stop) {
+void DeleteEmptyKeys(TRootKey Root, std::string Key, const std::string& Stop) {
   TRegistry reg(Root);
   while (Key.size() > Stop.size() && reg.OpenKey("\\" + Key, false)) {
     const bool empty = !reg.HasSubKeys() && reg.GetValueNames().empty();
@@ -64,18 +66,19 @@ void DeleteEmpty(TRootKey Root, std::string Key, const std::string& Stop) {
   }
 }
 
-}  // namespace
-
-std::string InstallationName(const std::string& InstallDir) {
-  const std::string folder = PlaceholdersFor(InstallDir).InstallDir;
-  // FNV-1a of the folder's bytes: folders the registry's names would fold
-  // together (by letter case or by characters the text has no code for)
-  // still get names of their own.
+std::string RecordName(const std::string& Name) {
+  // FNV-1a of the name's bytes: names the registry would fold together (by
+  // letter case or by characters the text has no code for) still get keys of
+  // their own.
   std::uint64_t hash = 0xcbf29ce484222325u;
-  for (const char c : folder) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+  for (const char c : Name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(hash));
-  return FileNameToCp1252(folder) + " {" + digits + "}";
+  return FileNameToCp1252(Name) + " {" + digits + "}";
+}
+
+std::string InstallationName(const std::string& InstallDir) {
+  return RecordName(PlaceholdersFor(InstallDir).InstallDir);
 }
 
 void TakeOverKey(TRegistry& Classes, const std::string& Key, const std::string& Installation) {
@@ -121,7 +124,7 @@ void GiveBackKey(TRegistry& Classes, const std::string& Key, const std::string& 
     }
   }
   DeleteKeyTree(Classes, mine);
-  DeleteEmpty(Classes.RootKey(), backups, "");
+  DeleteEmptyKeys(Classes.RootKey(), backups, "");
 }
 
 bool HoldsSharedCount(const std::string& Path, const std::string& Installation) {
@@ -158,7 +161,7 @@ bool LowerSharedCount(const std::string& Path, const std::string& Installation) 
   const std::string record = RecordKey(TRootKey::LocalMachine, kCountedKey, Installation);
   if (reg.OpenKey("\\" + record, false)) reg.DeleteValue(Path);
   reg.CloseKey();
-  DeleteEmpty(TRootKey::LocalMachine, record, "Software");
+  DeleteEmptyKeys(TRootKey::LocalMachine, record, "Software");
   return last;
 }
 

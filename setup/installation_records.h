@@ -17,6 +17,13 @@ namespace ornivel {
 // alone, by earlier installations, are found and taken over too.
 std::string InstallationName(const std::string& InstallDir);
 
+// A file name as registry text and a hash of its bytes in braces, for the
+// name of a record that must not share its key with another name's.
+std::string RecordName(const std::string& Name);
+// Deletes Key and then each parent up to (not including) Stop while it holds
+// nothing.
+void DeleteEmptyKeys(TRootKey Root, std::string Key, const std::string& Stop);
+
 // Under HKEY_CLASSES_ROOT, before Installation writes Key: Key is marked as
 // Installation's, and what it held before is kept as
 // "Backups\" + Key + "\" + Installation, unless Key is already

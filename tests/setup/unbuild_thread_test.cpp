@@ -8,6 +8,7 @@
 
 #include "build_thread.h"
 #include "cp1252.h"
+#include "desktop_types.h"
 #include "filestuf.h"
 #include "install_fixture.h"
 #include "installation_records.h"
@@ -309,6 +310,46 @@ TEST_F(UninstallWorker, RecordsUnderTheFoldersTextAloneAreUndoneToo) {
   MoveKeyTree(machine, std::string(kCountedKey) + "\\" + name, std::string(kCountedKey) + "\\" + earlier);
   ASSERT_TRUE(Uninstall()) << Boxes.Texts();
   ExpectAsBefore(files, registry);
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// Two installations of one desktop identity (one group, one name) in two
+// folders, removed in either order: the one that stays keeps the group's
+// entries, the type's package and its default, and after both the other
+// program's default comes back exactly.
+TEST_F(UninstallWorker, TwoInstallationsOnOneDesktopEachUndoTheirOwnPart) {
+  SeedSystem(Sandbox);
+  ASSERT_TRUE(WriteStringToFile(Sandbox.Root / "config/mimeapps.list",
+                                "[Default Applications]\ntext/plain=viewer.desktop\n"
+                                "application/x-xyz-document=other.desktop\n"));
+  GetProgramsFolder();
+  WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
+  const std::string folders[] = {Sandbox.Install(), Sandbox.Root / "second/"};
+  const std::string group = Sandbox.Programs() + "Ornivel/";
+  const auto files = Sandbox.Files();
+  const std::string registry = Sandbox.Registry();
+  for (const auto& [first, stays] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    SCOPED_TRACE(folders[first] + " removed first");
+    for (const std::string& folder : folders) Install(true, folder);
+    ASSERT_TRUE(Uninstall(folders[first])) << Boxes.Texts();
+    const std::string i = folders[stays];
+    EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find("\nExec=" + i + "ornivel %f\n"), std::string::npos);
+    EXPECT_NE(ReadFileToString(group + "Uninstall.desktop").find(" " + i + "Uninst.kiu\n"), std::string::npos);
+    EXPECT_NE(ReadFileToString(group + "Readme.desktop").find("\nURL=file://" + i + "doc/readme.txt\n"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(group + "Web site.url"));
+    EXPECT_EQ(DefaultApplication("application/x-xyz-document"), "Ornivel-Ornivel.desktop");
+    EXPECT_TRUE(fs::exists(Sandbox.Root / "data/mime/packages/x-xyz-document.xml"));
+    ASSERT_TRUE(Uninstall(i)) << Boxes.Texts();
+    EXPECT_EQ(ReadFileToString(Sandbox.Root / "config/mimeapps.list"),
+              "[Default Applications]\ntext/plain=viewer.desktop\napplication/x-xyz-document=other.desktop\n");
+    ExpectAsBefore(files, registry);
+  }
 }
 
 }  // namespace
