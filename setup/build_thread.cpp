@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <filesystem>
 
 #include "ascii_case.h"
@@ -122,9 +123,19 @@ void TBuildThread::CheckDataFiles() {
   for (std::size_t n = 0; n < FileList.size(); ++n) {
     CheckGate();
     if (!reader.NextEntry()) throw EDataFileError(CountDataFiles(SourceDir) + 1);
-    if (IsRunnable(reader.ReadBlock())) Runnable_.insert(FileList[n].Path);
-    while (!reader.ReadBlock().empty()) {
-    }
+    const TFile& file = FileList[n];
+    // The entry must be the file that was packed, as far as the list says
+    // what that was: its length alone cannot tell a last entry cut short.
+    const auto damaged = [&] {
+      return EConfigError("The data files are damaged: " + FileNameToCp1252(file.Path) + " is not as it was packed");
+    };
+    if (file.Size && *file.Size != reader.EntryLength()) throw damaged();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::string block = reader.ReadBlock();
+    if (IsRunnable(block)) Runnable_.insert(file.Path);
+    for (; !block.empty(); block = reader.ReadBlock())
+      if (!file.Hash.empty()) hash.addData(QByteArrayView(block.data(), qsizetype(block.size())));
+    if (!file.Hash.empty() && hash.result().toHex().toStdString() != file.Hash) throw damaged();
   }
   reader.Finish();
 }

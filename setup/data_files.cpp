@@ -65,7 +65,7 @@ int OpenNextDataFile(const std::string& SourceDir, int& Index, int Count,
     WriteByteArrayFile(staging, ReadCompressedFile(compressed));
     if (fromTemp) ::unlink(compressed.c_str());
   } else if (FileExists(plain)) {
-    if (!PlaceNewFile(staging, ReadFileToString(plain))) return -1;
+    if (!std::filesystem::is_regular_file(plain) || !PlaceNewFile(staging, ReadFileToString(plain))) return -1;
     if (fromTemp) ::unlink(plain.c_str());
   } else {
     return -1;

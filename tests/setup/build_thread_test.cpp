@@ -4,6 +4,7 @@
 #include "data_files.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,6 +217,8 @@ const TBadConfig BadConfigs[] = {
        SetPair(I, "Files", "x|$i/out/|0|\n");
      }, "A file of the list would go outside"},
     {"an empty destination", [](auto& I, auto&) { SetPair(I, "Files", "x||0|\n"); }, "A file of the list has no destination"},
+    {"a length that is no number", [](auto& I, auto&) { SetPair(I, "Files", "x|$i|0||12a|\n"); }, "A file of the list has no valid size"},
+    {"a hash of the wrong length", [](auto& I, auto&) { SetPair(I, "Files", "x|$i|0||1|abc\n"); }, "A file of the list has no valid hash"},
     {"a source named ..", [](auto& I, auto&) { SetPair(I, "Files", "C:\\..|$i|0|\n"); }, "A file of the list has no plain name"},
     {"a file list without its last line end", [](auto& I, auto&) { SetPair(I, "Files", "x|$i|0|"); }, "The file list ends"},
     {"a group climbing out", [](auto& I, auto&) { SetPair(I, "Group", "../elsewhere"); }, "The Start menu group"},
@@ -372,6 +375,25 @@ TEST(InstallWorkerBadInput, DamagedFilesAreRefusedBeforeAnyChange) {
     for (int n = 1; n <= 3; ++n) ::unlink((S.Source() + "kzdata" + std::to_string(n) + ".kd2").c_str());
     WriteDataFiles(S.Source(), files, TDataForm::Plain);
   };
+  // The file list with each content's length, and its hash too.
+  const auto declared = [&](const TInstallSandbox& S, TInstallation& I, bool Hashes) {
+    std::string files;
+    std::size_t n = 0;
+    for (const std::string& line : SplitLines(I.Get("Files"))) {
+      const std::string& content = I.Contents[n++];
+      files += line + "|" + std::to_string(content.size()) + "|";
+      if (Hashes)
+        files += QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256).toHex().toStdString();
+      files += "\n";
+    }
+    I.Set("Files", files);
+    configuration(S, PairFileBytes(I.Config));
+  };
+  // The last entry declares 7 bytes fewer than it holds.
+  const auto shortLast = [](std::string& F, std::size_t length) {
+    ASSERT_EQ(F.substr(F.size() - length - 6, 6), EntryBytes(std::string(length, 'x')).substr(0, 6));
+    F.replace(F.size() - length - 6, 6, EntryBytes(std::string(length - 7, 'x')).substr(0, 6));
+  };
   const TCase cases[] = {
       {"a configuration cut in a string",
        [&](const TInstallSandbox& S, TInstallation& I) {
@@ -398,6 +420,24 @@ TEST(InstallWorkerBadInput, DamagedFilesAreRefusedBeforeAnyChange) {
       {"a data file cut short",
        [&](const TInstallSandbox& S, TInstallation& I) { data(S, I, [](std::string& F) { F.resize(F.size() - 100); }); },
        "Error: Could not read data file 2\n"},
+      {"a last entry shorter than its bytes, under listed lengths and hashes",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         declared(S, I, true);
+         data(S, I, [&](std::string& F) { shortLast(F, I.Contents.back().size()); });
+       },
+       "Error: The data files are damaged: $i/self_register.so is not as it was packed\n"},
+      {"a last entry shorter than its bytes, under listed lengths",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         declared(S, I, false);
+         data(S, I, [&](std::string& F) { shortLast(F, I.Contents.back().size()); });
+       },
+       "Error: The data files are damaged: $i/self_register.so is not as it was packed\n"},
+      {"a changed byte under a listed hash",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         declared(S, I, true);
+         data(S, I, [&](std::string& F) { F[6 + I.Contents[0].size() + 6] ^= 1; });
+       },
+       "Error: The data files are damaged: $i/doc/readme.txt is not as it was packed\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -407,7 +447,9 @@ TEST(InstallWorkerBadInput, DamagedFilesAreRefusedBeforeAnyChange) {
     WriteStandardInstallation(sandbox, installation);
     c.Spoil(sandbox, installation);
     GetProgramsFolder();
-    EXPECT_EQ(RunRefused(sandbox, boxes, sandbox.Install()), c.Box);
+    std::string box = c.Box;
+    if (const std::size_t at = box.find("$i/"); at != std::string::npos) box.replace(at, 3, sandbox.Install());
+    EXPECT_EQ(RunRefused(sandbox, boxes, sandbox.Install()), box);
   }
 }
 
