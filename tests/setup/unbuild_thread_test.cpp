@@ -11,6 +11,7 @@
 #include "desktop_types.h"
 #include "filestuf.h"
 #include "install_fixture.h"
+#include "installer_pack.h"
 #include "installation_records.h"
 #include "reg_util.h"
 #include "registry_store.h"
@@ -320,15 +321,21 @@ namespace {
 
 // Two installations of one desktop identity (one group, one name) in two
 // folders, removed in either order: the one that stays keeps the group's
-// entries, the type's package and its default, and after both the other
-// program's default comes back exactly.
+// entries, the type's package and icon and its default, and after both the
+// other program's default comes back exactly.
 TEST_F(UninstallWorker, TwoInstallationsOnOneDesktopEachUndoTheirOwnPart) {
   SeedSystem(Sandbox);
   ASSERT_TRUE(WriteStringToFile(Sandbox.Root / "config/mimeapps.list",
                                 "[Default Applications]\ntext/plain=viewer.desktop\n"
                                 "application/x-xyz-document=other.desktop\n"));
   GetProgramsFolder();
-  WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
+  // The type's icon is a picture the installation carries.
+  TInstallation installation = StandardInstallation(Sandbox);
+  installation.Set("Files", installation.Get("Files") + "C:\\build\\type.png|$i|0|\n");
+  installation.Contents.push_back(installer_pack::PackIcon());
+  installation.Set("Assns", "xyz|XYZ Document|\"$i/ornivel\" \"%1\"|$i/type.png\n");
+  WriteStandardInstallation(Sandbox, installation);
+  const std::string icon = Sandbox.Root / "data/icons/hicolor/48x48/mimetypes/application-x-xyz-document.png";
   const std::string folders[] = {Sandbox.Install(), Sandbox.Root / "second/"};
   const std::string group = Sandbox.Programs() + "Ornivel/";
   const auto files = Sandbox.Files();
@@ -345,6 +352,7 @@ TEST_F(UninstallWorker, TwoInstallationsOnOneDesktopEachUndoTheirOwnPart) {
     EXPECT_TRUE(fs::exists(group + "Web site.url"));
     EXPECT_EQ(DefaultApplication("application/x-xyz-document"), "Ornivel-Ornivel.desktop");
     EXPECT_TRUE(fs::exists(Sandbox.Root / "data/mime/packages/x-xyz-document.xml"));
+    EXPECT_EQ(ReadFileToString(icon), installer_pack::PackIcon());
     ASSERT_TRUE(Uninstall(i)) << Boxes.Texts();
     EXPECT_EQ(ReadFileToString(Sandbox.Root / "config/mimeapps.list"),
               "[Default Applications]\ntext/plain=viewer.desktop\napplication/x-xyz-document=other.desktop\n");
