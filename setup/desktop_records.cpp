@@ -55,9 +55,11 @@ void Put(const std::string& Key, const std::string& Name, const std::optional<st
 TDesktopPiece FilePiece(const std::string& Path) {
   return {RecordName(Path),
           [Path]() -> std::optional<std::string> {
+            // A link at the name is no content of anyone's: it is replaced,
+            // and nothing is put back for it.
             struct stat st {};
-            if (::lstat(Path.c_str(), &st) != 0) return std::nullopt;
-            return S_ISREG(st.st_mode) ? ReadFileToString(Path) : std::string();
+            if (::lstat(Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+            return ReadFileToString(Path);
           },
           [Path](const std::optional<std::string>& Content) {
             if (Content) return PlaceNewFile(Path, *Content);

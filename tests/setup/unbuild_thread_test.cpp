@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "build_thread.h"
@@ -358,6 +360,30 @@ TEST_F(UninstallWorker, TwoInstallationsOnOneDesktopEachUndoTheirOwnPart) {
               "[Default Applications]\ntext/plain=viewer.desktop\napplication/x-xyz-document=other.desktop\n");
     ExpectAsBefore(files, registry);
   }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A link planted at the list of default applications is replaced when the
+// uninstaller puts the earlier default back; the file it leads to keeps its
+// bytes.
+TEST_F(UninstallWorker, APlantedLinkIsReplacedNeverWrittenThrough) {
+  SeedSystem(Sandbox);
+  GetProgramsFolder();
+  Install();
+  const std::string victim = Sandbox.Root / "victim", list = Sandbox.Root / "config/mimeapps.list";
+  const std::string bytes =
+      "[Default Applications]\ntext/plain=viewer.desktop\napplication/x-xyz-document=Ornivel-Ornivel.desktop\n";
+  ASSERT_TRUE(WriteStringToFile(victim, bytes));
+  ASSERT_EQ(::unlink(list.c_str()), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), list.c_str()), 0);
+  ASSERT_TRUE(Uninstall()) << Boxes.Texts();
+  EXPECT_EQ(ReadFileToString(victim), bytes);
+  EXPECT_FALSE(fs::is_symlink(list));
 }
 
 }  // namespace
