@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "cp1252.h"
-#include "filestuf.h"
+#include "new_file.h"
 
 namespace ornivel {
 
@@ -80,7 +80,7 @@ std::string DesktopEntryText(const TDesktopEntry& Entry) {
 }
 
 bool WriteDesktopEntry(const std::string& FileName, const TDesktopEntry& Entry) {
-  return WriteStringToFile(FileName, DesktopEntryText(Entry));
+  return PlaceNewFile(FileName, DesktopEntryText(Entry));
 }
 
 }  // namespace ornivel

@@ -28,7 +28,8 @@ struct TDesktopEntry {
 // Exec quoted as that format requires.
 std::string DesktopEntryText(const TDesktopEntry& Entry);
 
-// Writes the file (replacing it whole); false when it cannot be written.
+// Writes the file (replacing it whole, or a link standing at its name);
+// false when it cannot be written.
 bool WriteDesktopEntry(const std::string& FileName, const TDesktopEntry& Entry);
 
 }  // namespace ornivel

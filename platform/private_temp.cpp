@@ -26,6 +26,12 @@ struct TPrivateTemp {
   std::string Path = MakePrivateFolder(kPrefix);
   int Lock = -1;
   TPrivateTemp() {
+    // Used only as the folder made here: ours, a folder itself (not a link)
+    // and closed to everyone else.
+    struct stat st {};
+    if (!Path.empty() && (::lstat(Path.substr(0, Path.size() - 1).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+                          (st.st_mode & 0777) != 0700))
+      Path.clear();
     if (Path.empty()) return;
     // Locked under another name first, so that nobody finds it unlocked.
     const std::string fresh = Path + kInUse + ".new";

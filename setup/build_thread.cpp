@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <filesystem>
 
 #include "ascii_case.h"
@@ -17,6 +18,7 @@
 #include "entry_reader.h"
 #include "filestuf.h"
 #include "installation_records.h"
+#include "new_file.h"
 #include "private_temp.h"
 #include "uninstall_info.h"
 #include "unscramble.h"
@@ -107,7 +109,7 @@ void TBuildThread::PerformInstall() {
   emit ProgressMaximumChanged(count * kDataFileSteps);
   emit Label2Changed("Copying files ...");
   CopyFiles();
-  for (const auto& [type, icon] : TypeIcons_) InstallTypeIcon(type, icon);
+  for (const auto& [type, icon] : TypeIcons_) InstallTypeIcon(type, icon, InstallationName(InstallDir));
   const std::string temp = PrivateTempFolder();
   if (!temp.empty() && LowerAZ(SourceDir) == LowerAZ(temp))
     for (const char* name : {"Setup.zxe", "kipunin.zxe", "kipunin.exe", "main.kc2", "license.txt"})
@@ -121,9 +123,19 @@ void TBuildThread::CheckDataFiles() {
   for (std::size_t n = 0; n < FileList.size(); ++n) {
     CheckGate();
     if (!reader.NextEntry()) throw EDataFileError(CountDataFiles(SourceDir) + 1);
-    if (IsRunnable(reader.ReadBlock())) Runnable_.insert(FileList[n].Path);
-    while (!reader.ReadBlock().empty()) {
-    }
+    const TFile& file = FileList[n];
+    // The entry must be the file that was packed, as far as the list says
+    // what that was: its length alone cannot tell a last entry cut short.
+    const auto damaged = [&] {
+      return EConfigError("The data files are damaged: " + FileNameToCp1252(file.Path) + " is not as it was packed");
+    };
+    if (file.Size && *file.Size != reader.EntryLength()) throw damaged();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::string block = reader.ReadBlock();
+    if (IsRunnable(block)) Runnable_.insert(file.Path);
+    for (; !block.empty(); block = reader.ReadBlock())
+      if (!file.Hash.empty()) hash.addData(QByteArrayView(block.data(), qsizetype(block.size())));
+    if (!file.Hash.empty() && hash.result().toHex().toStdString() != file.Hash) throw damaged();
   }
   reader.Finish();
 }
@@ -153,7 +165,8 @@ void TBuildThread::CopyFiles() {
 }
 
 void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& Step) {
-  int handle = ::open(File.Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // What stands at the name is replaced: a link planted there is not followed.
+  int handle = CreateFreshFile(File.Path);
   if (handle < 0) Warn("Could not create file " + FileNameToCp1252(File.Path));
   bool first = true;
   try {

@@ -93,8 +93,9 @@ class TBuildThread : public TSetupWorker {
   void SetPosition(int Position);
 
   // Reads every listed file's entry out of the data files, so that damaged
-  // data is found before anything is changed. EDataFileError, or the
-  // container's error.
+  // data is found before anything is changed: each entry's length and hash
+  // are compared with the list's, where it gives them. EDataFileError,
+  // EConfigError for an entry that differs, or the container's error.
   void CheckDataFiles();
 
   bool Failed_ = false;  // a reported failure: the job is not whole

@@ -10,10 +10,12 @@
 #include "compressed_file.h"
 #include "cp1252.h"
 #include "data_files.h"
+#include "desktop_records.h"
 #include "desktop_types.h"
 #include "dos_date.h"
 #include "filestuf.h"
 #include "installation_records.h"
+#include "new_file.h"
 #include "path_checks.h"
 #include "private_temp.h"
 #include "reg_util.h"
@@ -46,7 +48,8 @@ std::string Quoted(const std::string& S) { return "\"" + S + "\""; }
 // The information file an earlier installation into this folder left.
 TPVPList EarlierPairs(const std::string& InstallDir) {
   const std::string info = InstallDir + kUninstallFileName;
-  return fs::is_regular_file(info) ? ReadPairList(ReadFileToString(info)) : TPVPList();
+  // Read only from a file of that name, not through a link planted there.
+  return fs::is_regular_file(fs::symlink_status(info)) ? ReadPairList(ReadFileToString(info)) : TPVPList();
 }
 
 // The files it listed: those are its own to replace. Nothing when there was
@@ -189,29 +192,24 @@ bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
   const std::string windows = WindowsFolder();
   std::error_code ignored;
   fs::create_directories(windows, ignored);
-  std::string copyFrom = SourceDir;
-  if (Exists(SourceDir + kPackedUninstallerName)) {
-    copyFrom = PrivateTempFolder();
-    WriteByteArrayFile(copyFrom + kUninstallerName, ReadCompressedFile(SourceDir + kPackedUninstallerName));
+  // The packed uninstaller is inflated in memory: no file of it waits
+  // anywhere on its way.
+  const bool packed = Exists(SourceDir + kPackedUninstallerName);
+  const std::string target = windows + kUninstallerName;
+  // Only a file of that name counts: a link planted there is replaced.
+  const auto present = fs::is_regular_file(fs::symlink_status(target)) ? FileDosDateTime(target) : std::nullopt;
+  const bool copy = !present || ((packed || Exists(SourceDir + kUninstallerName)) && *present < Plan.UninstallDate);
+  const std::string program = !copy  ? std::string()
+                              : packed ? ReadCompressedFile(SourceDir + kPackedUninstallerName)
+                                       : ReadFileToString(SourceDir + kUninstallerName);
+  if (copy && (program.empty() || !PlaceNewFile(target, program, 0755, [&](int Fd) {
+                 SetFileDosDateTime(Fd, Plan.UninstallDate);
+                 return true;
+               }))) {
+    Fail("Could not save uninstall information");
+    return false;
   }
-  const std::string source = copyFrom + kUninstallerName, target = windows + kUninstallerName;
-  const auto present = FileDosDateTime(target);
-  const bool copy = !present || (Exists(source) && *present < Plan.UninstallDate);
-  const std::string program = copy ? ReadFileToString(source) : std::string();
-  // The inflated copy is not left behind, whatever follows.
-  if (copyFrom != SourceDir) ::unlink(source.c_str());
-  if (copy) {
-    if (program.empty() || !WriteStringToFile(target, program) || ::chmod(target.c_str(), 0755) != 0) {
-      Fail("Could not save uninstall information");
-      return false;
-    }
-    const int handle = OpenDataFile(target, fmOpenWrite);
-    if (handle >= 0) {
-      SetFileDosDateTime(handle, Plan.UninstallDate);
-      ::close(handle);
-    }
-  }
-  if (!WriteStringToFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup, Plan.MimeDefaults))) {
+  if (!PlaceNewFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup, Plan.MimeDefaults))) {
     Fail("Could not save uninstall information");
     return false;
   }
@@ -262,7 +260,7 @@ void TBuildThread::WriteAssociations(const TPlan& Plan) {
     Need(reg.OpenKey("\\" + cls + "\\DefaultIcon", true), cls);
     Need(reg.WriteString("", icon), cls + "\\DefaultIcon");
     reg.CloseKey();
-    RegisterMimeType(association, "");
+    RegisterMimeType(association, "", installation);
     if (!association.Icon.empty())
       TypeIcons_.emplace_back(MimeTypeOf(association), PathStrSub(association.Icon, PlaceholdersFor(InstallDir)));
   }
@@ -280,21 +278,28 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
     written = written && Done;
   };
   PathSub(CommandLine);
+  // The group's entries, the type's default and its package and icon are
+  // shared by the installations of one desktop identity: each is taken over.
+  const std::string installation = InstallationName(InstallDir);
   const std::string main = group + Cp1252ToFileName(AppName) + ".lnk";
   TShortcutInfo program;
   program.Target = CommandLine;
   program.ShowCommand = SW_SHOW;
   program.MimeTypes = Plan.OpenedTypes;
   program.IconLocation.Path = Plan.ProgramIcon;
-  link(CreateShortcut(main, program) == 1, main);
-  for (const std::string& type : Plan.OpenedTypes) SetDefaultApplication(type, DesktopFileId(DesktopFileName(main)));
+  link(CreateShortcut(main, program, installation) == 1, main);
+  for (const std::string& type : Plan.OpenedTypes)
+    TakeOverPiece(DefaultPiece(type), installation, DesktopFileId(DesktopFileName(main)));
   const std::string uninstaller = WindowsFolder() + kUninstallerName, info = InstallDir + kUninstallFileName;
   if (UninstallFlag && Exists(uninstaller) && Exists(info)) {
     TShortcutInfo shortcut;
     shortcut.Target = uninstaller;
     shortcut.Arguments = Quoted(info);
     shortcut.WorkingDirectory = InstallDir;
-    link(CreateShortcut(group + "Uninstall.lnk", shortcut) == 1, group + "Uninstall.lnk");
+    // The entries of the group show the program's icon, the one icon an
+    // installation is known to carry.
+    shortcut.IconLocation.Path = Plan.ProgramIcon;
+    link(CreateShortcut(group + "Uninstall.lnk", shortcut, installation) == 1, group + "Uninstall.lnk");
   }
   for (const TIconLine& icon : Plan.Icons) {
     CheckGate();
@@ -302,14 +307,15 @@ bool TBuildThread::WriteShortcuts(const TPlan& Plan) {
     std::string target = icon.Target;
     PathSub(target);
     if (IsWebTarget(target)) {
-      link(WriteStringToFile(base + ".url", "[InternetShortcut]\r\nURL=" + target), base + ".url");
+      link(TakeOverPiece(FilePiece(base + ".url"), installation, "[InternetShortcut]\r\nURL=" + target), base + ".url");
     } else {
       // A document (a file that is no program) is opened, not started.
       TShortcutInfo document;
       document.Target = target;
       document.ShowCommand = SW_SHOW;
       document.Document = !Runnable_.contains(target) && ::access(target.c_str(), X_OK) != 0;
-      link(CreateShortcut(base + ".lnk", document) == 1, base + ".lnk");
+      document.IconLocation.Path = Plan.ProgramIcon;
+      link(CreateShortcut(base + ".lnk", document, installation) == 1, base + ".lnk");
     }
   }
   return written;

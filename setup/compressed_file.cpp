@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "filestuf.h"
+#include "new_file.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -39,7 +40,7 @@ RByteArray ReadCompressedFile(const std::string& FileName) {
 }
 
 void WriteByteArrayFile(const std::string& FileName, const RByteArray& Bytes) {
-  if (!WriteStringToFile(FileName, Bytes)) throw EInOutError("Could not create file " + FileName);
+  if (!PlaceNewFile(FileName, Bytes)) throw EInOutError("Could not create file " + FileName);
 }
 
 }  // namespace ornivel

@@ -19,7 +19,8 @@ inline constexpr char kContainerMark[] = "2.0";
 // with what the stream really yields, never with the announced size alone.
 RByteArray ReadCompressedFile(const std::string& FileName);
 
-// Replaces FileName with exactly Bytes; EInOutError naming the file when it
+// Replaces FileName (or a link standing at the name) with exactly Bytes;
+// EInOutError naming the file when it
 // cannot be created or written (an existing file is then left as it was).
 void WriteByteArrayFile(const std::string& FileName, const RByteArray& Bytes);
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "compressed_file.h"
+#include "filestuf.h"
+#include "new_file.h"
 #include "private_temp.h"
 
 namespace ornivel {
@@ -63,16 +65,12 @@ int OpenNextDataFile(const std::string& SourceDir, int& Index, int Count,
     WriteByteArrayFile(staging, ReadCompressedFile(compressed));
     if (fromTemp) ::unlink(compressed.c_str());
   } else if (FileExists(plain)) {
-    std::error_code error;
-    if (!std::filesystem::copy_file(plain, staging, error)) {
-      ::unlink(staging.c_str());
-      return -1;
-    }
+    if (!std::filesystem::is_regular_file(plain) || !PlaceNewFile(staging, ReadFileToString(plain))) return -1;
     if (fromTemp) ::unlink(plain.c_str());
   } else {
     return -1;
   }
-  return ::open(staging.c_str(), O_RDONLY | O_CLOEXEC);
+  return ::open(staging.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 }  // namespace ornivel

@@ -11,8 +11,10 @@
 #include <filesystem>
 
 #include "ascii_case.h"
+#include "desktop_records.h"
 #include "cp1252.h"
 #include "filestuf.h"
+#include "new_file.h"
 #include "shortcut.h"
 #include "system_folders.h"
 
@@ -86,7 +88,7 @@ std::string MimeTypeOf(const TAssociation& Association) {
   return "application/x-" + (subtype.empty() ? std::string("document") : subtype);
 }
 
-bool RegisterMimeType(const TAssociation& Association, const std::string& IconName) {
+bool RegisterMimeType(const TAssociation& Association, const std::string& IconName, const std::string& Installation) {
   std::error_code ignored;
   fs::create_directories(MimeFolder() + "packages", ignored);
   std::string package =
@@ -96,13 +98,17 @@ bool RegisterMimeType(const TAssociation& Association, const std::string& IconNa
       "    <comment>" + Xml(Association.Description.empty() ? Association.Ext : Association.Description) + "</comment>\n";
   if (!IconName.empty()) package += "    <icon name=\"" + Xml(IconName) + "\"/>\n";
   package += "    <glob pattern=\"*." + Xml(Association.Ext) + "\"/>\n  </mime-type>\n</mime-info>\n";
-  if (!WriteStringToFile(PackageFile(Association), package)) return false;
+  const std::string file = PackageFile(Association);
+  if (!(Installation.empty() ? PlaceNewFile(file, package) : TakeOverPiece(FilePiece(file), Installation, package)))
+    return false;
   UpdateDatabase();
   return true;
 }
 
-void UnregisterMimeType(const TAssociation& Association) {
-  if (::unlink(PackageFile(Association).c_str()) != 0) return;
+void UnregisterMimeType(const TAssociation& Association, const std::string& Installation) {
+  const std::string file = PackageFile(Association);
+  if (!fs::exists(fs::symlink_status(file))) return;
+  if (Installation.empty() || !GiveBackPiece(FilePiece(file), Installation)) ::unlink(file.c_str());
   std::error_code error;
   if (fs::is_empty(MimeFolder() + "packages", error) && !error)
     fs::remove_all(MimeFolder(), error);
@@ -121,7 +127,7 @@ std::string IconsFolder() { return DataHomeFolder() + "icons/"; }
 
 }  // namespace
 
-bool InstallTypeIcon(const std::string& Type, const std::string& IconFile) {
+bool InstallTypeIcon(const std::string& Type, const std::string& IconFile, const std::string& Installation) {
   QImageReader reader(QFile::decodeName(QByteArray::fromStdString(IconFile)));
   const QSize size = reader.size();
   if (reader.format() != "png" || size.isEmpty() || size.width() != size.height()) return false;
@@ -129,15 +135,21 @@ bool InstallTypeIcon(const std::string& Type, const std::string& IconFile) {
       IconsFolder() + "hicolor/" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + "/mimetypes/";
   std::error_code error;
   fs::create_directories(folder, error);
-  return fs::copy_file(IconFile, folder + IconName(Type) + ".png", fs::copy_options::overwrite_existing, error);
+  const std::string picture = ReadFileToString(IconFile);
+  const std::string file = folder + IconName(Type) + ".png";
+  return !picture.empty() &&
+         (Installation.empty() ? PlaceNewFile(file, picture) : TakeOverPiece(FilePiece(file), Installation, picture));
 }
 
-void RemoveTypeIcon(const std::string& Type) {
+void RemoveTypeIcon(const std::string& Type, const std::string& Installation) {
   const std::string theme = IconsFolder() + "hicolor/";
   std::error_code error;
   for (const auto& size : fs::directory_iterator(theme, error)) {
     const fs::path folder = size.path() / "mimetypes";
-    if (!fs::remove(folder / (IconName(Type) + ".png"), error)) continue;
+    const std::string file = folder / (IconName(Type) + ".png");
+    if (!fs::exists(fs::symlink_status(file))) continue;
+    if (Installation.empty() || !GiveBackPiece(FilePiece(file), Installation)) ::unlink(file.c_str());
+    if (fs::exists(fs::symlink_status(file))) continue;
     // The folders made for it go when nothing else is in them.
     for (fs::path empty = folder; empty.string().size() >= IconsFolder().size() - 1; empty = empty.parent_path())
       if (!fs::is_empty(empty, error) || !fs::remove(empty, error)) break;
@@ -198,7 +210,7 @@ bool SetDefaultApplication(const std::string& Type, const std::string& Id) {
   for (const std::string& line : out) text += line + "\n";
   std::error_code ignored;
   fs::create_directories(fs::path(file).parent_path(), ignored);
-  return WriteStringToFile(file, text);
+  return PlaceNewFile(file, text, ModeOf(file, 0644));
 }
 
 }  // namespace ornivel

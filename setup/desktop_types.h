@@ -16,18 +16,24 @@ std::string MimeTypeOf(const TAssociation& Association);
 
 // Writes the package (type, "*." + Ext glob, the description as comment, the
 // icon's name when given) into $XDG_DATA_HOME/mime/packages/ and updates the
-// database. False when the package cannot be written.
-bool RegisterMimeType(const TAssociation& Association, const std::string& IconName);
-// Removes the package and updates the database; a database that holds no
+// database. False when the package cannot be written. Installation, when
+// given, takes the package over (it is shared by the installations of the
+// type).
+bool RegisterMimeType(const TAssociation& Association, const std::string& IconName,
+                      const std::string& Installation = "");
+// Removes the package (gives it back for Installation: another installation
+// using it keeps it) and updates the database; a database that holds no
 // package any more is removed whole, as it holds nothing else.
-void UnregisterMimeType(const TAssociation& Association);
+void UnregisterMimeType(const TAssociation& Association, const std::string& Installation = "");
 
 // Puts IconFile (a square picture) into the user's hicolor icon theme under
 // the type's icon name ("application-x-ornivel-document"), which the desktop
-// shows for the type's files; false when it is no such picture.
-bool InstallTypeIcon(const std::string& Type, const std::string& IconFile);
-// Removes it again, with the theme's folders left empty.
-void RemoveTypeIcon(const std::string& Type);
+// shows for the type's files; false when it is no such picture. Taken over
+// for Installation, when given, as the package is.
+bool InstallTypeIcon(const std::string& Type, const std::string& IconFile, const std::string& Installation = "");
+// Removes it again (gives it back for Installation), with the theme's folders
+// left empty.
+void RemoveTypeIcon(const std::string& Type, const std::string& Installation = "");
 
 // The desktop-file id of a desktop entry below $XDG_DATA_HOME/applications/
 // ("Ornivel/Ornivel.desktop" is "Ornivel-Ornivel.desktop"); empty for a

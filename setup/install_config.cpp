@@ -124,6 +124,15 @@ TFileList ParseFileList(const std::string& Files, const TPlaceholders& P) {
     file.SharedDll = bits & 1;
     file.SelfRegister = bits & 2;
     file.Date = ParseHexDate(Field(fields, 3)).value_or(0);
+    const std::string size = Field(fields, 4), hash = Field(fields, 5);
+    if (!size.empty()) {
+      if (size.size() > 19 || size.find_first_not_of("0123456789") != std::string::npos)
+        throw EConfigError("A file of the list has no valid size: " + source);
+      file.Size = std::stoull(size);
+    }
+    if (!hash.empty() && (hash.size() != 64 || hash.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos))
+      throw EConfigError("A file of the list has no valid hash: " + source);
+    file.Hash = LowerAZ(hash);
     list.push_back(file);
   }
   return list;

@@ -27,6 +27,10 @@ struct TFile {
   bool SharedDll = false;     // counted among the shared libraries
   bool SelfRegister = false;  // its registration entry is called after copying
   std::uint32_t Date = 0;     // DOS date-time; 0 keeps the time of writing
+  // What was packed, when the list says so (a fifth and a sixth field): the
+  // content's length, and its SHA-256 in hexadecimal digits.
+  std::optional<std::uint64_t> Size;
+  std::string Hash;
 };
 using TFileList = std::vector<TFile>;
 

@@ -11,8 +11,18 @@
 namespace ornivel {
 
 // An installation is named by its folder, as registry text without its
-// trailing "/".
+// trailing "/", and a hash of the folder's own bytes in braces: registry names
+// ignore letter case and lose characters that the text has no code for, and
+// two folders must never share one name. Records made under the folder's text
+// alone, by earlier installations, are found and taken over too.
 std::string InstallationName(const std::string& InstallDir);
+
+// A file name as registry text and a hash of its bytes in braces, for the
+// name of a record that must not share its key with another name's.
+std::string RecordName(const std::string& Name);
+// Deletes Key and then each parent up to (not including) Stop while it holds
+// nothing.
+void DeleteEmptyKeys(TRootKey Root, std::string Key, const std::string& Stop);
 
 // Under HKEY_CLASSES_ROOT, before Installation writes Key: Key is marked as
 // Installation's, and what it held before is kept as

@@ -17,6 +17,7 @@
 #include "message_boxes.h"
 #include "path_checks.h"
 #include "private_temp.h"
+#include "registry_notices.h"
 #include "shell_open.h"
 #include "shortcut.h"
 
@@ -35,6 +36,10 @@ namespace fs = std::filesystem;
 
 QString Q(const std::string& S) { return Cp1252ToQString(S); }
 std::string S(const QString& Text) { return QStringToCp1252(Text); }
+// Folders are file names, not code page 1252 text: shown and read back as
+// the file system spells them.
+QString FolderText(const std::string& Folder) { return QFile::decodeName(QByteArray::fromStdString(Folder)); }
+std::string FolderName(const QString& Text) { return QFile::encodeName(Text).toStdString(); }
 
 QRect ScreenRect() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -167,6 +172,7 @@ void TForm1::ShowPanel(QFrame* Panel) {
 }
 
 void TForm1::FormCreate(const std::string& Argument) {
+  ShowRegistryNoticesInBoxes("Setup");
   // What runs killed before left in the temporary folder goes first.
   RemoveStalePrivateFolders();
   SourceDir = Argument.empty() ? QFile::encodeName(ProgramFolder()).toStdString() : Argument;
@@ -261,7 +267,7 @@ void TForm1::CleanUp() {
 
 void TForm1::stButton1Click() {
   ShowPanel(licpanel);
-  if (Thread) foFolder->setText(Q(Thread->InstallDir));
+  if (Thread) foFolder->setText(FolderText(Thread->InstallDir));
 }
 
 void TForm1::liAgreeClick() { ShowPanel(FolderPanel); }
@@ -273,14 +279,23 @@ void TForm1::Button1Click() {
 
 void TForm1::foBrowseClick() {
   TFolderDialog dialog(this);
-  ChosenFolder = QFile::encodeName(foFolder->text()).toStdString();
+  ChosenFolder = FolderName(foFolder->text());
   if (dialog.BrowseFrom(ChosenFolder) != QDialog::Accepted) return;
   ChosenFolder = dialog.GetFolder();
-  foFolder->setText(QFile::decodeName(ChosenFolder.c_str()));
+  foFolder->setText(FolderText(ChosenFolder));
 }
 
 void TForm1::foContinueClick() {
-  ChosenFolder = QFile::encodeName(foFolder->text()).toStdString();
+  ChosenFolder = FolderName(foFolder->text());
+  // A name the file system cannot hold as it is (a NUL byte ends it early,
+  // a character it has no bytes for is lost) is refused before any folder
+  // is made.
+  if (foFolder->text().contains(QChar(0)) || FolderText(ChosenFolder) != foFolder->text()) {
+    ShowError("A folder name cannot hold some of the characters of " + foFolder->text().replace(QChar(0), "\\0") +
+                  ".\nChoose another folder.",
+              "Setup");
+    return;
+  }
   if (!fs::is_directory(ChosenFolder)) {
     if (AskYesNo("The folder " + foFolder->text() + " does not exist.\nOK to create it?", "Confirmation") !=
         TModalResult::mrYes)

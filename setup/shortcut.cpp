@@ -3,6 +3,7 @@
 
 #include "cp1252.h"
 #include "desktop_entry.h"
+#include "desktop_records.h"
 #include "registry_store.h"
 
 namespace ornivel {
@@ -36,7 +37,7 @@ std::string GetProgramsFolder() {
   return Cp1252ToFileName(folder);
 }
 
-int CreateShortcut(const std::string& FileName, const TShortcutInfo& Info) {
+int CreateShortcut(const std::string& FileName, const TShortcutInfo& Info, const std::string& Installation) {
   if (Info.Target.empty()) return 0;
   TDesktopEntry entry;
   const std::string file = DesktopFileName(FileName);
@@ -55,6 +56,7 @@ int CreateShortcut(const std::string& FileName, const TShortcutInfo& Info) {
     entry.Extra.emplace_back("X-Ornivel-HotKey", std::to_string(HotKeyToShellLink(Info.HotKey)));
   if (Info.ShowCommand != 0)
     entry.Extra.emplace_back("X-Ornivel-ShowCommand", std::to_string(Info.ShowCommand));
+  if (!Installation.empty()) return TakeOverPiece(FilePiece(file), Installation, DesktopEntryText(entry)) ? 1 : 0;
   return WriteDesktopEntry(file, entry) ? 1 : 0;
 }
 

@@ -46,7 +46,9 @@ std::string GetProgramsFolder();
 // and show command are kept as X-Ornivel-HotKey, X-Ornivel-IconIndex and
 // X-Ornivel-ShowCommand. 1 when the file is written; 0 when it is not, or
 // when there is no target to start.
-int CreateShortcut(const std::string& FileName, const TShortcutInfo& Info);
+// Installation, when given, takes the file over (installations of one
+// desktop identity share it).
+int CreateShortcut(const std::string& FileName, const TShortcutInfo& Info, const std::string& Installation = "");
 // The file a link named FileName is written as: "X.lnk" becomes
 // "X.desktop"; any other name gets ".desktop" added.
 std::string DesktopFileName(const std::string& FileName);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "cp1252.h"
+#include "desktop_records.h"
 #include "desktop_types.h"
 #include "filestuf.h"
 #include "installation_records.h"
@@ -110,15 +111,17 @@ bool TUnbuildThread::RemoveSystemEntries() {
     const std::string ext = "." + association.Ext, cls = association.ClassKey();
     if (cls != ext) GiveBackKey(classes, cls, installation);
     GiveBackKey(classes, ext, installation);
-    UnregisterMimeType(association);
-    RemoveTypeIcon(MimeTypeOf(association));
+    UnregisterMimeType(association, installation);
+    RemoveTypeIcon(MimeTypeOf(association), installation);
   }
-  // The default applications come back while the program is still theirs.
+  // The default applications come back while the program is still theirs;
+  // an installation recorded before the desktop's pieces were has only its
+  // information file's list.
   if (IconsFlag && !GetProgramsFolder().empty()) {
     const std::string id = MainShortcutId(GetProgramsFolder(), group, AppName);
     for (const std::string& line : SplitLines(FindPairValue(kMimeDefaults, Pairs))) {
       const std::string type = line.substr(0, line.find('|'));
-      if (!type.empty() && DefaultApplication(type) == id)
+      if (!type.empty() && !GiveBackPiece(DefaultPiece(type), installation) && DefaultApplication(type) == id)
         SetDefaultApplication(type, MimeDefaultOf(FindPairValue(kMimeDefaults, Pairs), type));
     }
   }
@@ -126,13 +129,18 @@ bool TUnbuildThread::RemoveSystemEntries() {
   const std::string programs = GetProgramsFolder();
   if (IconsFlag && !programs.empty()) {
     const std::string folder = programs + Cp1252ToFileName(group) + "/";
-    ::unlink(DesktopFileName(folder + Cp1252ToFileName(AppName) + ".lnk").c_str());
-    ::unlink(DesktopFileName(folder + "Uninstall.lnk").c_str());
+    // An entry another installation took over, or had before, stays as that
+    // one's.
+    const auto remove = [&](const std::string& File) {
+      if (!GiveBackPiece(FilePiece(File), installation)) ::unlink(File.c_str());
+    };
+    remove(DesktopFileName(folder + Cp1252ToFileName(AppName) + ".lnk"));
+    remove(DesktopFileName(folder + "Uninstall.lnk"));
     for (const TIconLine& icon : icons) {
       std::string target = icon.Target;
       StrSub(target);
       const std::string file = folder + Cp1252ToFileName(icon.Name);
-      ::unlink((IsWebTarget(target) ? file + ".url" : DesktopFileName(file + ".lnk")).c_str());
+      remove(IsWebTarget(target) ? file + ".url" : DesktopFileName(file + ".lnk"));
     }
     ::rmdir(folder.c_str());
   }

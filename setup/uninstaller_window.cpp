@@ -9,6 +9,7 @@
 
 #include "cp1252.h"
 #include "message_boxes.h"
+#include "registry_notices.h"
 
 namespace ornivel::kipunin {
 
@@ -74,6 +75,7 @@ void TForm1::Build() {
 }
 
 void TForm1::FormCreate(const std::string& Argument) {
+  ShowRegistryNoticesInBoxes("Uninstaller");
   if (Argument.empty() || !fs::is_regular_file(Argument)) {
     ShowError("Cannot find configuration file.\nCannot continue uninstall.", "Error");
     QuitFlag = true;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
@@ -68,9 +69,15 @@ TPack MakePack(const std::string& BuildDir, const std::string& SourceDir, const 
   pack.Uninstaller = Content(uninstaller);
   pack.Installer = Content(BuildDir + "/setup/kipsetup");
   std::string files;
+  // Each line ends with the content's length and hash, which the installer
+  // checks every entry against before it changes anything.
   for (const TPackFile& file : pack.Files)
     files += (file.Source.empty() ? "ornivel.png" : file.Source) + "|" + file.Destination + "|" + file.Flags + "|" +
-             (file.Source.empty() ? "" : HexDate(file.Source)) + "\n";
+             (file.Source.empty() ? "" : HexDate(file.Source)) + "|" + std::to_string(file.Content.size()) + "|" +
+             QCryptographicHash::hash(QByteArray::fromStdString(file.Content), QCryptographicHash::Sha256)
+                 .toHex()
+                 .toStdString() +
+             "\n";
   // Keys: Ornivel (0) and Ornivel\Install (1). Values of every type.
   const std::string values = std::string("\0\0Install Folder|\2$i", 20) + std::string("\0\1Installed|\4\0\0\0\1", 17) +
                              std::string("\1\2Marks|\3\1\2\3", 12) + std::string("\1\0(Default)|\7Ornivel", 20);

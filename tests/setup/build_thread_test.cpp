@@ -4,7 +4,9 @@
 #include "data_files.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,7 +17,9 @@
 #include "dos_date.h"
 #include "filestuf.h"
 #include "install_fixture.h"
+#include "installation_records.h"
 #include "pair_file.h"
+#include "private_temp.h"
 #include "registry_store.h"
 #include "setup_environment.h"
 #include "shortcut.h"
@@ -88,7 +92,7 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\DefaultIcon", ""), i + "ornivel");
   // Kept for this installation, named by its folder.
-  const std::string mine = "\\" + i.substr(0, i.size() - 1);
+  const std::string mine = "\\" + InstallationName(i);
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine, ""), "otherxyz");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine + "\\ShellNew", "NullFile"), "");
   EXPECT_TRUE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\Backups\\.xyz" + mine + "\\ShellNew"));
@@ -102,6 +106,9 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
             std::string::npos)
       << ReadFileToString(group + "Uninstall.desktop");
   EXPECT_EQ(ReadFileToString(group + "Web site.url"), "[InternetShortcut]\r\nURL=HTTP://example.com/ornivel");
+  // Every entry shows the program's icon.
+  for (const char* link : {"Uninstall.desktop", "Readme.desktop"})
+    EXPECT_NE(ReadFileToString(group + link).find("\nIcon=" + i + "ornivel\n"), std::string::npos) << link;
 }
 
 TEST_F(InstallWorker, FlagsOfNothingInstallOnlyTheFilesAndTheirCounts) {
@@ -210,6 +217,8 @@ const TBadConfig BadConfigs[] = {
        SetPair(I, "Files", "x|$i/out/|0|\n");
      }, "A file of the list would go outside"},
     {"an empty destination", [](auto& I, auto&) { SetPair(I, "Files", "x||0|\n"); }, "A file of the list has no destination"},
+    {"a length that is no number", [](auto& I, auto&) { SetPair(I, "Files", "x|$i|0||12a|\n"); }, "A file of the list has no valid size"},
+    {"a hash of the wrong length", [](auto& I, auto&) { SetPair(I, "Files", "x|$i|0||1|abc\n"); }, "A file of the list has no valid hash"},
     {"a source named ..", [](auto& I, auto&) { SetPair(I, "Files", "C:\\..|$i|0|\n"); }, "A file of the list has no plain name"},
     {"a file list without its last line end", [](auto& I, auto&) { SetPair(I, "Files", "x|$i|0|"); }, "The file list ends"},
     {"a group climbing out", [](auto& I, auto&) { SetPair(I, "Group", "../elsewhere"); }, "The Start menu group"},
@@ -243,7 +252,7 @@ TEST_F(InstallWorker, AnEarlierBackupIsKept) {
   classes.OpenKey("\\Backups\\.xyz", true);
   classes.WriteString("", "first owner");
   ASSERT_TRUE(Install()) << Boxes.Texts();
-  const std::string mine = "\\" + Sandbox.Install().substr(0, Sandbox.Install().size() - 1);
+  const std::string mine = "\\" + InstallationName(Sandbox.Install());
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz", ""), "first owner");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\.xyz" + mine, ""), "otherxyz");
   EXPECT_EQ(RegText(TRootKey::ClassesRoot, "Backups\\xyzfile" + mine, ""), "Other's XYZ");
@@ -366,6 +375,25 @@ TEST(InstallWorkerBadInput, DamagedFilesAreRefusedBeforeAnyChange) {
     for (int n = 1; n <= 3; ++n) ::unlink((S.Source() + "kzdata" + std::to_string(n) + ".kd2").c_str());
     WriteDataFiles(S.Source(), files, TDataForm::Plain);
   };
+  // The file list with each content's length, and its hash too.
+  const auto declared = [&](const TInstallSandbox& S, TInstallation& I, bool Hashes) {
+    std::string files;
+    std::size_t n = 0;
+    for (const std::string& line : SplitLines(I.Get("Files"))) {
+      const std::string& content = I.Contents[n++];
+      files += line + "|" + std::to_string(content.size()) + "|";
+      if (Hashes)
+        files += QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256).toHex().toStdString();
+      files += "\n";
+    }
+    I.Set("Files", files);
+    configuration(S, PairFileBytes(I.Config));
+  };
+  // The last entry declares 7 bytes fewer than it holds.
+  const auto shortLast = [](std::string& F, std::size_t length) {
+    ASSERT_EQ(F.substr(F.size() - length - 6, 6), EntryBytes(std::string(length, 'x')).substr(0, 6));
+    F.replace(F.size() - length - 6, 6, EntryBytes(std::string(length - 7, 'x')).substr(0, 6));
+  };
   const TCase cases[] = {
       {"a configuration cut in a string",
        [&](const TInstallSandbox& S, TInstallation& I) {
@@ -392,6 +420,24 @@ TEST(InstallWorkerBadInput, DamagedFilesAreRefusedBeforeAnyChange) {
       {"a data file cut short",
        [&](const TInstallSandbox& S, TInstallation& I) { data(S, I, [](std::string& F) { F.resize(F.size() - 100); }); },
        "Error: Could not read data file 2\n"},
+      {"a last entry shorter than its bytes, under listed lengths and hashes",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         declared(S, I, true);
+         data(S, I, [&](std::string& F) { shortLast(F, I.Contents.back().size()); });
+       },
+       "Error: The data files are damaged: $i/self_register.so is not as it was packed\n"},
+      {"a last entry shorter than its bytes, under listed lengths",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         declared(S, I, false);
+         data(S, I, [&](std::string& F) { shortLast(F, I.Contents.back().size()); });
+       },
+       "Error: The data files are damaged: $i/self_register.so is not as it was packed\n"},
+      {"a changed byte under a listed hash",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         declared(S, I, true);
+         data(S, I, [&](std::string& F) { F[6 + I.Contents[0].size() + 6] ^= 1; });
+       },
+       "Error: The data files are damaged: $i/doc/readme.txt is not as it was packed\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -401,7 +447,9 @@ TEST(InstallWorkerBadInput, DamagedFilesAreRefusedBeforeAnyChange) {
     WriteStandardInstallation(sandbox, installation);
     c.Spoil(sandbox, installation);
     GetProgramsFolder();
-    EXPECT_EQ(RunRefused(sandbox, boxes, sandbox.Install()), c.Box);
+    std::string box = c.Box;
+    if (const std::size_t at = box.find("$i/"); at != std::string::npos) box.replace(at, 3, sandbox.Install());
+    EXPECT_EQ(RunRefused(sandbox, boxes, sandbox.Install()), box);
   }
 }
 
@@ -440,6 +488,75 @@ TEST_F(InstallWorker, AFolderNameOutsideAsciiIsOneFolderEverywhere) {
   EXPECT_TRUE(uninstall.Success) << Boxes.Texts();
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_FALSE(TRegistry(TRootKey::ClassesRoot).KeyExists("\\xyzfile"));
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A link planted at a name the installer writes (a symbolic link, or another
+// name of someone's file) is replaced by the installer's file; the file it
+// leads to keeps its bytes.
+TEST(InstallWorkerLinks, APlantedLinkIsReplacedNeverWrittenThrough) {
+  const struct {
+    const char* What;
+    std::string Name;  // below the sandbox's root, or in the private temporary folder
+    bool Symbolic = true;
+    bool Packed = false;  // the uninstaller comes packed
+    bool Earlier = false;  // installed once before the link is planted
+    bool Refused = false;
+  } cases[] = {
+      {"the information file", "program/Uninst.kiu"},
+      {"another name of a file, as the information file", "program/Uninst.kiu", false},
+      {"the shared uninstaller", "windows/kipunin.exe"},
+      {"an installed file of the earlier installation", "program/doc/readme.txt", true, false, true, true},
+      {"another name of a file, as an installed file", "program/doc/readme.txt", false, false, true},
+      {"the program's desktop entry", "data/applications/Ornivel/Ornivel.desktop"},
+      {"a web shortcut", "data/applications/Ornivel/Web site.url"},
+      {"the file type's package", "data/mime/packages/x-xyz-document.xml"},
+      {"the list of default applications", "config/mimeapps.list"},
+      {"the inflated uninstaller in the private folder", "temp:kipunin.exe", true, true},
+      {"the staged data file", "temp:kipwell.tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TInstallSandbox sandbox;
+    TBoxRecorder boxes;
+    WriteStandardInstallation(sandbox, StandardInstallation(sandbox));
+    if (c.Packed) {
+      ASSERT_TRUE(WriteStringToFile(sandbox.Source() + "kipunin.zxe",
+                                    setup_writer::ContainerBytes("#!/bin/sh\necho packed\n", setup_writer::TDataForm::Container)));
+      ::unlink((sandbox.Source() + "kipunin.exe").c_str());
+    }
+    GetProgramsFolder();
+    if (c.Earlier) {
+      ASSERT_TRUE(RunInstaller(sandbox)) << boxes.Texts();
+    }
+    const std::string victim = sandbox.Root / "victim";
+    ASSERT_TRUE(WriteStringToFile(victim, "someone's"));
+    const std::string name =
+        c.Name.starts_with("temp:") ? PrivateTempFolder() + c.Name.substr(5) : std::string(sandbox.Root / c.Name);
+    fs::create_directories(fs::path(name).parent_path());
+    ::unlink(name.c_str());
+    ASSERT_EQ(c.Symbolic ? ::symlink(victim.c_str(), name.c_str()) : ::link(victim.c_str(), name.c_str()), 0);
+    if (c.Refused) {
+      // A link leading out of the folders is refused before any change.
+      EXPECT_EQ(RunRefused(sandbox, boxes).rfind("Error: A file of the list would go outside", 0), 0u) << boxes.Texts();
+    } else {
+      EXPECT_TRUE(RunInstaller(sandbox)) << boxes.Texts();
+    }
+    EXPECT_EQ(ReadFileToString(victim), "someone's");
+    // Nothing at all is written in the private folder but the staged file.
+    if (!c.Name.starts_with("temp:kipunin") && !c.Refused) {
+      EXPECT_FALSE(fs::is_symlink(name));
+    }
+    if (c.Name == "windows/kipunin.exe") {
+      EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms(0755));
+    }
+    ::unlink(name.c_str());
+  }
 }
 
 }  // namespace

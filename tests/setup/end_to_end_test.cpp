@@ -23,6 +23,7 @@
 #include "filestuf.h"
 #include "install_fixture.h"
 #include "installer_pack.h"
+#include "installation_records.h"
 #include "installer_window.h"
 #include "private_temp.h"
 #include "registry_store.h"
@@ -154,8 +155,8 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile", ""), "Ornivel Document");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile\\shell\\open\\command", ""), "\"" + i + "ornivel\" \"%1\"");
     EXPECT_EQ(text(TRootKey::ClassesRoot, "ovdfile\\DefaultIcon", ""), s + "ornivel.png");
-    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd\\" + folder, ""), "otherovd");
-    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile\\" + folder, ""), "Other's document");
+    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\.ovd\\" + InstallationName(i), ""), "otherovd");
+    EXPECT_EQ(text(TRootKey::ClassesRoot, "Backups\\ovdfile\\" + InstallationName(i), ""), "Other's document");
 
     EXPECT_EQ(XdgMime("filetype " + Sandbox.Root / "home/talk.ovd"), kOvdType);
     EXPECT_EQ(XdgMime(std::string("default ") + kOvdType), "Ornivel-Ornivel.desktop");
@@ -171,7 +172,9 @@ class EndToEnd : public testing::Test {
       EXPECT_TRUE(DesktopFileValidateAccepts(group + entry)) << entry;
     // The read-me is a document: its link opens it, it does not run it.
     EXPECT_EQ(ReadFileToString(group + "Read Me.desktop"),
-              "[Desktop Entry]\nType=Link\nName=Read Me\nURL=file://" + i + "doc/README.md\nX-Ornivel-ShowCommand=5\n");
+              "[Desktop Entry]\nType=Link\nName=Read Me\nURL=file://" + i + "doc/README.md\nIcon=" + s +
+                  "ornivel.png\nX-Ornivel-IconIndex=0\nX-Ornivel-ShowCommand=5\n");
+    EXPECT_NE(ReadFileToString(group + "Uninstall.desktop").find("\nIcon=" + s + "ornivel.png\n"), std::string::npos);
     EXPECT_EQ(ReadFileToString(group + "Ornivel.desktop").find("Type=Application\n"), 16u);
     EXPECT_EQ(ReadFileToString(group + "Ornivel on the Web.url"),
               "[InternetShortcut]\r\nURL=http://example.com/ornivel/");

@@ -7,8 +7,10 @@
 #include <QTest>
 #include <atomic>
 #include <filesystem>
+#include <stdlib.h>
 #include <set>
 
+#include "cp1252.h"
 #include "filestuf.h"
 #include "install_fixture.h"
 #include "pair_file.h"
@@ -217,6 +219,49 @@ TEST_F(InstallerWindow, TheOfferedFolderIsInTheHomeOfWhoeverInstalls) {
   form.show();
   Click(form.stButton1);
   EXPECT_EQ(form.foFolder->text().toStdString(), Sandbox.Root / "home/Ornivel/");
+}
+
+// The folder page shows folders as the file system spells them: a home, or
+// an InstallTo (code page 1252 text), outside ASCII is offered as it is.
+TEST_F(InstallerWindow, AFolderOutsideAsciiIsOfferedAsItIsSpelt) {
+  const std::string home = Sandbox.Root / "J\xC3\xBCrgen";  // "Jürgen", UTF-8
+  ::setenv("HOME", home.c_str(), 1);
+  const struct {
+    std::string InstallTo, Offered;
+  } cases[] = {
+      {"~/Ornivel/", home + "/Ornivel/"},
+      {FileNameToCp1252(Sandbox.Root.Path()) + "M\xFCller/", Sandbox.Root / "M\xC3\xBCller/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.InstallTo);
+    Installation.Set("InstallTo", c.InstallTo);
+    WriteStandardInstallation(Sandbox, Installation);
+    TForm1 form(Sandbox.Source());
+    form.show();
+    Click(form.stButton1);
+    EXPECT_EQ(form.foFolder->text().toStdString(), c.Offered);
+  }
+}
+
+// A folder name the file system cannot hold is refused on the folder page,
+// before any folder of it is made.
+TEST_F(InstallerWindow, AFolderNameOfForbiddenCharactersIsRefusedAtOnce) {
+  WriteStandardInstallation(Sandbox, Installation);
+  const QString root = QString::fromStdString(Sandbox.Root.Path());
+  const QString names[] = {root + "/pre" + QChar(0) + "post/", root + "/pre" + QChar(0xD800) + "post/"};
+  for (const QString& name : names) {
+    TForm1 form(Sandbox.Source());
+    form.show();
+    Click(form.stButton1);
+    Click(form.liAgree);
+    form.foFolder->setText(name);
+    Boxes.Boxes.clear();
+    Click(form.foContinue);
+    EXPECT_EQ(Boxes.Texts().rfind("Setup: A folder name cannot hold some of the characters of ", 0), 0u) << Boxes.Texts();
+    EXPECT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(VisiblePanel(form), "folder");
+    EXPECT_FALSE(fs::exists(Sandbox.Root / "pre"));
+  }
 }
 
 }  // namespace

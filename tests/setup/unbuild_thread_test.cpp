@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "build_thread.h"
+#include "cp1252.h"
+#include "desktop_types.h"
 #include "filestuf.h"
 #include "install_fixture.h"
+#include "installer_pack.h"
+#include "installation_records.h"
+#include "reg_util.h"
 #include "registry_store.h"
 #include "setup_writer.h"
 #include "shortcut.h"
@@ -36,6 +43,17 @@ class UninstallWorker : public testing::Test {
     thread.FillInfo();
     RunToEnd(thread);
     return thread.Success;
+  }
+  // The machine holds Files and Registry again, but for the shared
+  // uninstaller and the self-registering library's log.
+  void ExpectAsBefore(std::map<std::string, std::string> Files, const std::string& Registry) const {
+    auto after = Sandbox.Files();
+    after.erase("windows/kipunin.exe");
+    after.erase("self_register.log");
+    Files.erase("windows/kipunin.exe");
+    Files.erase("self_register.log");
+    EXPECT_EQ(after, Files);
+    EXPECT_EQ(Sandbox.Registry(), Registry);
   }
 };
 
@@ -164,7 +182,9 @@ namespace ornivel {
 namespace {
 
 // Installations into two folders, or twice into one, each undone once: the
-// other program's association, counts and files come back whole.
+// other program's association, counts and files come back whole. Also for
+// folders whose names differ only in letter case, or only in characters
+// outside code page 1252, which the registry's names fold together.
 TEST_F(UninstallWorker, SeveralInstallationsEachUndoTheirOwnPart) {
   const struct {
     const char* What;
@@ -178,35 +198,36 @@ TEST_F(UninstallWorker, SeveralInstallationsEachUndoTheirOwnPart) {
   TRegistry(TRootKey::LocalMachine).OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true);
   GetProgramsFolder();
   WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
-  const std::string folders[] = {Sandbox.Install(), Sandbox.Root / "second/"};
+  const std::vector<std::string> pairs[] = {
+      {Sandbox.Install(), Sandbox.Root / "second/"},
+      {Sandbox.Root / "Prog/", Sandbox.Root / "prog/"},
+      {Sandbox.Root / "\xD0\xB6uk/", Sandbox.Root / "\xD1\x86uk/"},  // "жuk" and "цuk", UTF-8
+  };
   auto files = Sandbox.Files();
   files.erase("windows/kipunin.exe");
   const std::string registry = Sandbox.Registry();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
-    for (const int n : c.Installs) Install(true, folders[n]);
-    const int last = c.Installs.back();
-    EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
-              "\"" + folders[last] + "ornivel\" \"%1\"");
-    for (std::size_t k = 0; k < c.Uninstalls.size(); ++k) {
-      const int n = c.Uninstalls[k];
-      ASSERT_TRUE(Uninstall(folders[n])) << Boxes.Texts();
-      if (k + 1 < c.Uninstalls.size()) {
-        // The one still installed keeps its association.
-        const int other = c.Uninstalls[k + 1];
-        EXPECT_EQ(RegText(TRootKey::ClassesRoot, ".xyz", ""), "xyzfile");
-        EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
-                  "\"" + folders[other] + "ornivel\" \"%1\"");
-        EXPECT_EQ(ReadFileToString(Sandbox.System() + "shared.so"), "shared library");
+  for (const auto& folders : pairs) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.What + (" into " + folders[1]));
+      for (const int n : c.Installs) Install(true, folders[n]);
+      const int last = c.Installs.back();
+      EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
+                "\"" + FileNameToCp1252(folders[last]) + "ornivel\" \"%1\"");
+      for (std::size_t k = 0; k < c.Uninstalls.size(); ++k) {
+        const int n = c.Uninstalls[k];
+        ASSERT_TRUE(Uninstall(folders[n])) << Boxes.Texts();
+        if (k + 1 < c.Uninstalls.size()) {
+          // The one still installed keeps its association.
+          const int other = c.Uninstalls[k + 1];
+          EXPECT_EQ(RegText(TRootKey::ClassesRoot, ".xyz", ""), "xyzfile");
+          EXPECT_EQ(RegText(TRootKey::ClassesRoot, "xyzfile\\shell\\open\\command", ""),
+                    "\"" + FileNameToCp1252(folders[other]) + "ornivel\" \"%1\"");
+          EXPECT_EQ(ReadFileToString(Sandbox.System() + "shared.so"), "shared library");
+        }
       }
+      EXPECT_EQ(ErrorLog, "");
+      ExpectAsBefore(files, registry);
     }
-    EXPECT_EQ(ErrorLog, "");
-    auto after = Sandbox.Files();
-    after.erase("windows/kipunin.exe");
-    after.erase("self_register.log");
-    files.erase("self_register.log");
-    EXPECT_EQ(after, files);
-    EXPECT_EQ(Sandbox.Registry(), registry);
   }
 }
 
@@ -262,6 +283,107 @@ TEST_F(UninstallWorker, ACutInformationFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(Sandbox.Files(), files);
     EXPECT_EQ(Sandbox.Registry(), registry);
   }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// An installation whose records are named by its folder's text alone, as
+// earlier installers named them, is undone as wholly.
+TEST_F(UninstallWorker, RecordsUnderTheFoldersTextAloneAreUndoneToo) {
+  SeedSystem(Sandbox);
+  GetProgramsFolder();
+  WriteStandardInstallation(Sandbox, StandardInstallation(Sandbox));
+  auto files = Sandbox.Files();
+  const std::string registry = Sandbox.Registry();
+  Install(true);
+  const std::string name = InstallationName(Sandbox.Install());
+  const std::string earlier = FileNameToCp1252(Sandbox.Install().substr(0, Sandbox.Install().size() - 1));
+  TRegistry classes(TRootKey::ClassesRoot);
+  for (const char* key : {".xyz", "xyzfile"}) {
+    MoveKeyTree(classes, std::string("Backups\\") + key + "\\" + name, std::string("Backups\\") + key + "\\" + earlier);
+    ASSERT_TRUE(classes.OpenKey(std::string("\\") + key, false));
+    ASSERT_TRUE(classes.WriteString(kInstallationValue, earlier));
+    classes.CloseKey();
+  }
+  TRegistry machine(TRootKey::LocalMachine);
+  MoveKeyTree(machine, std::string(kCountedKey) + "\\" + name, std::string(kCountedKey) + "\\" + earlier);
+  ASSERT_TRUE(Uninstall()) << Boxes.Texts();
+  ExpectAsBefore(files, registry);
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// Two installations of one desktop identity (one group, one name) in two
+// folders, removed in either order: the one that stays keeps the group's
+// entries, the type's package and icon and its default, and after both the
+// other program's default comes back exactly.
+TEST_F(UninstallWorker, TwoInstallationsOnOneDesktopEachUndoTheirOwnPart) {
+  SeedSystem(Sandbox);
+  ASSERT_TRUE(WriteStringToFile(Sandbox.Root / "config/mimeapps.list",
+                                "[Default Applications]\ntext/plain=viewer.desktop\n"
+                                "application/x-xyz-document=other.desktop\n"));
+  GetProgramsFolder();
+  // The type's icon is a picture the installation carries.
+  TInstallation installation = StandardInstallation(Sandbox);
+  installation.Set("Files", installation.Get("Files") + "C:\\build\\type.png|$i|0|\n");
+  installation.Contents.push_back(installer_pack::PackIcon());
+  installation.Set("Assns", "xyz|XYZ Document|\"$i/ornivel\" \"%1\"|$i/type.png\n");
+  WriteStandardInstallation(Sandbox, installation);
+  const std::string icon = Sandbox.Root / "data/icons/hicolor/48x48/mimetypes/application-x-xyz-document.png";
+  const std::string folders[] = {Sandbox.Install(), Sandbox.Root / "second/"};
+  const std::string group = Sandbox.Programs() + "Ornivel/";
+  const auto files = Sandbox.Files();
+  const std::string registry = Sandbox.Registry();
+  for (const auto& [first, stays] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    SCOPED_TRACE(folders[first] + " removed first");
+    for (const std::string& folder : folders) Install(true, folder);
+    ASSERT_TRUE(Uninstall(folders[first])) << Boxes.Texts();
+    const std::string i = folders[stays];
+    EXPECT_NE(ReadFileToString(group + "Ornivel.desktop").find("\nExec=" + i + "ornivel %f\n"), std::string::npos);
+    EXPECT_NE(ReadFileToString(group + "Uninstall.desktop").find(" " + i + "Uninst.kiu\n"), std::string::npos);
+    EXPECT_NE(ReadFileToString(group + "Readme.desktop").find("\nURL=file://" + i + "doc/readme.txt\n"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(group + "Web site.url"));
+    EXPECT_EQ(DefaultApplication("application/x-xyz-document"), "Ornivel-Ornivel.desktop");
+    EXPECT_TRUE(fs::exists(Sandbox.Root / "data/mime/packages/x-xyz-document.xml"));
+    EXPECT_EQ(ReadFileToString(icon), installer_pack::PackIcon());
+    ASSERT_TRUE(Uninstall(i)) << Boxes.Texts();
+    EXPECT_EQ(ReadFileToString(Sandbox.Root / "config/mimeapps.list"),
+              "[Default Applications]\ntext/plain=viewer.desktop\napplication/x-xyz-document=other.desktop\n");
+    ExpectAsBefore(files, registry);
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A link planted at the list of default applications is replaced when the
+// uninstaller puts the earlier default back; the file it leads to keeps its
+// bytes.
+TEST_F(UninstallWorker, APlantedLinkIsReplacedNeverWrittenThrough) {
+  SeedSystem(Sandbox);
+  GetProgramsFolder();
+  Install();
+  const std::string victim = Sandbox.Root / "victim", list = Sandbox.Root / "config/mimeapps.list";
+  const std::string bytes =
+      "[Default Applications]\ntext/plain=viewer.desktop\napplication/x-xyz-document=Ornivel-Ornivel.desktop\n";
+  ASSERT_TRUE(WriteStringToFile(victim, bytes));
+  ASSERT_EQ(::unlink(list.c_str()), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), list.c_str()), 0);
+  ASSERT_TRUE(Uninstall()) << Boxes.Texts();
+  EXPECT_EQ(ReadFileToString(victim), bytes);
+  EXPECT_FALSE(fs::is_symlink(list));
 }
 
 }  // namespace

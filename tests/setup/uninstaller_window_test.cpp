@@ -11,6 +11,7 @@
 #include "build_thread.h"
 #include "filestuf.h"
 #include "install_fixture.h"
+#include "registry_store.h"
 
 namespace ornivel {
 namespace {
@@ -121,6 +122,27 @@ TEST_F(UninstallerWindow, AFailedJobEndsWithoutClose) {
   WaitFor([&] { return form.Terminated; });
   EXPECT_EQ(Boxes.Texts(), "Confirm: Uninstall ?\nError: File is not a valid install file\n");
   EXPECT_FALSE(form.finished->isEnabled());
+}
+
+}  // namespace
+}  // namespace ornivel
+
+namespace ornivel {
+namespace {
+
+// A registry file found damaged while kipunin works is told in a box, not
+// only on the standard error stream a user started from the menu never sees.
+TEST_F(UninstallerWindow, ADamagedRegistryFileIsToldInABox) {
+  const std::string hive = HivePath(TRootKey::LocalMachine);
+  ASSERT_TRUE(WriteStringToFile(hive, ReadFileToString(hive) + "[HKEY_LOCAL_MACHINE\\K]\n\"N\"=dword:123456789\n"));
+  TForm1 form(Info());
+  form.show();
+  WaitFor([&] { return form.finished->isEnabled() || form.Terminated; });
+  EXPECT_TRUE(form.finished->isEnabled());
+  EXPECT_NE(Boxes.Texts().find("Uninstaller: The registry file " + hive + " is damaged. It was kept as " + hive +
+                               ".bad-1; these lines could not be read and were left out:\n  \"N\"=dword:123456789\n"),
+            std::string::npos)
+      << Boxes.Texts();
 }
 
 }  // namespace
