@@ -1,6 +1,8 @@
 // Fuzzing the document reader on an expanded image: every byte after the
-// magic is the file's own.
+// magic is the file's own. What loads saves again, and that image loads and
+// saves to the same bytes.
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "fuzz_document.h"
@@ -8,11 +10,13 @@
 
 ORNIVEL_FUZZ_ENTRY(document_image) {
   using namespace ornivel;
-  fuzz::TFuzzDocument Doc;
+  std::string Saved;
   try {
+    fuzz::TFuzzDocument Doc;
     ReadDocumentImage(Doc.Parts, std::string_view(reinterpret_cast<const char*>(Data), Size), nullptr);
-    // What loaded must save again.
-    MakeDocumentImage(Doc.Parts, nullptr);
+    Saved = MakeDocumentImage(Doc.Parts, nullptr);
   } catch (const std::exception&) {
+    return;
   }
+  fuzz::CheckSavedImageReadsBack(Saved);
 }

@@ -6,9 +6,6 @@
 // files, bitmap and JPEG pictures, and metafiles of each kind.
 #include <sys/stat.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -22,6 +19,7 @@
 #include "metafile_writer.h"
 #include "ornivel_canvas.h"
 #include "rectangle.h"
+#include "seed_pictures.h"
 #include "setup_writer.h"
 #include "stencil_file.h"
 #include "text_markup.h"
@@ -69,18 +67,6 @@ std::string SampleImage(bool Full) {
   std::string Image = MakeDocumentImage(Doc, nullptr);
   ReleaseBackgroundGradient(Info);
   return Image;
-}
-
-// A picture in Qt's format Format, empty when Qt cannot write it.
-std::string PictureBytes(const char* Format) {
-  QImage Image(7, 5, QImage::Format_RGB32);
-  for (int Y = 0; Y < Image.height(); ++Y)
-    for (int X = 0; X < Image.width(); ++X) Image.setPixel(X, Y, qRgb(X * 30, Y * 50, 128));
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  if (!Image.save(&Buffer, Format)) return {};
-  return Bytes.toStdString();
 }
 
 void PutSetupSeeds(const std::string& Folder) {
@@ -182,11 +168,11 @@ int main(int argc, char** argv) {
   PutSetupSeeds(Folder);
   PutStencilSeed(Folder);
   for (const char* Format : {"BMP", "JPG"}) {
-    const std::string Bytes = PictureBytes(Format);
+    const std::string Bytes = fuzz::SeedPictureBytes(Format);
     if (!Bytes.empty()) Put(Folder, "picture", Format, Bytes);
   }
 
-  test::TMetafileDrawing Drawing{40, 30, {{{0, 0, 20, 30}, 0x0000FF}, {{20, 10, 40, 30}, 0xFF8000}}, ""};
+  test::TMetafileDrawing Drawing = fuzz::SeedDrawing();
   Put(Folder, "metafile", "drawing.emf", test::Emf(Drawing));
   Put(Folder, "metafile", "plain.wmf", test::PlainWmf(Drawing));
   Drawing.Text = "Caf\xE9";

@@ -28,4 +28,7 @@ ORNIVEL_FUZZ_ENTRY(stencil_file) {
   std::vector<TStencil> Again;
   ReadStencils(Image, *LookupTableManager, [&](TStencil S) { Again.push_back(std::move(S)); });
   if (Again.size() != Stencils.size()) __builtin_trap();
+  std::vector<const TStencil*> ReadAgain;
+  for (const TStencil& S : Again) ReadAgain.push_back(&S);
+  if (StencilFileImage(ReadAgain, *LookupTableManager) != Image) __builtin_trap();
 }

@@ -117,7 +117,9 @@ TEST(WriteStringToFile, KeepsThePermissionBitsOfTheFileItReplaces) {
     ASSERT_EQ(::chmod((folder / "f").c_str(), mode), 0);
     ASSERT_TRUE(WriteStringToFile(folder / "f", "new")) << std::oct << mode;
     EXPECT_EQ(ModeOf(folder / "f"), mode) << std::oct << mode;
-    EXPECT_EQ(ReadFileToString(folder / "f"), "new");
+    // Only root reads a file its mode does not let it read.
+    ASSERT_EQ(::chmod((folder / "f").c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileToString(folder / "f"), "new") << std::oct << mode;
   }
   // A new file gets the usual mode: what the umask leaves of 0666.
   for (mode_t mask : {022, 077}) {

@@ -1,7 +1,7 @@
 // Metafile pictures: placeable and plain WMF and EMF files load at ten times
 // their own size with their colours, show them on screen (with the colour
 // key), damaged or oversized ones leave the placeholder, and drawings that
-// LibreOffice writes load too.
+// LibreOffice writes (kept in the tests' data) load too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -262,24 +262,32 @@ TEST_F(Metafile, ABitmapInsideCountsAgainstTheCeiling) {
 }
 
 // LibreOffice turns an SVG of a red left half and a blue right half, 2 by 1
-// inches, into a WMF and an EMF; both load with their colours.
+// inches, into a WMF and an EMF; both load with their colours. The files it
+// made once are kept in the tests' data, and where LibreOffice is installed
+// it makes them anew too.
 TEST_F(Metafile, DrawingsFromLibreOfficeLoad) {
+  const std::string Kept = std::string(ORNIVEL_SOURCE_DIR) + "/tests/platform/data/libreoffice_halves.";
+  std::vector<std::string> Drawings = {Kept + "wmf", Kept + "emf"};
   std::string Office;
   for (const char* Name : {"libreoffice", "soffice"})
     if (Office.empty() && std::system((std::string("command -v ") + Name + " >/dev/null 2>&1").c_str()) == 0)
       Office = Name;
-  if (Office.empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  WriteBytes(Folder / "drawing.svg",
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"1in\" viewBox=\"0 0 200 100\">"
-             "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
-             "<rect x=\"100\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/></svg>\n");
-  for (const char* Format : {"wmf", "emf"}) {
-    SCOPED_TRACE(Format);
-    const std::string Command = Office + " --headless -env:UserInstallation=file://" + Folder.Path() + "profile" +
-                                " --convert-to " + Format + " --outdir " + Folder.Path() + " " + Folder.Path() +
-                                "drawing.svg >/dev/null 2>&1";
-    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
-    const auto P = TPDFImage::CreateImage(0, 0, Folder / (std::string("drawing.") + Format));
+  if (!Office.empty()) {
+    WriteBytes(Folder / "drawing.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"1in\" viewBox=\"0 0 200 100\">"
+               "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+               "<rect x=\"100\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/></svg>\n");
+    for (const char* Format : {"wmf", "emf"}) {
+      const std::string Command = Office + " --headless -env:UserInstallation=file://" + Folder.Path() + "profile" +
+                                  " --convert-to " + Format + " --outdir " + Folder.Path() + " " + Folder.Path() +
+                                  "drawing.svg >/dev/null 2>&1";
+      ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+      Drawings.push_back(Folder / (std::string("drawing.") + Format));
+    }
+  }
+  for (const std::string& Drawing : Drawings) {
+    SCOPED_TRACE(Drawing);
+    const auto P = TPDFImage::CreateImage(0, 0, Drawing);
     ASSERT_TRUE(P->Loaded);
     // LibreOffice's own idea of the size: near 2 by 1 inches.
     std::int32_t Width = 0, Height = 0;

@@ -1,0 +1,34 @@
+// The small pictures the seeds hold, made by Qt's own writers, and the
+// metafile drawing the seeds hold: the seed writer stores them, and the
+// picture harnesses check once that they load with their size.
+#pragma once
+
+#include <QBuffer>
+#include <QImage>
+
+#include <string>
+
+#include "metafile_writer.h"
+
+namespace ornivel::fuzz {
+
+inline constexpr int SeedPictureWidth = 7, SeedPictureHeight = 5;
+
+// A picture in Qt's format Format, empty when Qt cannot write it.
+inline std::string SeedPictureBytes(const char* Format) {
+  QImage Image(SeedPictureWidth, SeedPictureHeight, QImage::Format_RGB32);
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) Image.setPixel(X, Y, qRgb(X * 30, Y * 50, 128));
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!Image.save(&Buffer, Format)) return {};
+  return Bytes.toStdString();
+}
+
+// 40 by 30 units: a blue and an orange box.
+inline test::TMetafileDrawing SeedDrawing() {
+  return {40, 30, {{{0, 0, 20, 30}, 0x0000FF}, {{20, 10, 40, 30}, 0xFF8000}}, ""};
+}
+
+}  // namespace ornivel::fuzz
