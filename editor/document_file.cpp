@@ -318,6 +318,12 @@ void ResetDocument(const TDocumentParts& Doc) {
   Doc.Store.Clear();
 }
 
+// Refuses a document that holds more than Most of What.
+[[noreturn]] void RefuseCount(std::size_t Most, const char* What) {
+  throw EDocumentTooLarge("The document is too large to open: it holds more than " + std::to_string(Most) + " " +
+                          What + ", and at most " + std::to_string(Most) + " can be opened.");
+}
+
 void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const TStageEvent& Stage) {
   CheckDocumentImage(Image);
   TOrnivelCanvas& WA = Doc.WorkArea;
@@ -368,10 +374,7 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   };
   std::vector<TRecordView> Reps;
   while (!R.AtEnd() && R.Rest().substr(0, ResourcesMarker.size()) != ResourcesMarker) {
-    if (Reps.size() == MaxDocumentObjects)
-      throw EDocumentTooLarge("The document is too large to open: it holds more than " +
-                              std::to_string(MaxDocumentObjects) + " objects, and at most " +
-                              std::to_string(MaxDocumentObjects) + " can be opened.");
+    if (Reps.size() == MaxDocumentObjects) RefuseCount(MaxDocumentObjects, "objects");
     const std::uint8_t Code = R.Byte();
     Reps.push_back({Code, R.Block24()});
   }
@@ -380,10 +383,14 @@ void ReadDocumentImage(const TDocumentParts& Doc, std::string_view Image, const 
   Notify(Stage, "Loading resources ...");
   // A stored picture reads its data from the store while it is built, so
   // every entry is in place before the first object.
+  // All are counted before the first is stored, as the objects are.
+  std::vector<std::pair<std::string_view, std::string_view>> Entries;
   while (!R.AtEnd()) {
-    const std::string Name(R.Take(R.Byte()));
-    Doc.Store.Add(Name, std::string(R.Block24()));
+    if (Entries.size() == MaxDocumentResources) RefuseCount(MaxDocumentResources, "resources");
+    const std::string_view Name = R.Take(R.Byte());
+    Entries.emplace_back(Name, R.Block24());
   }
+  for (const auto& [Name, Value] : Entries) Doc.Store.Add(std::string(Name), std::string(Value));
 
   Notify(Stage, "Building objects ...");
   // The history is cleared once the document is read: no step is kept for

@@ -29,7 +29,8 @@ class EDocumentError : public Exception {
 
 // A document whose image is larger than MaxDocumentImage, refused before
 // anything is read or expanded for it, or one of more than
-// MaxDocumentObjects objects, refused before they are built.
+// MaxDocumentObjects objects or MaxDocumentResources resources, refused
+// before they are built or stored.
 class EDocumentTooLarge : public EDocumentError {
  public:
   using EDocumentError::EDocumentError;
@@ -45,6 +46,10 @@ inline constexpr std::uint64_t MaxDocumentImage = std::uint64_t(1) << 30;
 // costs many times its record. A document with more is refused before its
 // first object is built.
 inline constexpr std::size_t MaxDocumentObjects = std::size_t(4096) * 256;
+
+// The most resources a document that opens may hold: one picture file kept
+// in the document for each object, and the background gradient.
+inline constexpr std::size_t MaxDocumentResources = MaxDocumentObjects + 1;
 
 // Everything one document file holds, and the registry that reads objects.
 struct TDocumentParts {

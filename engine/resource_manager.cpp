@@ -86,6 +86,7 @@ void TResourceManager::Clear() {
 void TResourceManager::Add(const std::string& Name, const std::string& Value) {
   const std::int32_t index = IndexOf(Name);
   if (index < 0) {
+    Index_.emplace(Name, Count());
     Items_.push_back({Name, Value, ""});
     return;
   }
@@ -96,9 +97,8 @@ void TResourceManager::Add(const std::string& Name, const std::string& Value) {
 }
 
 std::int32_t TResourceManager::IndexOf(const std::string& Name) const {
-  const auto it = std::find_if(Items_.begin(), Items_.end(),
-                               [&](const TResource& item) { return item.Name == Name; });
-  return it == Items_.end() ? -1 : static_cast<std::int32_t>(it - Items_.begin());
+  const auto it = Index_.find(Name);
+  return it == Index_.end() ? -1 : it->second;
 }
 
 void TResourceManager::Remove(const std::string& Name) { Delete(IndexOf(Name)); }
@@ -106,7 +106,9 @@ void TResourceManager::Remove(const std::string& Name) { Delete(IndexOf(Name)); 
 void TResourceManager::Delete(std::int32_t Index) {
   if (Index < 0 || Index >= Count()) return;
   DeleteCopy(Items_[Index].FileName);
+  Index_.erase(Items_[Index].Name);
   Items_.erase(Items_.begin() + Index);
+  for (std::int32_t i = Index; i < Count(); ++i) Index_[Items_[i].Name] = i;
 }
 
 std::string TResourceManager::GetData(const std::string& Name) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "resources.h"
@@ -64,6 +65,9 @@ class TResourceManager {
   mutable std::string Dir_;
   mutable bool FolderMade_ = false;  // made or tried, or removed: not again
   TResources Items_;
+  // Each entry's name to its index: a document of many entries loads in
+  // linear time.
+  std::unordered_map<std::string, std::int32_t> Index_;
 };
 
 // Shares of the program's store entries by name. Pictures that keep their

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -14,7 +15,20 @@ namespace {
 struct TJpegErrors {
   jpeg_error_mgr Manager;
   std::jmp_buf Jump;
+  bool TooManyScans = false;
 };
+
+// Each scan of a progressive file is one more pass over the whole picture,
+// and a small file can hold thousands. Real pictures have a dozen at most;
+// past this many the file is refused, as browsers' decoders do.
+constexpr int MaxScans = 100;
+
+extern "C" void JpegProgress(j_common_ptr Info) {
+  if (reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number <= MaxScans) return;
+  auto* Errors = reinterpret_cast<TJpegErrors*>(Info->err);
+  Errors->TooManyScans = true;
+  std::longjmp(Errors->Jump, 1);
+}
 
 extern "C" void JpegFailed(j_common_ptr Info) {
   std::longjmp(reinterpret_cast<TJpegErrors*>(Info->err)->Jump, 1);
@@ -39,6 +53,7 @@ void CmykRowToRgb(const JSAMPLE* In, QRgb* Out, JDIMENSION Width) {
 struct TDecodeState {
   jpeg_decompress_struct Info;
   TJpegErrors Errors;
+  jpeg_progress_mgr Progress;
   bool Created = false;
 };
 
@@ -50,6 +65,8 @@ bool Decode(TDecodeState& State, const std::string& Data, std::int64_t MaxBytes,
   if (setjmp(State.Errors.Jump) != 0) return false;
   jpeg_create_decompress(&Info);
   State.Created = true;
+  State.Progress.progress_monitor = JpegProgress;
+  Info.progress = &State.Progress;
   jpeg_mem_src(&Info, reinterpret_cast<const unsigned char*>(Data.data()), static_cast<unsigned long>(Data.size()));
   if (jpeg_read_header(&Info, TRUE) != JPEG_HEADER_OK) return false;
   const int Components = Info.num_components;
@@ -93,7 +110,10 @@ bool DecodeJpeg(const std::string& Data, std::int64_t MaxBytes, TJpegPicture& Re
   TDecodeState State{};
   const bool Done = Decode(State, Data, MaxBytes, Result);
   if (State.Created) jpeg_destroy_decompress(&State.Info);
-  if (!Done) Result = TJpegPicture{};
+  if (!Done) {
+    Result = TJpegPicture{};
+    if (State.Errors.TooManyScans) Result.Failure = "it holds more than " + std::to_string(MaxScans) + " scans";
+  }
   return Done;
 }
 

@@ -14,12 +14,13 @@ bool LooksLikeJpeg(const std::string& Data);
 struct TJpegPicture {
   QImage Pixels;                // Format_ARGB32, opaque
   std::int32_t Components = 0;  // 1 grey, 3 colour, 4 CMYK
+  std::string Failure;          // why a whole file was refused, when it was
 };
 
 // Decodes the whole of Data. False for damaged or truncated data, for a
-// colour layout other than 1, 3 or 4 components, and for a picture whose
-// pixels would take more than MaxBytes; libjpeg's errors never end the
-// program.
+// colour layout other than 1, 3 or 4 components, for a picture whose
+// pixels would take more than MaxBytes, and for a progressive file of more
+// than 100 scans (Failure says so); libjpeg's errors never end the program.
 bool DecodeJpeg(const std::string& Data, std::int64_t MaxBytes, TJpegPicture& Result);
 
 }  // namespace ornivel

@@ -39,6 +39,9 @@ constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7u;
 constexpr std::size_t PlaceableHeaderSize = 22, WmfHeaderSize = 18, EmfHeaderSize = 88;
 constexpr std::uint16_t WmfSetWindowExt = 0x020C, WmfEndOfFile = 0x0000;
 constexpr std::int64_t HundredthsOfMmPerInch = 2540;
+// A plain WMF says nothing of its units: they are taken as twips, which
+// placeable headers most often give.
+constexpr std::int64_t PlainWmfUnitsPerInch = 1440;
 // What libwmf may allocate for one metafile, and the longest SVG text either
 // converter may hand to Qt SVG: far beyond any real drawing.
 constexpr std::size_t ConverterBudget = std::size_t(64) << 20;
@@ -124,10 +127,14 @@ constexpr TWmfBitmap WmfBitmaps[] = {
     {0x0142, 10},  // pattern brush
 };
 
+// Where a WMF's first record starts.
+std::size_t FirstWmfRecord(const std::string& Data) {
+  return (LE32(Data, 0) == PlaceableKey ? PlaceableHeaderSize : 0) + WmfHeaderSize;
+}
+
 bool WmfBitmapsFit(const std::string& Data, std::int64_t MaxBytes) {
   bool Fit = true;
-  const std::size_t First = (LE32(Data, 0) == PlaceableKey ? PlaceableHeaderSize : 0) + WmfHeaderSize;
-  ForEachWmfRecord(Data, First, [&](std::uint16_t Function, std::string_view Record) {
+  ForEachWmfRecord(Data, FirstWmfRecord(Data), [&](std::uint16_t Function, std::string_view Record) {
     for (const TWmfBitmap& B : WmfBitmaps)
       if (B.Function == Function && Record.size() != 2 * std::size_t((Function >> 8) + 3))
         Fit = Fit && DeclaredBitmapFits(Record, B.HeaderAt, MaxBytes);
@@ -146,7 +153,10 @@ bool SizeOf(const std::string& Data, TMetafileKind Kind, std::int64_t& Width, st
       return true;
     }
     case TMetafileKind::PlainWmf:
-      return WindowExtent(Data, Width, Height);
+      if (!WindowExtent(Data, Width, Height)) return false;
+      Width = ToPixels(Width, PlainWmfUnitsPerInch);
+      Height = ToPixels(Height, PlainWmfUnitsPerInch);
+      return true;
     case TMetafileKind::Emf: {
       // The frame's corners: left, top, right, bottom.
       const auto Corner = [&Data](std::size_t At) { return std::int64_t(std::int32_t(LE32(Data, At))); };
@@ -490,20 +500,65 @@ bool EmfToSvg(const std::string& Data, std::int64_t Width, std::int64_t Height, 
   return Done;
 }
 
-bool DrawSvg(const std::string& Svg, TMetafilePicture& Result) {
-  // Qt draws text only with the fonts of a GUI application; without one it
-  // would end the program.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && Svg.find("<text") != std::string::npos)
+// Qt draws text only with the fonts of a GUI application, and without one
+// it would end the program. A program with no Qt application at all (the
+// export tool) gets an offscreen one the first time a drawing has text, kept
+// to the end; one with another kind of application cannot have it.
+bool GuiApplicationForText() {
+  if (!QCoreApplication::instance()) {
+    static int Argc = 3;
+    static char Name[] = "ornivel", Option[] = "-platform", Platform[] = "offscreen";
+    static char* Argv[] = {Name, Option, Platform, nullptr};
+    new QGuiApplication(Argc, Argv);
+  }
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The SVG's drawing elements, each of which may cover the whole bitmap.
+std::int64_t DrawingElements(std::string_view Svg) {
+  static constexpr std::string_view Names[] = {"rect",   "path", "polygon", "polyline", "ellipse",
+                                               "circle", "line", "text",    "image",    "use"};
+  std::int64_t Count = 0;
+  for (std::size_t At = Svg.find('<'); At != std::string_view::npos; At = Svg.find('<', At + 1)) {
+    const std::string_view Tag = Svg.substr(At + 1, 9);
+    const std::size_t End = Tag.find_first_of(" \t\r\n/>");
+    if (std::find(std::begin(Names), std::end(Names), Tag.substr(0, End)) != std::end(Names)) ++Count;
+  }
+  return Count;
+}
+
+// The scale, at most ten times and at least the picture's own size, at which
+// Elements covering Width by Height pixels each stay within Budget; 0 when
+// not even the own size does.
+double BudgetScale(std::int64_t Elements, std::int64_t Width, std::int64_t Height, std::int64_t Budget) {
+  if (Elements == 0) return double(Scale);
+  const double Area = double(Budget) / double(Elements) - double(MetafileElementCost);
+  const double Fit = Area > 0 ? std::sqrt(Area / (double(Width) * double(Height))) : 0;
+  return Fit >= 1 ? std::min(Fit, double(Scale)) : 0;
+}
+
+// Draws on premultiplied pixels, Qt's own format, then unpremultiplies once:
+// painting onto straight alpha converts every span it touches, which made a
+// few thousand elements take minutes.
+bool DrawSvg(const std::string& Svg, std::int64_t Budget, TMetafilePicture& Result) {
+  if (Svg.find("<text") != std::string::npos && !GuiApplicationForText()) return false;
+  const std::int64_t Elements = DrawingElements(Svg);
+  const double Fit = BudgetScale(Elements, Result.Width, Result.Height, Budget);
+  if (Fit == 0) {
+    Result.Failure = "its " + std::to_string(Elements) + " drawing elements would take more than the work budget";
     return false;
+  }
   QSvgRenderer Renderer(QByteArray::fromRawData(Svg.data(), qsizetype(Svg.size())));
   if (!Renderer.isValid()) return false;
-  QImage Pixels(int(Result.Width * Scale), int(Result.Height * Scale), QImage::Format_ARGB32);
+  const auto Side = [Fit](std::int32_t Own) { return std::max(1, int(std::floor(double(Own) * Fit + 1e-9))); };
+  QImage Pixels(Side(Result.Width), Side(Result.Height), QImage::Format_ARGB32_Premultiplied);
   if (Pixels.isNull()) return false;
   Pixels.fill(Qt::transparent);
   {
     QPainter Painter(&Pixels);
     Renderer.render(&Painter, QRectF(0, 0, Pixels.width(), Pixels.height()));
   }
+  Pixels.convertTo(QImage::Format_ARGB32);
   Result.Pixels = std::move(Pixels);
   return true;
 }
@@ -520,20 +575,46 @@ bool MetafileSize(const std::string& Data, std::int32_t& Width, std::int32_t& He
   return true;
 }
 
-bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePicture& Result) {
+// The records that fit in Data, up to the end record (WMF) or up to the
+// first that does not fit: what the converters will work through.
+std::int64_t RecordCount(const std::string& Data, TMetafileKind Kind) {
+  std::int64_t Count = 0;
+  if (Kind != TMetafileKind::Emf) {
+    ForEachWmfRecord(Data, FirstWmfRecord(Data), [&Count](std::uint16_t, std::string_view) { return ++Count, true; });
+    return Count;
+  }
+  for (std::size_t At = 0; At + 8 <= Data.size(); ++Count) {
+    const std::uint32_t Size = LE32(Data, At + 4);
+    if (Size < 8 || Size > Data.size() - At) break;
+    At += Size;
+  }
+  return Count;
+}
+
+bool IsMetafile(const std::string& Data) { return KindOf(Data) != TMetafileKind::None; }
+
+bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePicture& Result,
+                    std::int64_t WorkBudget) {
   std::int32_t Width = 0, Height = 0;
   if (!MetafileSize(Data, Width, Height)) return false;
   // Checked before either converter runs: the bitmap at ten times.
   const std::int64_t W = Width * Scale, H = Height * Scale;
   if (W > MaxBytes / 4 / H) return false;
+  // Each record costs the converters and Qt SVG's reading at least an
+  // element's fixed share.
+  const TMetafileKind Kind = KindOf(Data);
+  if (const std::int64_t Records = RecordCount(Data, Kind); Records > WorkBudget / MetafileElementCost) {
+    Result.Failure = "its " + std::to_string(Records) + " records would take more than the work budget";
+    return false;
+  }
   std::string Svg;
-  const bool Converted = KindOf(Data) == TMetafileKind::Emf
+  const bool Converted = Kind == TMetafileKind::Emf
                              ? EmfToSvg(Data, Width, Height, MaxBytes, Svg)
                              : WmfBitmapsFit(Data, MaxBytes) && WmfToSvg(Data, Width, Height, Svg);
   if (!Converted) return false;
   Result.Width = Width;
   Result.Height = Height;
-  return DrawSvg(Svg, Result);
+  return DrawSvg(Svg, WorkBudget, Result);
 }
 
 }  // namespace ornivel

@@ -1,6 +1,6 @@
 // Windows metafiles for picture objects: placeable and plain WMF through
 // libwmf, EMF through libemf2svg, each turned into SVG and drawn by Qt SVG at
-// ten times the metafile's own size.
+// ten times the metafile's own size, or less for a drawing of many elements.
 #pragma once
 
 #include <QImage>
@@ -12,20 +12,37 @@ namespace ornivel {
 struct TMetafilePicture {
   std::int32_t Width = 0;  // the metafile's own size in screen pixels
   std::int32_t Height = 0;
-  QImage Pixels;  // Format_ARGB32, ten times Width by Height; transparent where nothing is drawn
+  // Format_ARGB32, ten times Width by Height, or fewer pixels when the work
+  // budget asks for them; transparent where nothing is drawn.
+  QImage Pixels;
+  std::string Failure;  // why nothing was drawn, when it is more than damage
 };
 
+// What drawing one metafile may cost, in pixels painted: each drawing element
+// is counted as covering the whole bitmap, plus a fixed share for reading it.
+// About a second or two of this machine's time.
+inline constexpr std::int64_t MetafileWorkBudget = std::int64_t(1) << 32;
+inline constexpr std::int64_t MetafileElementCost = std::int64_t(1) << 16;
+
 // The metafile's own size from its header: a placeable WMF's frame at its
-// units per inch, a plain WMF's first window extent (its units taken as
-// pixels), an EMF's frame (hundredths of a millimetre); pixels at the
-// screen's resolution. False when Data is no metafile or gives no size.
+// units per inch, a plain WMF's first window extent at 1440 units per inch
+// (the twips that placeable headers most often give), an EMF's frame
+// (hundredths of a millimetre); pixels at the screen's resolution. False when
+// Data is no metafile or gives no size.
 bool MetafileSize(const std::string& Data, std::int32_t& Width, std::int32_t& Height);
 
-// Renders the whole of Data. False for data that is not a metafile, is
-// damaged or truncated, that the converters refuse, or whose pixels at ten
-// times its size would take more than MaxBytes, and for a drawing with text
-// in a program without a GUI application (Qt has no fonts there); the
-// converters' messages never end the program.
-bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePicture& Result);
+// A placeable or plain WMF (version 0x0100 or 0x0300) or an EMF, by its header.
+bool IsMetafile(const std::string& Data);
+
+// Renders the whole of Data at ten times its size, or at the largest scale
+// down to its own size at which its elements stay within WorkBudget. False
+// for data that is not a metafile, is damaged or truncated, that the
+// converters refuse, whose pixels at ten times its size would take more than
+// MaxBytes, or whose elements at its own size go past WorkBudget (Failure
+// says so). A drawing with text in a program without a GUI application gets
+// an offscreen one, made once, for Qt's fonts. The converters' messages never
+// end the program.
+bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePicture& Result,
+                    std::int64_t WorkBudget = MetafileWorkBudget);
 
 }  // namespace ornivel

@@ -4,8 +4,10 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QPainter>
+#include <QtGlobal>
 #include <limits>
 
+#include "cp1252.h"
 #include "filestuf.h"
 #include "jpeg_reader.h"
 #include "metafile_loader.h"
@@ -20,15 +22,6 @@ std::uint32_t LE32(const std::string& Data, std::size_t At) {
   std::uint32_t V = 0;
   for (int i = 3; i >= 0; --i) V = (V << 8) | std::uint8_t(Data[At + std::size_t(i)]);
   return V;
-}
-
-// A placeable or plain Windows metafile, or an enhanced one.
-bool IsMetafile(const std::string& Data) {
-  if (LE32(Data, 0) == 0x9AC6CDD7u) return true;  // placeable WMF
-  if (Data.size() >= 6 && (Data[0] == 1 || Data[0] == 2) && Data[1] == 0 && Data[2] == 9 && Data[3] == 0 &&
-      (Data[4] == 0 || Data[4] == 1 || Data[4] == 3) && Data[5] == 3)
-    return true;  // WMF header: type, header size 9, version 0x0100 or 0x0300
-  return LE32(Data, 0) == 1 && LE32(Data, 40) == 0x464D4520u;  // EMF: " EMF"
 }
 
 // Qt's bitmap reader takes a file that ends inside its pixels and shows the
@@ -89,9 +82,20 @@ class TQtPicture : public TPicture {
   }
 };
 
-std::unique_ptr<TPicture> FromJpeg(const std::string& Data) {
+// A file refused for what it would cost, rather than for damage, says why
+// in Qt's log.
+void LogRefusal(const std::string& FileName, const std::string& Failure) {
+  if (Failure.empty()) return;
+  const QString Line = QStringLiteral("The picture %1 is not shown: %2.");
+  qWarning("%s", qUtf8Printable(Line.arg(Cp1252ToQString(FileName), QString::fromLatin1(Failure))));
+}
+
+std::unique_ptr<TPicture> FromJpeg(const std::string& FileName, const std::string& Data) {
   TJpegPicture Jpeg;
-  if (!DecodeJpeg(Data, AllocationLimit(), Jpeg)) return nullptr;
+  if (!DecodeJpeg(Data, AllocationLimit(), Jpeg)) {
+    LogRefusal(FileName, Jpeg.Failure);
+    return nullptr;
+  }
   auto Picture = std::make_unique<TQtPicture>();
   Picture->Kind = TPictureKind::pkJPEG;
   Picture->Width = Jpeg.Pixels.width();
@@ -111,9 +115,12 @@ bool AnyTransparent(const QImage& Image) {
   return false;
 }
 
-std::unique_ptr<TPicture> FromMetafile(const std::string& Data) {
+std::unique_ptr<TPicture> FromMetafile(const std::string& FileName, const std::string& Data) {
   TMetafilePicture Metafile;
-  if (!RenderMetafile(Data, AllocationLimit(), Metafile)) return nullptr;
+  if (!RenderMetafile(Data, AllocationLimit(), Metafile)) {
+    LogRefusal(FileName, Metafile.Failure);
+    return nullptr;
+  }
   auto Picture = std::make_unique<TQtPicture>();
   Picture->Kind = TPictureKind::pkMetafile;
   Picture->Width = Metafile.Width;
@@ -150,8 +157,8 @@ std::unique_ptr<TPicture> FromImageReader(const std::string& Data) {
 std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName) {
   const std::string Data = ReadPictureFile(FileName);
   if (Data.empty()) return nullptr;
-  if (IsMetafile(Data)) return FromMetafile(Data);
-  if (LooksLikeJpeg(Data)) return FromJpeg(Data);
+  if (IsMetafile(Data)) return FromMetafile(FileName, Data);
+  if (LooksLikeJpeg(Data)) return FromJpeg(FileName, Data);
   return FromImageReader(Data);
 }
 

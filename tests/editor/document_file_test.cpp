@@ -577,19 +577,35 @@ TEST_F(DamagedFile, DocumentsAboveTheCeilingAreRefusedUnread) {
   ExpectTooLarge("plain, one byte above");
 }
 
-TEST_F(DamagedFile, DocumentsOfMoreObjectsThanTheBoundAreRefusedUnbuilt) {
-  const std::string Image = ImageOfRectangles(MaxDocumentObjects + 1);
+// Loading Image into Loaded is refused as too large, with Reason.
+void ExpectTooLarge(const std::string& Path, const std::string& Image, TTestDocument& Loaded, const char* Reason) {
   ASSERT_LT(Image.size(), MaxDocumentImage);
   ASSERT_TRUE(WriteScrambledFile(Path, Image));
-  TTestDocument Loaded;
   try {
     LoadDocumentFile(Loaded.Parts(), Path, nullptr);
     ADD_FAILURE() << "loaded";
   } catch (const EDocumentTooLarge& E) {
-    EXPECT_NE(std::string(E.what()).find("more than 1048576 objects"), std::string::npos) << E.what();
+    EXPECT_NE(std::string(E.what()).find(Reason), std::string::npos) << E.what();
   }
+}
+
+TEST_F(DamagedFile, DocumentsOfMoreObjectsThanTheBoundAreRefusedUnbuilt) {
+  TTestDocument Loaded;
+  ExpectTooLarge(Path, ImageOfRectangles(MaxDocumentObjects + 1), Loaded, "more than 1048576 objects");
   ASSERT_EQ(Loaded.WorkArea.PageCount(), 1);
   EXPECT_TRUE(Loaded.WorkArea.Pages[0].Objects.empty());
+}
+
+// Each entry an empty resource of the same name: the count, not the names,
+// is bounded, and nothing is stored.
+TEST_F(DamagedFile, DocumentsOfMoreResourcesThanTheBoundAreRefusedUnstored) {
+  std::string Image = ImageOfRectangles(1);
+  Image.reserve(Image.size() + 13 + 5 * (MaxDocumentResources + 1));
+  Image += ResourcesMarker;
+  for (std::size_t i = 0; i <= MaxDocumentResources; ++i) Image += std::string("\x01x\0\0\0", 5);
+  TTestDocument Loaded;
+  ExpectTooLarge(Path, Image, Loaded, "more than 1048577 resources");
+  EXPECT_EQ(Loaded.Store.Count(), 0);
 }
 
 TEST_F(DamagedFile, AnObjectWhosePageIsNotBelowTheCountFails) {

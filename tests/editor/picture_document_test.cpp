@@ -1,6 +1,6 @@
 // Pictures kept inside the document file: the stored copy of a file that
 // several pictures show survives a save and a reload after the file on disk
-// is gone, and the export tool draws them.
+// is gone, and the export tool draws them, metafiles with text too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -132,25 +132,32 @@ TEST_F(PictureDocument, TheExportToolDrawsStoredPictures) {
   EXPECT_TRUE(Page.Near(55, 30, RGB(0, 0, 255), 8)) << ColourText(Page.Pixel(55, 30));
 }
 
-// The export tool has no GUI application, so Qt has no fonts for a
-// metafile's text: that picture exports nothing, the one without text draws,
-// and the tool ends normally.
-TEST_F(PictureDocument, TheExportToolDrawsMetafilesAndSurvivesTheirText) {
+// The export tool starts without any Qt application; a metafile's text
+// makes the picture library start an offscreen one for Qt's fonts, so that
+// both pictures draw and the text shows dark on the red half.
+TEST_F(PictureDocument, TheExportToolDrawsMetafilesWithAndWithoutText) {
   TMetafileDrawing Drawing{30, 20, {{{0, 0, 15, 20}, RGB(255, 0, 0)}, {{15, 0, 30, 20}, RGB(0, 0, 255)}}, ""};
   const std::string Shapes = Folder / "shapes.wmf", Text = Folder / "text.wmf";
   ASSERT_TRUE(WriteStringToFile(Shapes, PlaceableWmf(Drawing)));
   Drawing.Text = "Hello";
-  ASSERT_TRUE(WriteStringToFile(Text, PlaceableWmf(Drawing)));
+  ASSERT_TRUE(WriteStringToFile(Text, PlaceableWmf(Drawing, 24)));  // four times as large
   for (const std::string& File : {Shapes, Text}) {
     auto& P = static_cast<TPDFImage&>(Doc.WorkArea.Add(TPDFImage::CreateImage(20, File == Shapes ? 20 : 80, File)));
     ASSERT_TRUE(P.Loaded);  // this program has one
-    P.MoveHandles(hmX2, -240, 0);  // 60 x 40 points
+    P.PreserveAspect = true;
+    P.X2 = P.X1 + 60;  // 60 x 40 points
+    P.MoveHandles(0, 0, 0);
   }
   ASSERT_EQ(SaveDocumentFile(Parts(), Saved, nullptr).Result, TSaveResult::Saved);
   const TRenderedPage Page = RenderPage(ExportedPDF());
-  EXPECT_TRUE(Page.Near(30, 40, RGB(255, 0, 0), 24)) << ColourText(Page.Pixel(30, 40));
-  EXPECT_TRUE(Page.Near(70, 40, RGB(0, 0, 255), 24)) << ColourText(Page.Pixel(70, 40));
-  EXPECT_TRUE(Page.Near(30, 100, RGB(255, 255, 255), 8)) << ColourText(Page.Pixel(30, 100));  // the text's picture
+  for (const int Top : {20, 80}) {
+    EXPECT_TRUE(Page.Near(30, Top + 30, RGB(255, 0, 0), 24)) << Top << ": " << ColourText(Page.Pixel(30, Top + 30));
+    EXPECT_TRUE(Page.Near(70, Top + 20, RGB(0, 0, 255), 24)) << Top << ": " << ColourText(Page.Pixel(70, Top + 20));
+  }
+  int Dark = 0;
+  for (int Y = 80; Y < 100; ++Y)
+    for (int X = 20; X < 50; ++X) Dark += Page.Near(X, Y, RGB(0, 0, 0), 100);
+  EXPECT_GT(Dark, 3) << Dark;
 }
 
 }  // namespace

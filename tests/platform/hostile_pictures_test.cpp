@@ -1,6 +1,7 @@
 // Picture files made to hurt the loader: a bitmap header whose pixel size
-// does not fit 64 bits, paths that are not regular files, and a file above
-// the picture ceiling. Each leaves a picture that did not load, at once.
+// does not fit 64 bits, paths that are not regular files, a file above the
+// picture ceiling and a progressive JPEG of too many scans. Each leaves a
+// picture that did not load, at once.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "image.h"
 #include "lookup_table.h"
 #include "picture_files.h"
+#include "qt_warnings.h"
 #include "picture_loader.h"
 
 namespace ornivel {
@@ -30,6 +32,21 @@ std::string BitmapHeader(std::int32_t Width, std::int32_t Height, std::uint16_t 
 }
 
 class HostilePicture : public test::TPictureTest {};
+
+// Each scan is a pass over the whole picture: a hundred load, one more is
+// refused with its reason in the log.
+TEST_F(HostilePicture, AProgressiveJpegOfTooManyScansIsRefusedWithAReason) {
+  test::TQtWarnings Warnings;
+  const auto Loads = [this](int Scans) {
+    TPDFImage P(0, 0, test::WriteBytes(Folder / ("scans" + std::to_string(Scans) + ".jpg"), test::ProgressiveJpeg(Scans)));
+    return P.Loaded && P.IsJPEG && P.Bitmap->Width() == 16;
+  };
+  EXPECT_TRUE(Loads(100));
+  EXPECT_EQ(Warnings.Text().find("not shown"), std::string::npos) << Warnings.Text();
+  EXPECT_FALSE(Loads(101));
+  EXPECT_NE(Warnings.Text().find("scans101.jpg is not shown: it holds more than 100 scans."), std::string::npos)
+      << Warnings.Text();
+}
 
 TEST_F(HostilePicture, BitmapHeadersWhosePixelSizeOverflowDoNotLoad) {
   const struct {

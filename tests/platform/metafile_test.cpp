@@ -1,7 +1,8 @@
 // Metafile pictures: placeable and plain WMF and EMF files load at ten times
 // their own size with their colours, show them on screen (with the colour
-// key), damaged or oversized ones leave the placeholder, and drawings that
-// LibreOffice writes (kept in the tests' data) load too.
+// key), damaged or oversized ones leave the placeholder, drawings of many
+// elements are drawn within the work budget or refused with a reason, and
+// drawings that LibreOffice writes (kept in the tests' data) load too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "ornivel_canvas.h"
 #include "pdf_check.h"
 #include "picture_files.h"
+#include "qt_warnings.h"
 #include "qt_canvas.h"
 
 namespace ornivel {
@@ -47,7 +49,7 @@ class Metafile : public test::TPictureTest {
   const std::vector<TFile> Files = {
       {"placeable.wmf", test::PlaceableWmf(Halves())},
       {"twips.wmf", test::PlaceableWmf(Halves(15), 1440)},
-      {"plain.wmf", test::PlainWmf(Halves())},
+      {"plain.wmf", test::PlainWmf(Halves(15))},  // twips
       {"drawing.emf", test::Emf(Halves())},
   };
 };
@@ -71,9 +73,10 @@ TEST_F(Metafile, LoadsAtTenTimesItsOwnSizeWithItsColours) {
 // there; the rest of the bitmap is as nothing drew on it.
 TEST_F(Metafile, ADrawingKeepsItsPlaceInThePicture) {
   const TMetafileDrawing Quarter{30, 20, {{{0, 0, 15, 10}, Red}}, ""};
+  const TMetafileDrawing QuarterInTwips{450, 300, {{{0, 0, 225, 150}, Red}}, ""};
   const std::vector<TFile> Quarters = {
       {"placeable.wmf", test::PlaceableWmf(Quarter)},
-      {"plain.wmf", test::PlainWmf(Quarter)},
+      {"plain.wmf", test::PlainWmf(QuarterInTwips)},
       {"drawing.emf", test::Emf(Quarter)},
   };
   for (const TFile& F : Quarters) {
@@ -141,9 +144,10 @@ TEST_F(Metafile, TheSizeComesFromTheHeader) {
   ASSERT_TRUE(MetafileSize(test::PlaceableWmf(Wide, 1440), W, H));
   EXPECT_EQ(W, 43);
   EXPECT_EQ(H, 1);
+  // A plain WMF's window extent is in twips too.
   ASSERT_TRUE(MetafileSize(test::PlainWmf(Wide), W, H));
-  EXPECT_EQ(W, 640);
-  EXPECT_EQ(H, 10);
+  EXPECT_EQ(W, 43);
+  EXPECT_EQ(H, 1);
   ASSERT_TRUE(MetafileSize(test::Emf(Wide), W, H));
   EXPECT_EQ(W, 640);
   EXPECT_EQ(H, 10);
@@ -152,6 +156,25 @@ TEST_F(Metafile, TheSizeComesFromTheHeader) {
 // Text needs the fonts of the converters and of Qt: the drawings load, and
 // dark text shows on the red half. Its bytes are code page 1252, with
 // characters that XML escapes.
+// Both versions of a plain WMF are metafiles, and their window extent of
+// 1440 by 960 twips is a picture of 96 by 64 pixels, as with a placeable
+// header of 1440 units per inch.
+TEST_F(Metafile, PlainWmfsOfEitherVersionLoadAtTheirSizeInTwips) {
+  const TMetafileDrawing Drawing = Halves(48);
+  for (const std::uint16_t Version : {0x0100, 0x0300}) {
+    SCOPED_TRACE(Version);
+    const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / "plain.wmf", test::PlainWmf(Drawing, Version)));
+    ASSERT_TRUE(P->Loaded);
+    EXPECT_EQ(P->Bitmap->Width(), 960);
+    EXPECT_EQ(P->Bitmap->Height(), 640);
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(200, 320), Red)) << test::ColourText(P->Bitmap->Pixel(200, 320));
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(760, 320), Blue)) << test::ColourText(P->Bitmap->Pixel(760, 320));
+  }
+  const auto Placeable = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / "placeable.wmf", test::PlaceableWmf(Drawing, 1440)));
+  ASSERT_TRUE(Placeable->Loaded);
+  EXPECT_EQ(Placeable->Bitmap->Width(), 960);
+}
+
 TEST_F(Metafile, DrawingsWithTextLoad) {
   TMetafileDrawing Large = Halves(4), Small = Halves();
   Large.Text = Small.Text = "Caf\xE9 R&D <b>\x01";
@@ -182,7 +205,7 @@ std::string Patched16(std::string S, std::size_t At, std::uint16_t V) {
 }
 
 TEST_F(Metafile, DamagedOrOversizedFilesLeaveThePlaceholder) {
-  const std::string Wmf = test::PlaceableWmf(Halves()), Plain = test::PlainWmf(Halves()), Emf = test::Emf(Halves());
+  const std::string Wmf = test::PlaceableWmf(Halves()), Plain = test::PlainWmf(Halves(15)), Emf = test::Emf(Halves());
   // The first record after the EMF header (12 bytes, selecting the pen).
   constexpr std::size_t EmfRecord = 88;
   const std::vector<std::pair<const char*, std::string>> Cases = {
@@ -220,6 +243,46 @@ TEST_F(Metafile, TheCeilingCountsTheBitmapAtTenTimes) {
   EXPECT_FALSE(RenderMetafile(Wmf, 300 * 200 * 4 - 1, Picture));
   ASSERT_TRUE(RenderMetafile(Wmf, 300 * 200 * 4, Picture));
   EXPECT_EQ(Picture.Pixels.size(), QSize(300, 200));
+}
+
+// The budget counts each drawing element as covering the whole bitmap, with
+// a fixed share for reading it (as it counts each record first): the two
+// halves of a picture of 900 by 600 pixels fit it at twice their size and are
+// drawn there, and are refused when not even their own size fits.
+TEST_F(Metafile, ManyElementsAreDrawnSmallerWithinTheBudgetOrRefused) {
+  const auto Budget = [](std::int64_t Scale) { return 2 * (900 * Scale * 600 * Scale + MetafileElementCost); };
+  const std::vector<TFile> Large = {
+      {"placeable.wmf", test::PlaceableWmf(Halves(30))},
+      {"plain.wmf", test::PlainWmf(Halves(450))},
+      {"drawing.emf", test::Emf(Halves(30))},
+  };
+  for (const TFile& F : Large) {
+    SCOPED_TRACE(F.Name);
+    TMetafilePicture Picture;
+    ASSERT_TRUE(RenderMetafile(F.Bytes, std::int64_t(1) << 30, Picture, Budget(2)));
+    ASSERT_EQ(Picture.Pixels.size(), QSize(1800, 1200));
+    for (auto [X, Y, Colour] : {std::tuple{200, 600, Red}, {800, 100, Red}, {1000, 1100, Blue}, {1600, 600, Blue}}) {
+      const QRgb P = Picture.Pixels.pixel(X, Y);
+      EXPECT_TRUE(Near(RGB(qRed(P), qGreen(P), qBlue(P)), Colour)) << X << "," << Y;
+    }
+    EXPECT_TRUE(RenderMetafile(F.Bytes, std::int64_t(1) << 30, Picture, Budget(1)));
+    EXPECT_EQ(Picture.Pixels.size(), QSize(900, 600));
+    TMetafilePicture Refused;
+    EXPECT_FALSE(RenderMetafile(F.Bytes, std::int64_t(1) << 30, Refused, Budget(1) - 1));
+    EXPECT_NE(Refused.Failure.find("its 2 drawing elements"), std::string::npos) << Refused.Failure;
+  }
+}
+
+// 70,000 rectangles (a file of 3 MB) would take the converters and Qt SVG
+// many seconds, even at the picture's own size: refused unread, with a log
+// line.
+TEST_F(Metafile, DrawingsPastTheWorkBudgetLeaveThePlaceholderWithALogLine) {
+  TMetafileDrawing Many{20, 20, {}, ""};
+  for (std::int32_t i = 0; i < 70000; ++i) Many.Fills.push_back({{i % 20, i % 19, i % 20 + 1, i % 19 + 1}, Red});
+  test::TQtWarnings Warnings;
+  const auto Refused = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / "many.wmf", test::PlaceableWmf(Many)));
+  EXPECT_FALSE(Refused->Loaded);
+  EXPECT_NE(Warnings.Text().find("many.wmf is not shown: its 280004 records would take more than the work budget"), std::string::npos) << Warnings.Text();
 }
 
 // Bitmaps inside metafiles: black and white checks, two by two, over the

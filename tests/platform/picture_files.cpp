@@ -29,8 +29,11 @@ void WriteImage(const std::string& Path, const QImage& Image, const char* Format
   EXPECT_TRUE(Image.save(QString::fromStdString(Path), Format)) << Path;
 }
 
-std::string WriteJpeg(const std::string& Path, int Width, int Height, int Components,
-                      const std::function<TColor(int X, int Y)>& Colour) {
+namespace {
+
+// The JPEG stream of the picture, with Script's scans when it has any.
+std::string JpegBytes(int Width, int Height, int Components, const std::function<TColor(int X, int Y)>& Colour,
+                      const std::vector<jpeg_scan_info>& Script = {}) {
   jpeg_compress_struct Info;
   jpeg_error_mgr Errors;
   Info.err = jpeg_std_error(&Errors);
@@ -44,6 +47,10 @@ std::string WriteJpeg(const std::string& Path, int Width, int Height, int Compon
   Info.in_color_space = Components == 1 ? JCS_GRAYSCALE : Components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&Info);
   jpeg_set_quality(&Info, 100, TRUE);
+  if (!Script.empty()) {
+    Info.scan_info = Script.data();
+    Info.num_scans = int(Script.size());
+  }
   jpeg_start_compress(&Info, TRUE);
   std::vector<JSAMPLE> Row(std::size_t(Width) * std::size_t(Components));
   for (int Y = 0; Y < Height; ++Y) {
@@ -71,8 +78,23 @@ std::string WriteJpeg(const std::string& Path, int Width, int Height, int Compon
   std::string Bytes(reinterpret_cast<const char*>(Buffer), Size);
   jpeg_destroy_compress(&Info);
   std::free(Buffer);
+  return Bytes;
+}
+
+}  // namespace
+
+std::string WriteJpeg(const std::string& Path, int Width, int Height, int Components,
+                      const std::function<TColor(int X, int Y)>& Colour) {
+  const std::string Bytes = JpegBytes(Width, Height, Components, Colour);
   EXPECT_TRUE(WriteStringToFile(Path, Bytes)) << Path;
   return Bytes;
+}
+
+std::string ProgressiveJpeg(int Scans) {
+  std::vector<jpeg_scan_info> Script(1, jpeg_scan_info{1, {0}, 0, 0, 0, 0});
+  for (int K = 1; K <= 63; ++K) Script.push_back({1, {0}, K, K, 0, 1});
+  for (int K = 1; int(Script.size()) < Scans; ++K) Script.push_back({1, {0}, K, K, 1, 0});
+  return JpegBytes(16, 16, 1, [](int X, int Y) { return RGB(std::uint8_t(X * 16 + Y * 5), 0, 0); }, Script);
 }
 
 std::string PlaceableMetafileBytes() {

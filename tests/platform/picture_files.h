@@ -28,6 +28,11 @@ void WriteImage(const std::string& Path, const QImage& Image, const char* Format
 std::string WriteJpeg(const std::string& Path, int Width, int Height, int Components,
                       const std::function<TColor(int X, int Y)>& Colour);
 
+// A grey progressive JPEG of 16 by 16 pixels in Scans scans (65 to 127): the
+// DC, each AC coefficient alone at half precision, then the refinements of
+// the first ones.
+std::string ProgressiveJpeg(int Scans);
+
 // The first bytes of a placeable Windows metafile and of an enhanced one.
 std::string PlaceableMetafileBytes();
 std::string EnhancedMetafileBytes();

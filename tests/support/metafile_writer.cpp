@@ -43,7 +43,7 @@ std::string CheckedBitmap(std::uint32_t Width, std::uint32_t Height) {
 
 namespace {
 
-std::string WmfBody(const TMetafileDrawing& D) {
+std::string WmfBody(const TMetafileDrawing& D, std::uint16_t Version = 0x0300) {
   std::string R;
   WmfRecord(R, 0x020B, {0, 0});                // window origin (y, x)
   WmfRecord(R, 0x020C, {D.Height, D.Width});  // window extent (y, x)
@@ -87,7 +87,7 @@ std::string WmfBody(const TMetafileDrawing& D) {
   std::string H;
   Put16(H, 1);       // on disk
   Put16(H, 9);       // header words
-  Put16(H, 0x0300);  // version
+  Put16(H, Version);
   Put32(H, std::uint32_t((18 + R.size()) / 2));
   Put16(H, 2);  // object slots
   Put32(H, Largest);
@@ -113,7 +113,7 @@ std::string PlaceableWmf(const TMetafileDrawing& Drawing, std::uint16_t UnitsPer
   return S + WmfBody(Drawing);
 }
 
-std::string PlainWmf(const TMetafileDrawing& Drawing) { return WmfBody(Drawing); }
+std::string PlainWmf(const TMetafileDrawing& Drawing, std::uint16_t Version) { return WmfBody(Drawing, Version); }
 
 std::string Emf(const TMetafileDrawing& D) {
   std::string R;

@@ -17,8 +17,8 @@ struct TMetafileFill {
 };
 
 struct TMetafileDrawing {
-  // The picture's extent in logical units, which are screen pixels (96 per
-  // inch) unless a placeable WMF says otherwise.
+  // The picture's extent in logical units: screen pixels (96 per inch) in
+  // an EMF, twips (1440 per inch) in a plain WMF, what a placeable WMF says.
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::vector<TMetafileFill> Fills;  // drawn in order, without outlines
@@ -35,7 +35,7 @@ std::string CheckedBitmap(std::uint32_t Width, std::uint32_t Height);
 
 // The placeable header's frame is (0, 0, Width, Height) at UnitsPerInch.
 std::string PlaceableWmf(const TMetafileDrawing& Drawing, std::uint16_t UnitsPerInch = 96);
-std::string PlainWmf(const TMetafileDrawing& Drawing);
+std::string PlainWmf(const TMetafileDrawing& Drawing, std::uint16_t Version = 0x0300);
 // Its frame is Width by Height screen pixels in hundredths of a millimetre.
 std::string Emf(const TMetafileDrawing& Drawing);
 
