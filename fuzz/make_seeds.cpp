@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
 
   test::TMetafileDrawing Drawing = fuzz::SeedDrawing();
   Put(Folder, "metafile", "drawing.emf", test::Emf(Drawing));
-  Put(Folder, "metafile", "plain.wmf", test::PlainWmf(Drawing));
+  Put(Folder, "metafile", "plain.wmf", test::PlainWmf(fuzz::SeedDrawing(fuzz::PlainWmfTwipsPerPixel)));
   Drawing.Text = "Caf\xE9";
   Put(Folder, "metafile", "placeable.wmf", test::PlaceableWmf(Drawing, 1440));
   Put(Folder, "metafile", "text.emf", test::Emf(Drawing));

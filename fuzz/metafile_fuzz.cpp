@@ -25,7 +25,8 @@ ORNIVEL_FUZZ_ENTRY(metafile) {
   static const std::int64_t Ceiling = std::int64_t(QImageReader::allocationLimit()) << 20;
   static const bool SeedsLoad = [] {
     const test::TMetafileDrawing Drawing = fuzz::SeedDrawing();
-    for (const std::string& Seed : {test::Emf(Drawing), test::PlainWmf(Drawing), test::PlaceableWmf(Drawing)}) {
+    for (const std::string& Seed : {test::Emf(Drawing), test::PlainWmf(fuzz::SeedDrawing(fuzz::PlainWmfTwipsPerPixel)),
+                                     test::PlaceableWmf(Drawing)}) {
       TMetafilePicture Picture;
       if (!RenderMetafile(Seed, Ceiling, Picture) || Picture.Width != Drawing.Width ||
           Picture.Height != Drawing.Height || Picture.Pixels.width() != 10 * Drawing.Width)

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cstdint>
 #include <string>
 
 #include "metafile_writer.h"
@@ -26,9 +27,12 @@ inline std::string SeedPictureBytes(const char* Format) {
   return Bytes.toStdString();
 }
 
-// 40 by 30 units: a blue and an orange box.
-inline test::TMetafileDrawing SeedDrawing() {
-  return {40, 30, {{{0, 0, 20, 30}, 0x0000FF}, {{20, 10, 40, 30}, 0xFF8000}}, ""};
+// 40 by 30 pixels: a blue and an orange box, in logical units of Unit
+// pixels each (a plain WMF's units are twips, 15 to a pixel).
+inline test::TMetafileDrawing SeedDrawing(std::int32_t Unit = 1) {
+  return {40 * Unit, 30 * Unit, {{{0, 0, 20 * Unit, 30 * Unit}, 0x0000FF}, {{20 * Unit, 10 * Unit, 40 * Unit, 30 * Unit}, 0xFF8000}}, ""};
 }
+
+inline constexpr std::int32_t PlainWmfTwipsPerPixel = 15;
 
 }  // namespace ornivel::fuzz

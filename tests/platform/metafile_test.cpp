@@ -93,11 +93,19 @@ TEST_F(Metafile, ADrawingKeepsItsPlaceInThePicture) {
 // them, on screen and in the PDF.
 TEST_F(Metafile, TheRecordsOwnColoursAreKept) {
   constexpr TColor Royal = RGB(0x30, 0x60, 0xC0), Gold = RGB(0xF0, 0xC0, 0x20), Crimson = RGB(0xC0, 0, 0);
-  const TMetafileDrawing Three{30, 20, {{{0, 0, 10, 20}, Royal}, {{10, 0, 20, 20}, Gold}, {{20, 0, 30, 20}, Crimson}}, ""};
+  // Three bands over 30 by 20 pixels, in units of Unit pixels each.
+  auto Three = [&](std::int32_t Unit) {
+    return TMetafileDrawing{30 * Unit,
+                            20 * Unit,
+                            {{{0, 0, 10 * Unit, 20 * Unit}, Royal},
+                             {{10 * Unit, 0, 20 * Unit, 20 * Unit}, Gold},
+                             {{20 * Unit, 0, 30 * Unit, 20 * Unit}, Crimson}},
+                            ""};
+  };
   const std::vector<TFile> Forms = {
-      {"placeable.wmf", test::PlaceableWmf(Three)},
-      {"plain.wmf", test::PlainWmf(Three)},
-      {"drawing.emf", test::Emf(Three)},
+      {"placeable.wmf", test::PlaceableWmf(Three(1))},
+      {"plain.wmf", test::PlainWmf(Three(15))},  // twips
+      {"drawing.emf", test::Emf(Three(1))},
   };
   for (const TFile& F : Forms) {
     SCOPED_TRACE(F.Name);
