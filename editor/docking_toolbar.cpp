@@ -61,19 +61,19 @@ void TDockingToolbar::WrapButtons(bool Wrap) {
   // floating, its own buttons make way for rows of buttons of the same
   // commands.
   if (Rows) {
-    RowsItem->setVisible(false);
-    for (QAction* A : Wrapped) A->setVisible(true);
-    Wrapped.clear();
-    RowButtons.clear();
-    More = nullptr;
     removeAction(RowsItem);
     Rows->deleteLater();
     Rows = nullptr;
     RowsItem = nullptr;
+    RowButtons.clear();
+    More = nullptr;
+    // Back in their own row, in their order. (Hidden, they would be
+    // disabled too.)
+    for (QAction* A : Wrapped) addAction(A);
+    Wrapped.clear();
   }
   if (!Wrap) return;
-  for (QAction* A : actions())
-    if (A->isVisible()) Wrapped.push_back(A);
+  for (QAction* A : actions()) Wrapped.push_back(A);
   Rows = new QWidget(this);
   Rows->setObjectName("ToolbarRows");
   auto* Column = new QVBoxLayout(Rows);
@@ -88,6 +88,7 @@ void TDockingToolbar::WrapButtons(bool Wrap) {
   int RowWidth = 0, Used = 0, RowHeight = 0;
   std::vector<QAction*> Left;  // no room for them
   for (QAction* A : Wrapped) {
+    if (!A->isVisible()) continue;
     if (!Left.empty() || A->isSeparator()) {
       if (!A->isSeparator()) Left.push_back(A);
       else if (Row && RowWidth > 0) {
@@ -146,9 +147,8 @@ void TDockingToolbar::WrapButtons(bool Wrap) {
     Row->addWidget(More);
   }
   Column->addStretch(1);
-  for (QAction* A : Wrapped) A->setVisible(false);
+  for (QAction* A : Wrapped) removeAction(A);
   RowsItem = addWidget(Rows);
-  RowsItem->setVisible(true);
 }
 
 void TDockingToolbar::Dock(QWidget* Site, const QRect& Rect) {

@@ -388,9 +388,8 @@ TEST_F(Settings, FirstStartAndADamagedHive) {
 }
 
 TEST_F(Settings, AWindowQuitMaximisedOpensAtTheSamePlaceAtEveryStart) {
-  ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+  StoreFullSet();  // the key stays open
   ASSERT_TRUE(Key.WriteBinary("WindowCoords", Coords(100, 80, 380, 640)));
-  ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
   ASSERT_TRUE(Key.WriteString("Maximised", "True"));
   Key.CloseKey();
   for (int Run = 0; Run < 4; ++Run) {
