@@ -2,8 +2,14 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMainWindow>
+#include <QMenu>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "restore.h"
 
@@ -35,6 +41,7 @@ TDockingToolbar::TDockingToolbar(const QString& Title, QWidget* Parent) : QToolB
 void TDockingToolbar::AdjustOnDock() {
   UndockedHeight = height();
   UndockedWidth = width();
+  WrapButtons(false);
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(DockedWidth, DockedHeight);
@@ -46,6 +53,102 @@ void TDockingToolbar::AdjustOnUndock() {
   // Held at that size while floating: Qt sizes a floating bar to one row of
   // all its buttons once a drag ends.
   setFixedSize(UndockedWidth, UndockedHeight);
+  WrapButtons(true);
+}
+
+void TDockingToolbar::WrapButtons(bool Wrap) {
+  // Qt's bar holds one row only, the rest behind its extension button:
+  // floating, its own buttons make way for rows of buttons of the same
+  // commands.
+  if (Rows) {
+    removeAction(RowsItem);
+    Rows->deleteLater();
+    Rows = nullptr;
+    RowsItem = nullptr;
+    RowButtons.clear();
+    More = nullptr;
+    // Back in their own row, in their order. (Hidden, they would be
+    // disabled too.)
+    for (QAction* A : Wrapped) addAction(A);
+    Wrapped.clear();
+  }
+  if (!Wrap) return;
+  for (QAction* A : actions()) Wrapped.push_back(A);
+  Rows = new QWidget(this);
+  Rows->setObjectName("ToolbarRows");
+  auto* Column = new QVBoxLayout(Rows);
+  Column->setContentsMargins(0, 0, 0, 0);
+  Column->setSpacing(0);
+  const int Margin = 2 * (contentsMargins().left() + layout()->contentsMargins().left()) +
+                     style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, this) +
+                     style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this) * 2 + 8;
+  const int Width = std::max(1, UndockedWidth - Margin), Height = std::max(1, UndockedHeight - Margin);
+  const int Gap = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, this);
+  QHBoxLayout* Row = nullptr;
+  int RowWidth = 0, Used = 0, RowHeight = 0;
+  std::vector<QAction*> Left;  // no room for them
+  for (QAction* A : Wrapped) {
+    if (!A->isVisible()) continue;
+    if (!Left.empty() || A->isSeparator()) {
+      if (!A->isSeparator()) Left.push_back(A);
+      else if (Row && RowWidth > 0) {
+        RowWidth += Gap;
+        Row->addSpacing(Gap);
+      }
+      continue;
+    }
+    auto* B = new QToolButton(Rows);
+    B->setDefaultAction(A);
+    B->setToolButtonStyle(toolButtonStyle());
+    B->setAutoRaise(true);
+    const QSize Hint = B->sizeHint();
+    if (!Row || RowWidth + Hint.width() > Width) {
+      if (Row && Used + RowHeight + Hint.height() > Height) {
+        delete B;
+        Left.push_back(A);
+        continue;
+      }
+      Used += RowHeight;
+      Row = new QHBoxLayout;
+      Row->setSpacing(0);
+      Column->addLayout(Row);
+      RowWidth = 0;
+      RowHeight = 0;
+    }
+    Row->addWidget(B);
+    RowButtons.push_back(B);
+    RowWidth += Hint.width();
+    RowHeight = std::max(RowHeight, Hint.height());
+  }
+  if (!Left.empty() && Row) {
+    // The commands without room, in a menu at the end of the last row.
+    More = new QToolButton(Rows);
+    More->setObjectName("ToolbarMore");
+    More->setText(QString::fromUtf8("»"));
+    More->setAutoRaise(true);
+    More->setPopupMode(QToolButton::InstantPopup);
+    if (RowWidth + More->sizeHint().width() > Width && !RowButtons.empty()) {
+      Left.insert(Left.begin(), RowButtons.back()->defaultAction());
+      delete RowButtons.back();
+      RowButtons.pop_back();
+    }
+    auto* Menu = new QMenu(More);
+    for (QAction* A : Left) Menu->addAction(A->text(), A, &QAction::trigger);
+    connect(Menu, &QMenu::aboutToShow, Menu, [Menu, Left] {
+      const QList<QAction*> Items = Menu->actions();
+      for (std::size_t i = 0; i < Left.size() && i < std::size_t(Items.size()); ++i) {
+        QAction* Item = Items[qsizetype(i)];
+        Item->setEnabled(Left[i]->isEnabled());
+        Item->setCheckable(Left[i]->isCheckable());
+        Item->setChecked(Left[i]->isChecked());
+      }
+    });
+    More->setMenu(Menu);
+    Row->addWidget(More);
+  }
+  Column->addStretch(1);
+  for (QAction* A : Wrapped) removeAction(A);
+  RowsItem = addWidget(Rows);
 }
 
 void TDockingToolbar::Dock(QWidget* Site, const QRect& Rect) {

@@ -1,9 +1,13 @@
 // The main window's tool bar: one size while docked at an edge of the
 // window, another while floating, each remembered when the bar changes.
+// Floating, its buttons stand in rows across the floating size.
 #pragma once
 
 #include <QRect>
 #include <QToolBar>
+#include <vector>
+
+class QToolButton;
 
 namespace ornivel {
 
@@ -34,12 +38,22 @@ class TDockingToolbar : public QToolBar {
   // Remembers the docked size and takes the floating one.
   void AdjustOnUndock();
 
+  // While floating: the rows of buttons, one per command of the bar, and
+  // "»" with the commands the floating height has no room for.
+  QWidget* Rows = nullptr;
+  std::vector<QToolButton*> RowButtons;
+  QToolButton* More = nullptr;
+
  private:
   // The user floated the bar or dropped it back onto the window.
   void TopLevelChanged(bool Floating);
   // TopLevelChanged once Qt has settled the change (and the drag is over).
   void Settle(bool Floating);
   bool Docking = false;
+  // Lays the bar's commands out in rows (floating) or in its own one row.
+  void WrapButtons(bool Wrap);
+  QAction* RowsItem = nullptr;
+  std::vector<QAction*> Wrapped;  // the commands the rows stand for
 };
 
 }  // namespace ornivel

@@ -9,16 +9,37 @@
 
 namespace ornivel {
 
+namespace {
+
+// A field that takes typing types a printable key with any modifiers: a
+// line edit only claims its keys without Shift, with Shift or with the
+// keypad modifier alone, not with Shift and the keypad's together.
+bool TypesText(const QWidget& Receiver, const QKeyEvent& Key) {
+  const QString Text = Key.text();
+  if (Text.isEmpty() || !Text.at(0).isPrint()) return false;
+  if (Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  return Receiver.testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+}  // namespace
+
 TKeypadShortcuts::TKeypadShortcuts(QWidget* Window) : QObject(Window), Window_(Window) {
   qApp->installEventFilter(this);
 }
 
 bool TKeypadShortcuts::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()) return false;
+  const QEvent::Type Type = Event->type();
+  if ((Type != QEvent::KeyPress && Type != QEvent::ShortcutOverride) || !Watched->isWidgetType()) return false;
   const auto& Key = static_cast<const QKeyEvent&>(*Event);
   if (!(Key.modifiers() & Qt::KeypadModifier)) return false;
   auto& Receiver = static_cast<QWidget&>(*Watched);
   if (Receiver.window() != Window_) return false;
+  if (Type == QEvent::ShortcutOverride) {
+    // Claimed for the field, the key is typed, by Qt's shortcuts or ours.
+    if (!TypesText(Receiver, Key)) return false;
+    Event->accept();
+    return true;
+  }
   return Run(Receiver, Key);
 }
 

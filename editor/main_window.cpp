@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -25,7 +26,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "about_box.h"
 #include "banner_form.h"
@@ -503,7 +506,7 @@ void TForm1::FormShow() {
     if (Argument.isEmpty() || Argument.startsWith('+') || Argument.startsWith('-')) continue;
     const std::string Path = NativePath(Argument);
     Splash("Loading document " + NativePath(QFileInfo(Argument).fileName()));
-    LoadDocument(Path);
+    if (LoadDocument(Path) == -1) ShowStartUpWarning(Format("Could not open %s:", Path) + "\n" + LoadFailureReason(Path));
   }
   if (AboutBox) AboutBox->SetPluginLines(PluginNames(Plugins));
   FreeBanner();
@@ -700,9 +703,16 @@ void TForm1::Open1Click() {
   const std::optional<std::string> Chosen = ChooseOpenFile(DocumentDir);
   if (!Chosen) return;
   DocumentDir = FolderOf(*Chosen);
-  if (LoadDocument(*Chosen) == -1)
-    ShowWarning(LoadRefusal.empty() ? QString("Not a valid file, or later version.") : QString::fromStdString(LoadRefusal),
-                ProductName);
+  if (LoadDocument(*Chosen) == -1) ShowWarning(LoadFailureReason(*Chosen), ProductName);
+}
+
+QString TForm1::LoadFailureReason(const std::string& Path) const {
+  if (!LoadRefusal.empty()) return QString::fromStdString(LoadRefusal);
+  // A file that cannot be read at all is no question of its contents.
+  const int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (File < 0) return QString::fromLocal8Bit(std::strerror(errno)) + ".";
+  ::close(File);
+  return "Not a valid file, or later version.";
 }
 
 void TForm1::Save1Click() {

@@ -115,6 +115,15 @@ class TForm1 : public QMainWindow {
   std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SavePDF;
   std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SaveSVG;
 
+  // The window's place in the normal state (neither maximised, minimised
+  // nor full screen): its frame's top-left corner and its inside's size, as
+  // the settings store it. Read from the settings, and followed while the
+  // window is in the normal state (main_window_place.cpp).
+  QRect NormalPlace;
+  // Once the window has its frame, the whole framed window is moved and
+  // shrunk onto the screen's free area where it runs off it.
+  void FitFrameToScreen();
+
   // The window's size while no window place is stored: every tool button
   // shown and a page of a fair size, within the screen's free area, never
   // below the minimum size.
@@ -130,6 +139,10 @@ class TForm1 : public QMainWindow {
   // Why the last LoadDocument refused a document too large to open, for the
   // box; empty otherwise.
   std::string LoadRefusal;
+  // Why the last LoadDocument of Path failed, as its box says it: the
+  // refusal, the system's reason for a file that cannot be read, else that
+  // the file is not a document this program reads.
+  QString LoadFailureReason(const std::string& Path) const;
   // Why the last SaveDocument could not write its file (the system's
   // reason), for the box; empty otherwise.
   std::string SaveFailure;
@@ -239,6 +252,9 @@ class TForm1 : public QMainWindow {
   void Undo1Click();
   void Redo1Click();
   void TB_HelpClick();
+  // The help window at Topic, with Owner (the window or dialog that asks);
+  // a missing help file is told in the status bar.
+  void ShowHelpTopic(int Topic, QWidget* Owner);
   void MessageLog1Click();
   void WorkAreaDblClick();
   void WorkAreaDeleteObject(std::unique_ptr<TPDFObject> Obj);
@@ -364,6 +380,9 @@ class TForm1 : public QMainWindow {
  protected:
   // The start-up sequence runs on the first showing only.
   void showEvent(QShowEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   // Status tips carry the hints of menu items and controls.
   bool event(QEvent* Event) override;
@@ -428,6 +447,10 @@ class TForm1 : public QMainWindow {
   bool Shown = false;
   bool Busy = false;  // the hourglass is up
   bool Exporting = false;  // the window stays live meanwhile, but cannot close
+  bool FrameFitted = false;  // FitFrameToScreen has seen the frame
+  int FrameLooks = 0;        // times it looked for a frame not there yet
+  bool FrameLookPending = false;
+  void KeepNormalPlace();
 };
 
 // The main window of the running program.

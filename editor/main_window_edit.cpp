@@ -316,8 +316,10 @@ void TForm1::WorkAreaMouseDown(TMouseButton Button, TShiftState Shift, std::int3
 
 void TForm1::WorkAreaDeleteObject(std::unique_ptr<TPDFObject> Obj) { Obj.reset(); }
 
-void TForm1::TB_HelpClick() {
-  if (!ShowHelp(0)) sb->setText("Help file " + HelpFilePath() + " not found");
+void TForm1::TB_HelpClick() { ShowHelpTopic(0, this); }
+
+void TForm1::ShowHelpTopic(int Topic, QWidget* Owner) {
+  if (!ShowHelp(Topic, Owner)) sb->setText("Help file " + HelpFilePath() + " not found");
 }
 
 void TForm1::MessageLog1Click() { ShowModal(*Log); }

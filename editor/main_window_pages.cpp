@@ -138,36 +138,47 @@ TPage* TForm1::CurrentPage() {
   return &WA.Pages[std::size_t(WA.Page)];
 }
 
+// The panel's handlers also run as the panel shows a page: only what
+// really changes the page makes the document modified.
+
 void TForm1::PageTitleChange() {
   TPage* P = CurrentPage();
   if (!P) return;
-  P->Title = Bytes(PageTitle->text());
+  const std::string Title = Bytes(PageTitle->text());
+  if (Title != P->Title) {
+    P->Title = Title;
+    Modified = true;
+  }
   UpdatePageListEntry(WorkArea().Page);
   IncludeOutlineClick();
   WorkArea().Repaint();
 }
 
 void TForm1::IncludeOutlineClick() {
-  if (TPage* P = CurrentPage()) {
-    switch (IncludeOutline->checkState()) {
-      case Qt::Unchecked:
-        P->MinorOutline.clear();
-        P->MajorOutline.clear();
-        break;
-      case Qt::Checked:
-        P->MinorOutline = P->Title;
-        P->MajorOutline.clear();
-        break;
-      case Qt::PartiallyChecked:
-        break;
-    }
+  TPage* P = CurrentPage();
+  if (!P) return;
+  std::string Minor = P->MinorOutline, Major = P->MajorOutline;
+  switch (IncludeOutline->checkState()) {
+    case Qt::Unchecked:
+      Minor.clear();
+      Major.clear();
+      break;
+    case Qt::Checked:
+      Minor = P->Title;
+      Major.clear();
+      break;
+    case Qt::PartiallyChecked:
+      break;
   }
+  if (Minor == P->MinorOutline && Major == P->MajorOutline) return;
+  P->MinorOutline = std::move(Minor);
+  P->MajorOutline = std::move(Major);
   Modified = true;
 }
 
 void TForm1::UseMasterClick() {
   TPage* P = CurrentPage();
-  if (!P) return;
+  if (!P || P->UseMaster == UseMaster->isChecked()) return;
   P->UseMaster = UseMaster->isChecked();
   WorkArea().Repaint();
   Modified = true;

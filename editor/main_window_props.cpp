@@ -142,7 +142,8 @@ void TForm1::TB_PropsClick() {
     }
     D.RedrawAfterCloning(Panel);
 
-    Stage("Editing " + std::to_string(Targets.size()) + " objects");
+    Stage(Targets.size() == 1 ? std::string("Editing 1 object")
+                              : "Editing " + std::to_string(Targets.size()) + " objects");
     if (Busy) {
       QApplication::restoreOverrideCursor();
       Busy = false;

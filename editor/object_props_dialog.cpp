@@ -153,7 +153,7 @@ TForm2::TForm2(QWidget* Parent) : QDialog(Parent) {
   Buttons->addWidget(Cancel);
   Buttons->addWidget(HelpBtn);
   Column->addWidget(Panel1);
-  connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(OK, &QPushButton::clicked, this, &TForm2::OKClick);
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpClick(); });
 

@@ -103,6 +103,9 @@ class TForm2 : public QDialog {
   void Annot_Radio5Click();
   void Annot_DistanceChange();
   void HelpClick();
+  // OK: the dialog closes unless a link would jump to a page the document
+  // does not have, which a box tells instead.
+  void OKClick();
 
   // The main work area the dialog draws its background from.
   TOrnivelCanvas* MainWorkArea = nullptr;

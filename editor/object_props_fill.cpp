@@ -212,8 +212,8 @@ void TForm2::FillImage(TPDFObject& Obj, bool Single) {
   auto& I = static_cast<TPDFImage&>(Obj);
   Image_Filename->setText(Text(I.FileName()));
   const bool HasBitmap = I.Loaded && I.Bitmap;
-  Image_OrigX->setText(QString::number(HasBitmap ? I.Bitmap->Width() : 0));
-  Image_OrigY->setText(QString::number(HasBitmap ? I.Bitmap->Height() : 0));
+  Image_OrigX->setText(QString::number(HasBitmap ? I.NaturalWidth : 0));
+  Image_OrigY->setText(QString::number(HasBitmap ? I.NaturalHeight : 0));
   Image_NowX->setEnabled(I.Loaded && Single);
   Image_NowY->setEnabled(I.Loaded && Single);
   Image_NowX->setText(QString::number(std::int64_t(I.X2) - I.X1));

@@ -25,6 +25,7 @@
 #include "gradient_preview.h"
 #include "guide.h"
 #include "image.h"
+#include "main_window.h"
 #include "message_boxes.h"
 #include "numeric_filter.h"
 #include "object_props_dialog.h"
@@ -109,9 +110,34 @@ void TForm2::FreeClones() {
   while (!Returned.empty()) Returned.pop_back();
 }
 
+void TForm2::OKClick() {
+  // A jump made to a page that comes only later would not keep to it: the
+  // page commands move the jumps to pages that exist, and no others.
+  if (MainWorkArea && Annot_Action->currentIndex() == 0 && Annot_Radio5->isChecked() &&
+      !ClonesOf(TPDFAnnot::ClassInfo).empty()) {
+    std::int64_t Pages = 0;
+    for (const TPage& P : MainWorkArea->Pages) Pages += P.IsMaster ? 0 : 1;
+    bool Number = false;
+    const qlonglong Page = Annot_Distance->text().toLongLong(&Number);
+    if (!Number || Page < 1 || Page > Pages) {
+      ShowWarning(QStringLiteral("There is no page %1: the document has %2 %3. A jump leads to a page that exists.")
+                      .arg(Annot_Distance->text())
+                      .arg(Pages)
+                      .arg(Pages == 1 ? "page" : "pages"),
+                  ProductName);
+      Annot_Distance->setFocus();
+      return;
+    }
+  }
+  accept();
+}
+
 void TForm2::HelpClick() {
   if (Clones.empty()) return;
-  ShowHelp(Clones.front()->HelpContext);
+  if (Form1)
+    Form1->ShowHelpTopic(Clones.front()->HelpContext, this);
+  else
+    ShowHelp(Clones.front()->HelpContext, this);
 }
 
 // The dialog's work area
@@ -257,8 +283,8 @@ void TForm2::LoadPictureOfFirstClone(const std::string& Name, bool ZeroWhenNotLo
     Image_Filename->setText(Cp1252ToQString(I->FileName()));
   }
   const bool HasBitmap = I->Loaded && I->Bitmap;
-  Image_OrigX->setText(QString::number(HasBitmap ? I->Bitmap->Width() : 0));
-  Image_OrigY->setText(QString::number(HasBitmap ? I->Bitmap->Height() : 0));
+  Image_OrigX->setText(QString::number(HasBitmap ? I->NaturalWidth : 0));
+  Image_OrigY->setText(QString::number(HasBitmap ? I->NaturalHeight : 0));
   const bool Sizes = Image_FilenameB->isEnabledTo(PropPanel_Image) && I->Loaded;
   Image_NowX->setEnabled(Sizes);
   Image_NowY->setEnabled(Sizes);

@@ -39,7 +39,9 @@ struct TPluginTargets {
 // not have among them), or whose Initialise answers false, is freed and not
 // recorded. An error raised by one of its calls ends its calls: it is not
 // recorded, and stays loaded until FreePlugins, since objects and code of it
-// may already be in use. The result says why a library that does not load or
+// may already be in use. A library whose loading raises an error or crashes
+// (in a constructor of its own) is found out by a trial load in a child
+// process first, and never loaded into the program. The result says why a library that does not load or
 // fails was skipped; it is empty for one loaded or declined.
 std::string LoadPlugin(TPlugins& Plugins, const std::string& Path, const TPluginTargets& Targets);
 

@@ -19,6 +19,7 @@
 #include "main_window.h"
 #include "registry_store.h"
 #include "shell_open.h"
+#include "window_place.h"
 #include "work_area_widget.h"
 
 namespace ornivel {
@@ -75,18 +76,17 @@ std::int32_t IntAt(const std::string& Bytes, std::size_t Index) {
 
 // A stored place of the window fitted to the free area of the screen it
 // lies on (else of the window's own screen): a damaged or hand-edited value
-// must not make a window larger than the screen, nor one out of sight.
+// must not make a window larger than the screen, nor one out of sight. The
+// frame is counted where it is known already; the window fits itself again
+// once it has one (TForm1::FitFrameToScreen).
 QRect FitToScreen(const QWidget& Window, QPoint At, QSize Size) {
   QScreen* On = QGuiApplication::screenAt(At);
   if (!On) On = Window.screen();
   if (!On) return QRect(At, Size.boundedTo(QSize(0x7FFF, 0x7FFF)));
-  const QRect Area = On->availableGeometry();
-  const QSize Minimum = Window.minimumSize();
-  const int Width = std::clamp(Size.width(), Minimum.width(), std::max(Area.width(), Minimum.width()));
-  const int Height = std::clamp(Size.height(), Minimum.height(), std::max(Area.height(), Minimum.height()));
-  const int Left = std::clamp(At.x(), Area.left(), std::max(Area.left(), Area.left() + Area.width() - Width));
-  const int Top = std::clamp(At.y(), Area.top(), std::max(Area.top(), Area.top() + Area.height() - Height));
-  return QRect(Left, Top, Width, Height);
+  const QRect Frame = Window.frameGeometry(), Inside = Window.geometry();
+  const QMargins Margins(Inside.left() - Frame.left(), Inside.top() - Frame.top(), Frame.right() - Inside.right(),
+                         Frame.bottom() - Inside.bottom());
+  return FitFramedWindow(On->availableGeometry(), Window.minimumSize(), At, Size, Margins);
 }
 
 class TToolTipSwitch : public QObject {
@@ -153,6 +153,7 @@ bool ReadValues(TRegistry& Reg, TForm1& F) {
   const QRect Place = FitToScreen(F, QPoint(IntAt(Bytes, 1), IntAt(Bytes, 0)), Size);
   F.move(Place.topLeft());
   F.resize(Place.size());
+  F.NormalPlace = Place;
 
   std::int32_t Length = 0;
   if (!R.Integer("MRULength", Length) || Length < -128 || Length > 127) return false;
@@ -225,13 +226,10 @@ bool ReadSettings(TForm1& F) {
 bool WriteSettings(TForm1& F) {
   TRegistry Reg(TRootKey::CurrentUser);
   if (!Reg.OpenKey(SettingsKey, true)) return false;
-  // The normal bounds, whatever the window's state; the place is the
-  // frame's, as move() takes it, while normalGeometry() gives the inside's.
-  QRect Normal(F.pos(), F.size());
-  if (F.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    Normal = F.normalGeometry();
-    Normal.moveTopLeft(Normal.topLeft() - (F.geometry().topLeft() - F.pos()));
-  }
+  // The normal bounds, whatever the window's state: the frame's place, as
+  // move() takes it, and the inside's size, as last seen in the normal state.
+  const bool InNormalState = !(F.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  const QRect Normal = InNormalState || !F.NormalPlace.isValid() ? QRect(F.pos(), F.size()) : F.NormalPlace;
   std::string Coords;
   for (const int V : {Normal.top(), Normal.left(), Normal.height(), Normal.width()}) PutInt(Coords, V);
 

@@ -141,6 +141,8 @@ void TPDFImage::LoadImage() {
     Picture->StretchDrawOn(*Bitmap);
     IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
     IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
+    NaturalWidth = Picture->Width;
+    NaturalHeight = Picture->Height;
     IsCMYK = IsJPEG && Picture->Components == 4;
     if (IsJPEG) {
       IsGreyscale = Picture->Components == 1;
@@ -165,6 +167,7 @@ void TPDFImage::LoadImage() {
   } catch (const std::exception&) {
     IsJPEG = false;
     IsMetafile = false;
+    NaturalWidth = NaturalHeight = 0;
     IsCMYK = false;
     if (Bitmap) Bitmap->SetSize(0, 0);
     Loaded = false;

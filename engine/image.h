@@ -44,6 +44,10 @@ class TPDFImage : public TPDFObject {
   bool IsCMYK = false;         // a JPEG of four components
   bool IsMetafile = false;     // a Windows metafile, rendered at ten times its size
   bool Loaded = false;         // the last load succeeded
+  // The picture's own size in pixels as its loader gives it (a metafile's,
+  // not its rendering's); 0 by 0 when the last load failed.
+  std::int32_t NaturalWidth = 0;
+  std::int32_t NaturalHeight = 0;
   // PDF object number of the image in the current export; 0: none.
   std::int32_t XObjectNum = 0;
   bool Transparent = false;  // drawn and exported with the colour key

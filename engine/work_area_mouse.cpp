@@ -333,6 +333,9 @@ void TOrnivelCanvas::MouseUp(TMouseButton, TShiftState, std::int32_t X, std::int
   }
   if (DragHandles == 0) return;
   EraseOutlines(*this);
+  // A click that moved nothing leaves every box where it is, on the grid or
+  // not.
+  if (LastDelta.X == 0 && LastDelta.Y == 0 && D.X == 0 && D.Y == 0) return;
   // The handlers may change the selection; the dragged objects are those
   // selected now.
   const TPDFSelection Dragged = Selection;

@@ -1,10 +1,13 @@
 #include "shell_open.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include "help_window.h"
 
 namespace ornivel {
 
@@ -77,10 +80,16 @@ QString HelpFilePath() {
 
 void SetHelpFile(const QString& Path) { HelpFileOverride() = Path; }
 
-bool ShowHelp(int Topic) {
+bool ShowHelp(int Topic, QWidget* Owner) {
   const QString Path = HelpFilePath();
   if (!QFileInfo(Path).isFile()) return false;
-  return ShellOpen(Topic == 0 ? Path : Path + QStringLiteral("#topic-") + QString::number(Topic));
+  if (!Owner) Owner = QApplication::activeModalWidget();
+  if (!Owner) Owner = QApplication::activeWindow();
+  THelpWindow& Window = HelpWindowFor(Owner);
+  // Without an owner to go with, it goes when it is closed.
+  Window.setAttribute(Qt::WA_DeleteOnClose, Owner == nullptr);
+  Window.ShowTopic(Path, Topic);
+  return true;
 }
 
 }  // namespace ornivel

@@ -1,10 +1,12 @@
 // Opening a file or an address with the desktop's own handler (a PDF after an
-// export, a web link, a help topic), and the program's folder and help file.
+// export, a web link), the program's folder, and its help file and window.
 // Tests install an opener that records the calls instead.
 #pragma once
 
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 namespace ornivel {
 
@@ -31,8 +33,10 @@ QString HelpFilePath();
 // Empty: the program's own help file again (tests name a file of their own).
 void SetHelpFile(const QString& Path);
 
-// Opens the help file at its contents (Topic 0) or at topic N
-// (path + "#topic-N"); false, opening nothing, when the file is missing.
-bool ShowHelp(int Topic);
+// Shows the help file in the program's help window at its contents (Topic
+// 0) or at topic N (its anchor "topic-N"); false, opening nothing, when the
+// file is missing. The window belongs to Owner (else to the modal dialog or
+// the active window): a dialog that asks for help does not block it.
+bool ShowHelp(int Topic, QWidget* Owner = nullptr);
 
 }  // namespace ornivel

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QTest>
 #include <algorithm>
 #include <initializer_list>
@@ -17,6 +18,7 @@
 
 #include "document_file.h"
 #include "filestuf.h"
+#include "help_window.h"
 #include "log_dialog.h"
 #include "lookup_table.h"
 #include "main_window_fixture.h"
@@ -311,6 +313,15 @@ TEST_F(MainWindowEdit, TheKeypadPlusDuplicatesAsTheX11PlatformDeliversIt) {
   DeliverX11KeypadPlus(*Form->PageTitle, Qt::NoModifier);
   EXPECT_EQ(Form->PageTitle->text(), "A+");
   EXPECT_EQ(Objects().size(), 2u);
+  // With Shift too, on X11 and where Qt's own shortcuts see the key first.
+  DeliverX11KeypadPlus(*Form->PageTitle, Qt::ShiftModifier);
+  QTest::keyClick(Form->PageTitle, Qt::Key_Plus, Qt::ShiftModifier | Qt::KeypadModifier);
+  EXPECT_EQ(Form->PageTitle->text(), "A+++");
+  EXPECT_EQ(WA().PageCount(), 2);
+  // A field that cannot be typed in leaves the key to the command.
+  Form->PageTitle->setReadOnly(true);
+  DeliverX11KeypadPlus(*Form->PageTitle, Qt::ShiftModifier);
+  EXPECT_EQ(WA().PageCount(), 3);
 }
 
 TEST_F(MainWindowEdit, DeleteAsksOnlyWhenConfirmDeleteIsOn) {
@@ -664,11 +675,17 @@ TEST_F(MainWindowEdit, HelpOpensTheHelpFileOrSaysItIsMissing) {
   ASSERT_TRUE(WriteStringToFile(Help, "help"));
   SetHelpFile(QString::fromStdString(Help));
   Press(QKeySequence("F1"));
-  EXPECT_EQ(Opened, std::vector<QString>{QString::fromStdString(Help)});
+  // In the program's own window, not through the desktop.
+  EXPECT_TRUE(Opened.empty());
+  ASSERT_TRUE(OpenHelpWindow());
+  EXPECT_TRUE(OpenHelpWindow()->isVisible());
+  EXPECT_EQ(OpenHelpWindow()->Browser->source().toLocalFile().toStdString(), Help);
+  OpenHelpWindow()->close();
 
   SetHelpFile(QString::fromStdString(Folder / "missing.hlp"));
   Form->TB_Help->trigger();
-  EXPECT_EQ(Opened.size(), 1u);
+  EXPECT_FALSE(OpenHelpWindow()->isVisible());
+  EXPECT_TRUE(Opened.empty());
   EXPECT_EQ(Status(), "Help file " + Folder / "missing.hlp" + " not found");
 }
 

@@ -368,12 +368,32 @@ TEST_F(MainWindowPages, ThePanelEditsTheCurrentPage) {
   EXPECT_TRUE(Form->Modified);
 }
 
-TEST_F(MainWindowPages, MovingToAPageThatShowsDifferentlySetsModified) {
-  MakePages({"A", "B"});
-  WA().SetPage(1);
-  EXPECT_TRUE(Form->Modified);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(WA().Pages[1].MinorOutline, "B");
+TEST_F(MainWindowPages, LookingAtThePagesOfAnOpenedDocumentChangesNothing) {
+  // Pages that show differently in the panel: every outline state, both
+  // master flags, an empty title.
+  MakePages({"M*", "A", "B", "C", ""});
+  WA().Pages[2].MinorOutline.clear();
+  WA().Pages[2].UseMaster = false;
+  WA().Pages[3].MinorOutline = "Other";
+  WA().Pages[3].MajorOutline = "Part";
+  const std::string Path = Folder / "pages.ovd";
+  ASSERT_GE(Form->SaveDocument(Path), 0);
+  ASSERT_GT(Form->LoadDocument(Path), 0);
+  ASSERT_FALSE(Form->Modified);
+  QListWidget* L = Form->PageList;
+  for (int Row : {1, 2, 3, 4, 0, 2}) {
+    SCOPED_TRACE(Row);
+    QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, L->visualItemRect(L->item(Row)).center());
+    EXPECT_EQ(WA().Page, Row);
+    EXPECT_FALSE(Form->Modified);
+  }
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"M", "A", "B", "C", ""}));
+  EXPECT_EQ(WA().Pages[2].MinorOutline, "");
+  EXPECT_EQ(WA().Pages[3].MinorOutline, "Other");
+  EXPECT_EQ(WA().Pages[3].MajorOutline, "Part");
+  // Closing asks nothing.
+  EXPECT_EQ(Form->ConfirmSaveChanges(), TModalResult::mrNo);
+  EXPECT_TRUE(Asked.empty());
 }
 
 TEST_F(MainWindowPages, GoToCountsMastersAndMovesToTheChosenLine) {

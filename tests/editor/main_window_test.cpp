@@ -98,19 +98,24 @@ TEST_F(MainWindow, CommandLineOpensTheFirstDocumentThatLoads) {
   ASSERT_TRUE(WriteStringToFile(Folder / "bad.ovd", "garbage"));
   Form = MakeForm({"", "-style", "+x", QString::fromStdString(Folder / "bad.ovd"), QString::fromStdString(Good),
                    QString::fromStdString(Other)});
+  Answers = {TModalResult::mrOk};
   Start();
   EXPECT_EQ(Form->FileName, Good);
   EXPECT_EQ(Form->WorkArea().PageCount(), 3);
   EXPECT_EQ(Status(), Good + " opened successfully");
-  EXPECT_TRUE(Asked.empty());
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Text.toStdString(), "Could not open " + Folder / "bad.ovd" + ":\nNot a valid file, or later version.");
 }
 
-TEST_F(MainWindow, ACommandLineDocumentThatFailsShowsOnlyTheStatus) {
+TEST_F(MainWindow, ACommandLineDocumentThatFailsSaysWhichFileAndWhy) {
   Form = MakeForm({"/no/such/file.ovd"});
+  Answers = {TModalResult::mrOk};
   Start();
   EXPECT_EQ(Form->FileName, "(untitled)");
   EXPECT_EQ(Status(), "Load failed");
-  EXPECT_TRUE(Asked.empty());
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Kind, TMessageKind::mkWarning);
+  EXPECT_EQ(Asked[0].Text, "Could not open /no/such/file.ovd:\nNo such file or directory.");
 }
 
 TEST_F(MainWindow, HintsShowTheirLongPartAndAnEmptyHintKeepsTheText) {

@@ -211,6 +211,20 @@ TEST_F(MainWindowView, ADragReleasePaintsOnceForAllTheObjectsMoved) {
   EXPECT_TRUE(Control().FrontBuffer() == Front);
 }
 
+TEST_F(MainWindowView, AClickOnABoxOffTheGridSelectsItAndMovesNothing) {
+  WA().SnapToGrid = true;
+  WA().GridSize = 8;
+  // Placed off the grid by a file made with another grid, or none.
+  TPDFObject& Box = WA().Add(std::make_unique<TPDFRectangle>(20, 40, 60, 90));
+  Box.SetBounds({21, 43, 61, 93});
+  WA().Selection.clear();
+  Form->Modified = false;
+  QTest::mouseClick(&Control(), Qt::LeftButton, {}, Middle({21, 43, 61, 93}));
+  EXPECT_EQ(WA().Selection, TPDFSelection{0});
+  EXPECT_EQ((TRect{Box.X1, Box.Y1, Box.X2, Box.Y2}), (TRect{21, 43, 61, 93}));
+  EXPECT_FALSE(Form->Modified);
+}
+
 // The first start: no stored window place.
 class FirstStart : public MainWindow {
  protected:

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "annotation.h"
@@ -21,6 +22,7 @@
 #include "colour_dialog.h"
 #include "colour_shape.h"
 #include "constants.h"
+#include "filestuf.h"
 #include "gradient.h"
 #include "gradient_presets.h"
 #include "gradient_preview.h"
@@ -31,7 +33,10 @@
 #include "resource_manager.h"
 #include "line.h"
 #include "main_window_fixture.h"
+#include "metafile_loader.h"
+#include "metafile_writer.h"
 #include "object_props_dialog.h"
+#include "page_reorder.h"
 #include "owner_draw_combo.h"
 #include "record.h"
 #include "recording_canvas.h"
@@ -98,6 +103,21 @@ TEST_F(ObjectProps, EmptySelectionShowsNothing) {
   EXPECT_EQ(Shown, 0);
   EXPECT_EQ(Dialog->ModalResult, 7);
   EXPECT_EQ(WA().UndoStack.Items.size(), Steps);
+}
+
+TEST_F(ObjectProps, TheStatusCountsTheObjectsEditedInWords) {
+  std::vector<std::string> Statuses;
+  Form->StatusShown = [&](const std::string& T) { Statuses.push_back(T); };
+  User = [](TForm2&) { return TModalResult::mrCancel; };
+  Put<TPDFRectangle>(10, 10, 50, 50);
+  Props();
+  EXPECT_NE(std::find(Statuses.begin(), Statuses.end(), "Editing 1 object"), Statuses.end());
+  Put<TPDFRectangle>(60, 10, 90, 50);
+  SelectAll();
+  Statuses.clear();
+  Props();
+  EXPECT_NE(std::find(Statuses.begin(), Statuses.end(), "Editing 2 objects"), Statuses.end());
+  Form->StatusShown = nullptr;
 }
 
 TEST_F(ObjectProps, OkUntouchedGivesRectanglesTheFirstOnesPanel) {
@@ -476,6 +496,49 @@ INSTANTIATE_TEST_SUITE_P(Targets, ObjectPropsLinks,
                                   (P < 0 ? "Minus" : "") + std::to_string(P < 0 ? -P : P);
                          });
 
+TEST_F(ObjectProps, AJumpToAPageTheDocumentLacksIsRefusedAndKeepsItsPageLater) {
+  // Pages W and L; on L a link area.
+  WA().AddPage(1, true, false);
+  auto& L = Put<TPDFAnnot>(10, 10, 50, 50);
+  L.Kind = akWebLink;
+  ASSERT_EQ(L.Page, 1);
+  User = [&](TForm2& D) {
+    D.show();
+    D.Annot_Action->setCurrentIndex(0);
+    QTest::mouseClick(D.Annot_Radio5, Qt::LeftButton);
+    for (const char* Page : {"3", "0"}) {
+      D.Annot_Distance->setFocus();
+      D.Annot_Distance->selectAll();
+      QTest::keyClicks(D.Annot_Distance, Page);
+      Answers.push_back(TModalResult::mrOk);
+      QTest::mouseClick(D.OK, Qt::LeftButton);
+      EXPECT_TRUE(D.isVisible()) << Page;  // refused: the dialog stays
+      if (Asked.empty()) return TModalResult::mrCancel;
+      EXPECT_EQ(Asked.back().Kind, TMessageKind::mkWarning);
+      EXPECT_EQ(Asked.back().Text, QString("There is no page %1: the document has 2 pages. A jump leads to a page "
+                                           "that exists.").arg(Page));
+    }
+    EXPECT_EQ(Asked.size(), 2u);
+    D.Annot_Distance->selectAll();
+    QTest::keyClicks(D.Annot_Distance, "1");
+    QTest::mouseClick(D.OK, Qt::LeftButton);
+    EXPECT_FALSE(D.isVisible());
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+    return TModalResult::mrOk;
+  };
+  Props();
+  EXPECT_EQ(L.Kind, akPageJump);
+  EXPECT_EQ(L.Target.Page, 0);
+  // The page it leads to keeps it through the page commands: P added
+  // behind W, then moved to the front.
+  WA().SetPage(0);
+  Form->TB_AppendSlideClick();
+  EXPECT_EQ(WA().Pages[2].Objects[0]->Page, 2);
+  EXPECT_EQ(static_cast<TPDFAnnot&>(*WA().Pages[2].Objects[0]).Target.Page, 0);
+  ReorderPages(WA(), {OrganiserRowData(WA(), 1), OrganiserRowData(WA(), 0), OrganiserRowData(WA(), 2)});
+  EXPECT_EQ(static_cast<TPDFAnnot&>(*WA().Pages[2].Objects[0]).Target.Page, 1);  // W, now second
+}
+
 TEST_F(ObjectProps, WebLinkTakesTheDestination) {
   auto& L = Put<TPDFAnnot>(10, 10, 50, 50);
   User = [](TForm2& D) {
@@ -652,6 +715,29 @@ TEST_F(ObjectPropsPictures, WidthCarriesTheHeightWithTheAspect) {
   Props();
   EXPECT_EQ(A.X2 - A.X1, 80);
   EXPECT_EQ(A.Y2 - A.Y1, 40);
+}
+
+TEST_F(ObjectPropsPictures, AMetafileShowsItsOwnSizeAsOtherPicturesDo) {
+  const std::string Wmf = Folder / "shapes.wmf";
+  const TMetafileDrawing Drawing{30, 20, {{{0, 0, 15, 20}, RGB(255, 0, 0)}, {{15, 0, 30, 20}, RGB(0, 0, 255)}}, ""};
+  ASSERT_TRUE(WriteStringToFile(Wmf, PlaceableWmf(Drawing)));
+  std::int32_t Width = 0, Height = 0;
+  ASSERT_TRUE(MetafileSize(PlaceableWmf(Drawing), Width, Height));
+  auto& A = Picture(10, Wmf);
+  ASSERT_TRUE(A.Loaded && A.IsMetafile);
+  ASSERT_EQ(A.Bitmap->Width(), 10 * Width);  // drawn at ten times its size
+  User = [&](TForm2& D) {
+    EXPECT_EQ(D.Image_OrigX->text(), QString::number(Width));
+    EXPECT_EQ(D.Image_OrigY->text(), QString::number(Height));
+    // Chosen anew, the same.
+    D.ChoosePicture = [&](const std::string&) -> std::optional<std::string> { return Wmf; };
+    D.Image_FilenameB->click();
+    EXPECT_EQ(D.Image_OrigX->text(), QString::number(Width));
+    EXPECT_EQ(D.Image_OrigY->text(), QString::number(Height));
+    return TModalResult::mrCancel;
+  };
+  Props();
+  EXPECT_EQ(Shown, 1);
 }
 
 TEST_F(ObjectPropsPictures, ChosenFileReplacesThePicture) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,11 +34,13 @@ class PluginHost : public testing::Test {
 
   void SetUp() override {
     ::setenv("ORNIVEL_TEST_PLUGIN_LOG", Log.c_str(), 1);
+    ::setenv("ORNIVEL_TEST_PLUGIN_HOST", std::to_string(::getpid()).c_str(), 1);
     std::filesystem::create_directories(Folder / "plugins");
   }
   void TearDown() override {
     FreePlugins();
     ::unsetenv("ORNIVEL_TEST_PLUGIN_LOG");
+    ::unsetenv("ORNIVEL_TEST_PLUGIN_HOST");
     // A registry without the plug-in's class.
     StopEngine();
     StartEngine();
@@ -157,12 +161,26 @@ TEST_F(PluginHost, StartUpLoadsThePluginsFolderAndTheProgramUsesWhatThePluginGav
   EXPECT_EQ(CountOf("initonly freed"), 3u);
 }
 
-TEST_F(PluginHost, ALibraryCallingWhatTheProgramLacksIsSkippedAndReported) {
-  const std::string Broken = Install("unresolved", "broken.ovp");
-  TPlugins Plugins;
-  EXPECT_NE(LoadPlugin(Plugins, Broken, {}).find("ornivel_test_function_nobody_defines"), std::string::npos);
-  EXPECT_TRUE(Plugins.empty());
-  EXPECT_EQ(CountOf("unresolved Initialise"), 0u);
+TEST_F(PluginHost, ALibraryThatCannotBeLoadedIsSkippedAndReportedAndTheWindowStarts) {
+  const struct {
+    const char* Variant;
+    const char* Why;  // part of the reason given
+  } Cases[] = {
+      {"unresolved", "ornivel_test_function_nobody_defines"},
+      // A constructor of the library raises an error while it is loaded.
+      {"throwsatload", "The plugin raised an error while loading: no clock hardware found"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Variant);
+    const std::string Variant = C.Variant;
+    const std::string Broken = Install(Variant, "broken-" + Variant + ".ovp");
+    TPlugins Plugins;
+    EXPECT_NE(LoadPlugin(Plugins, Broken, {}).find(C.Why), std::string::npos);
+    EXPECT_TRUE(Plugins.empty());
+    EXPECT_EQ(CountOf(Variant + " Initialise"), 0u);
+  }
+  // Never loaded into the program, the library that fails has run nothing here.
+  EXPECT_EQ(CountOf("throwsatload loaded"), 0u);
 
   // The window starts all the same, with the other plug-ins.
   Install("initonly", "good.ovp");
@@ -185,9 +203,17 @@ TEST_F(PluginHost, ALibraryCallingWhatTheProgramLacksIsSkippedAndReported) {
     Form.close();
   }
   SetMessageAnswerer(nullptr);
-  ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Kind, TMessageKind::mkWarning);
-  EXPECT_NE(Boxes[0].Text.toStdString().find(Broken), std::string::npos);
+  ASSERT_EQ(Boxes.size(), 2u);
+  for (const auto& C : Cases) {
+    const std::string Variant = C.Variant;
+    SCOPED_TRACE(Variant);
+    const std::string Head = "The plugin " + Folder / ("plugins/broken-" + Variant + ".ovp") + " was not loaded.\n";
+    const auto Box = std::find_if(Boxes.begin(), Boxes.end(),
+                                  [&](const TMessageRequest& R) { return R.Text.toStdString().rfind(Head, 0) == 0; });
+    ASSERT_NE(Box, Boxes.end());
+    EXPECT_EQ(Box->Kind, TMessageKind::mkWarning);
+    EXPECT_NE(Box->Text.toStdString().find(C.Why), std::string::npos) << Box->Text.toStdString();
+  }
 }
 
 TEST_F(PluginHost, UserStencilsHoldingAPluginsClassAreReadAfterThePlugins) {

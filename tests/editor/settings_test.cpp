@@ -28,6 +28,7 @@
 #include "registry_store.h"
 #include "shell_open.h"
 #include "stencil_list.h"
+#include "window_place.h"
 #include "work_area_widget.h"
 
 namespace ornivel::test {
@@ -384,6 +385,65 @@ TEST_F(Settings, FirstStartAndADamagedHive) {
   Form.reset();
   Start();
   EXPECT_EQ(Asked.size(), 1u);  // said once
+}
+
+TEST_F(Settings, AWindowQuitMaximisedOpensAtTheSamePlaceAtEveryStart) {
+  StoreFullSet();  // the key stays open
+  ASSERT_TRUE(Key.WriteBinary("WindowCoords", Coords(100, 80, 380, 640)));
+  ASSERT_TRUE(Key.WriteString("Maximised", "True"));
+  Key.CloseKey();
+  for (int Run = 0; Run < 4; ++Run) {
+    SCOPED_TRACE(Run);
+    Start();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form->isMaximized());
+    Form->close();
+    Form.reset();
+    ASSERT_TRUE(Key.OpenKey(SettingsKey, false));
+    EXPECT_EQ(Key.ReadBinary("WindowCoords"), Coords(100, 80, 380, 640));
+    EXPECT_EQ(Key.ReadString("Maximised"), "True");
+    Key.CloseKey();
+  }
+}
+
+TEST_F(Settings, AStoredPlaceTooLargeForTheScreenFitsWithItsFrame) {
+  for (const std::string& Stored : {Coords(100000, 100000, 50000, 90000), Coords(3000, 5000, 600, 1234)}) {
+    ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+    ASSERT_TRUE(Key.WriteBinary("WindowCoords", Stored));
+    Key.CloseKey();
+    Start();
+    QCoreApplication::processEvents();
+    const QRect Area = Form->screen()->availableGeometry();
+    ASSERT_NE(Form->frameGeometry(), Form->geometry());  // the test platform's windows have a frame
+    EXPECT_TRUE(Area.contains(Form->frameGeometry()))
+        << Form->frameGeometry().x() << "," << Form->frameGeometry().y() << " " << Form->frameGeometry().width()
+        << "x" << Form->frameGeometry().height();
+    Form->close();
+    Form.reset();
+  }
+}
+
+// The place fitted for the frames of a few window managers.
+TEST(WindowPlace, TheFramedWindowFitsTheFreeAreaWhereItCan) {
+  const QRect Area(0, 24, 1280, 776);  // below a panel
+  const QSize Minimum(600, 300);
+  const struct {
+    QPoint At;
+    QSize Size;
+    QMargins Frame;
+    QRect Expected;  // the frame's corner and the inside's size
+  } Cases[] = {
+      {{100000, 100000}, {90000, 50000}, {1, 20, 1, 5}, {0, 24, 1278, 751}},
+      {{5000, 3000}, {1234, 600}, {4, 25, 4, 4}, {38, 171, 1234, 600}},
+      {{5000, 3000}, {1234, 600}, {}, {46, 200, 1234, 600}},
+      {{100, 100}, {640, 380}, {1, 20, 1, 5}, {100, 100, 640, 380}},  // fits as it is
+      {{1000, 700}, {640, 380}, {1, 20, 1, 5}, {638, 395, 640, 380}},  // moved in whole
+      {{-50, -50}, {2000, 200}, {2, 2, 2, 2}, {0, 24, 1276, 300}},     // never below the minimum
+  };
+  for (const auto& C : Cases) {
+    const QRect Got = FitFramedWindow(Area, Minimum, C.At, C.Size, C.Frame);
+    EXPECT_EQ(Got, C.Expected) << Got.x() << "," << Got.y() << " " << Got.width() << "x" << Got.height();
+  }
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
+#include <QMenu>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 
 #include "about_box.h"
 #include "banner_form.h"
@@ -237,6 +241,59 @@ TEST(DockingToolbar, DockingSwapsTheDockedAndTheFloatingSize) {
   Bar.Dock(&Form, QRect(2, 100, 260, 80));
   EXPECT_EQ(Bar.Align, TAlign::alLeft);
   EXPECT_EQ(Form.toolBarArea(&Bar), Qt::LeftToolBarArea);
+}
+
+TEST(DockingToolbar, FloatingItsButtonsStandInRowsThatFillTheFloatingSize) {
+  TForm1 Form;
+  Form.show();
+  QCoreApplication::processEvents();
+  TDockingToolbar& Bar = *Form.Toolbar;
+  std::vector<QAction*> Commands;
+  for (QAction* A : Bar.actions())
+    if (!A->isSeparator()) Commands.push_back(A);
+  Bar.Dock(nullptr, QRect());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Bar.size(), QSize(200, 100));
+  ASSERT_TRUE(Bar.Rows);
+  EXPECT_TRUE(Bar.Rows->isVisible());
+  std::set<int> Tops;
+  std::size_t Shown = 0;
+  for (QToolButton* B : Bar.RowButtons) {
+    SCOPED_TRACE(B->text().toStdString());
+    EXPECT_TRUE(B->isVisible());
+    EXPECT_TRUE(Bar.rect().contains(QRect(B->mapTo(&Bar, QPoint(0, 0)), B->size())));
+    Tops.insert(B->mapTo(&Bar, QPoint(0, 0)).y());
+    ++Shown;
+  }
+  EXPECT_GE(Tops.size(), 3u);  // rows down the bar, not one row
+  // Every command once: in a row, or behind "»".
+  ASSERT_TRUE(Bar.More);
+  EXPECT_TRUE(Bar.More->isVisible());
+  EXPECT_TRUE(Bar.rect().contains(QRect(Bar.More->mapTo(&Bar, QPoint(0, 0)), Bar.More->size())));
+  EXPECT_EQ(Shown + std::size_t(Bar.More->menu()->actions().size()), Commands.size());
+  // A click in a row runs its command.
+  Form.TB_Dropper->setChecked(false);
+  const auto Dropper = std::find_if(Bar.RowButtons.begin(), Bar.RowButtons.end(),
+                                    [&](QToolButton* B) { return B->defaultAction() == Form.TB_Dropper; });
+  if (Dropper != Bar.RowButtons.end()) {
+    QTest::mouseClick(*Dropper, Qt::LeftButton);
+    EXPECT_TRUE(Form.TB_Dropper->isChecked());
+  }
+  EXPECT_EQ(Bar.RowButtons.front()->defaultAction(), Form.TB_New);
+  ASSERT_GE(Bar.RowButtons.size(), 2u);
+  ASSERT_EQ(Bar.RowButtons[1]->defaultAction(), Form.TB_Open);
+  int Opened = 0;
+  Form.ChooseOpenFile = [&](const std::string&) -> std::optional<std::string> {
+    ++Opened;
+    return std::nullopt;
+  };
+  QTest::mouseClick(Bar.RowButtons[1], Qt::LeftButton);
+  EXPECT_EQ(Opened, 1);
+  // Docked again, the bar's own row of buttons is back.
+  Bar.Dock(&Form, QRect(100, 3, 200, 100));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Bar.Rows);
+  for (QAction* A : Commands) EXPECT_TRUE(A->isVisible()) << A->text().toStdString();
 }
 
 // A drag as Qt carries it out: the bar leaves its area as a window of its

@@ -113,7 +113,7 @@ class WorkAreaMouse : public ::testing::Test {
   }
 };
 
-TEST_F(WorkAreaMouse, ClickSelectsAloneAndReleaseInPlaceNormalisesWithoutChange) {
+TEST_F(WorkAreaMouse, ClickSelectsAloneAndReleaseInPlaceLeavesTheBoxOffTheGrid) {
   Put(10, 10, 50, 50);
   Put(100, 100, 150, 150);
   Area.Selection = {1};
@@ -126,7 +126,7 @@ TEST_F(WorkAreaMouse, ClickSelectsAloneAndReleaseInPlaceNormalisesWithoutChange)
   EXPECT_EQ(Area.GrabOffset, (TPoint{20, 20}));  // from the left and top edges
   Up(30, 30);
   EXPECT_EQ(Take(), std::vector<std::string>{});  // no change event, no repaint
-  EXPECT_EQ(Box(Obj(0)), (TRect{8, 8, 48, 48}));  // normalised onto the grid
+  EXPECT_EQ(Box(Obj(0)), (TRect{10, 10, 50, 50}));  // a click moves nothing
   EXPECT_EQ(Area.DragHandles, 0);
 }
 

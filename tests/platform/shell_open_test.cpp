@@ -1,11 +1,15 @@
-// What the shell may be asked to open, and how help topics reach it.
+// What the shell may be asked to open, and where the help is shown.
 #include "shell_open.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTextBrowser>
+#include <QUrl>
 #include <fstream>
 #include <vector>
 
+#include "help_window.h"
 #include "temp_folder.h"
 
 namespace ornivel::test {
@@ -61,14 +65,24 @@ TEST_F(ShellOpen, HelpGoesToTheHelpFileBesideTheProgram) {
   const std::string Help = Folder / "Ornivel.hlp";
   SetHelpFile(QString::fromStdString(Help));
   EXPECT_FALSE(ShowHelp(0));
-  EXPECT_TRUE(Opened.empty());
-  std::ofstream(Help) << "help";
+  EXPECT_FALSE(OpenHelpWindow());
+  std::ofstream(Help) << "<p><a name=\"topic-0\"></a>help</p>";
   EXPECT_TRUE(ShowHelp(0));
   EXPECT_TRUE(ShowHelp(1504));
   SetHelpFile({});
-  ASSERT_EQ(Opened.size(), 2u);
-  EXPECT_EQ(Opened[0].toStdString(), Help);
-  EXPECT_EQ(Opened[1].toStdString(), Help + "#topic-1504");
+  // Shown in the program's own window, at the topic: the desktop's handler
+  // would drop the topic of a file's address.
+  EXPECT_TRUE(Opened.empty());
+  THelpWindow* Window = OpenHelpWindow();
+  ASSERT_TRUE(Window);
+  EXPECT_TRUE(Window->isVisible());
+  QUrl Topic = QUrl::fromLocalFile(QString::fromStdString(Help));
+  Topic.setFragment("topic-1504");
+  EXPECT_EQ(Window->Browser->source(), Topic);
+  // Without an owner, it goes when it is closed.
+  Window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(OpenHelpWindow());
 }
 
 }  // namespace

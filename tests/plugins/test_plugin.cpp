@@ -1,11 +1,15 @@
 // A plug-in library for the host's tests, built in several variants (the
 // macro PLUGIN_VARIANT names one). It writes what happens to it, one line
-// each, to the file named by ORNIVEL_TEST_PLUGIN_LOG.
+// each, to the file named by ORNIVEL_TEST_PLUGIN_LOG, in the process whose
+// id ORNIVEL_TEST_PLUGIN_HOST holds (when set), not in the host's trial
+// loads.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 #include "lookup_table.h"
 #include "plugin_api.h"
@@ -18,6 +22,7 @@
 namespace {
 
 void Log(const char* What) {
+  if (const char* Host = std::getenv("ORNIVEL_TEST_PLUGIN_HOST"); Host && std::atol(Host) != long(getpid())) return;
   if (const char* Path = std::getenv("ORNIVEL_TEST_PLUGIN_LOG")) {
     if (FILE* F = std::fopen(Path, "a")) {
       std::fprintf(F, "%s %s\n", TEXT(PLUGIN_VARIANT), What);
@@ -28,6 +33,13 @@ void Log(const char* What) {
 
 __attribute__((constructor)) void Loaded() { Log("loaded"); }
 __attribute__((destructor)) void Freed() { Log("freed"); }
+
+#if defined(PLUGIN_THROWS_AT_LOAD)
+// A library that cannot even finish loading.
+struct TFailsAtLoad {
+  TFailsAtLoad() { throw std::runtime_error("no clock hardware found"); }
+} FailsAtLoad;
+#endif
 
 }  // namespace
 
