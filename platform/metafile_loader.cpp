@@ -8,6 +8,7 @@
 #include <QString>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -102,12 +103,20 @@ bool WindowExtent(const std::string& Data, std::int64_t& Width, std::int64_t& He
   return Found;
 }
 
+// The bitmap header lengths in use: core, info, its two extensions with
+// masks, the OS/2 one, and the fourth and fifth versions.
+constexpr std::uint32_t BitmapHeaderSizes[] = {12, 40, 52, 56, 64, 108, 124};
+
 // Both converters unpack every bitmap into four bytes a pixel, whatever its
 // depth or compression: the size that the bitmap header at At declares
 // (a core header's or an info header's) stays under the ceiling.
 bool DeclaredBitmapFits(std::string_view Record, std::size_t At, std::int64_t MaxBytes) {
   if (At > Record.size() || Record.size() - At < 12) return false;
-  const bool Core = LE32(Record, At) == 12;
+  // libwmf reads a header of any other length for minutes.
+  const std::uint32_t HeaderSize = LE32(Record, At);
+  if (std::find(std::begin(BitmapHeaderSizes), std::end(BitmapHeaderSizes), HeaderSize) == std::end(BitmapHeaderSizes))
+    return false;
+  const bool Core = HeaderSize == 12;
   const std::int64_t Width = Core ? LE16(Record, At + 4) : std::abs(std::int64_t(std::int32_t(LE32(Record, At + 4))));
   const std::int64_t Height = Core ? LE16(Record, At + 6) : std::abs(std::int64_t(std::int32_t(LE32(Record, At + 8))));
   return Width == 0 || Height <= MaxBytes / 4 / Width;
