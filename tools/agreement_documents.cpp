@@ -41,9 +41,11 @@ using namespace ornivel;
 // the fitted zoom is then 2000 (ninety per cent of the view).
 constexpr std::int32_t ViewWidth = 960, ViewHeight = 720;
 
-// A 24-bit BMP of Width by Height pixels from Colour(x, y).
-std::string Bmp(std::int32_t Width, std::int32_t Height, const std::function<TColor(int, int)>& Colour) {
-  const std::uint32_t Row = (std::uint32_t(Width) * 3 + 3) / 4 * 4, Size = 54 + Row * std::uint32_t(Height);
+// A zeroed BMP of Width by Height pixels of Bits each, whose rows of Row
+// bytes start at Offset, with its file and info headers written.
+std::string BmpWithHeaders(std::int32_t Width, std::int32_t Height, int Bits, std::uint32_t Row,
+                           std::uint32_t Offset) {
+  const std::uint32_t Size = Offset + Row * std::uint32_t(Height);
   std::string B(Size, '\0');
   auto U32 = [&B](std::size_t At, std::uint32_t V) {
     for (int i = 0; i < 4; ++i) B[At + std::size_t(i)] = char((V >> (8 * i)) & 0xFF);
@@ -51,13 +53,21 @@ std::string Bmp(std::int32_t Width, std::int32_t Height, const std::function<TCo
   B[0] = 'B';
   B[1] = 'M';
   U32(2, Size);
-  U32(10, 54);
+  U32(10, Offset);
   U32(14, 40);
   U32(18, std::uint32_t(Width));
   U32(22, std::uint32_t(Height));
   B[26] = 1;
-  B[28] = 24;
+  B[28] = char(Bits);
   U32(34, Row * std::uint32_t(Height));
+  if (Bits <= 8) U32(46, std::uint32_t(std::size_t(1) << Bits));
+  return B;
+}
+
+// A 24-bit BMP of Width by Height pixels from Colour(x, y).
+std::string Bmp(std::int32_t Width, std::int32_t Height, const std::function<TColor(int, int)>& Colour) {
+  const std::uint32_t Row = (std::uint32_t(Width) * 3 + 3) / 4 * 4;
+  std::string B = BmpWithHeaders(Width, Height, 24, Row, 54);
   for (int Y = 0; Y < Height; ++Y)
     for (int X = 0; X < Width; ++X) {
       const TColor C = Colour(X, Height - 1 - Y);
@@ -75,22 +85,7 @@ std::string PalettedBmp(std::int32_t Width, std::int32_t Height, int Bits, const
                         const std::function<int(int, int)>& Index) {
   const std::uint32_t Row = (std::uint32_t(Width) * std::uint32_t(Bits) + 31) / 32 * 4;
   const std::uint32_t Offset = 54 + 4 * std::uint32_t(std::size_t(1) << Bits);
-  const std::uint32_t Size = Offset + Row * std::uint32_t(Height);
-  std::string B(Size, '\0');
-  auto U32 = [&B](std::size_t At, std::uint32_t V) {
-    for (int i = 0; i < 4; ++i) B[At + std::size_t(i)] = char((V >> (8 * i)) & 0xFF);
-  };
-  B[0] = 'B';
-  B[1] = 'M';
-  U32(2, Size);
-  U32(10, Offset);
-  U32(14, 40);
-  U32(18, std::uint32_t(Width));
-  U32(22, std::uint32_t(Height));
-  B[26] = 1;
-  B[28] = char(Bits);
-  U32(34, Row * std::uint32_t(Height));
-  U32(46, std::uint32_t(std::size_t(1) << Bits));
+  std::string B = BmpWithHeaders(Width, Height, Bits, Row, Offset);
   for (std::size_t i = 0; i < Colours.size(); ++i) {
     B[54 + 4 * i] = char(BlueOf(Colours[i]));
     B[55 + 4 * i] = char(GreenOf(Colours[i]));
