@@ -36,7 +36,7 @@ struct TFileLink {
 };
 TFileLink SplitFileLink(const std::string& Name);
 
-// The link as a PDF file specification: "/" between folders, a drive as
+// The link as the file name a PDF link names: "/" between folders, a drive as
 // the first one ("/C/a/b.pdf"), no fragment.
 std::string PDFFileSpec(const TFileLink& Link);
 // The link as a URI reference in 7-bit ASCII: a relative one unless it has

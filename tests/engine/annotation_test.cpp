@@ -423,7 +423,7 @@ TEST_F(LinkArea, SVGAnchors) {
 // Web addresses go out in 7-bit ASCII, their other characters' UTF-8 bytes
 // percent-encoded, in both exports alike; an address with a scheme is one
 // even as a file link; a file link is a path with "/" between folders and
-// perhaps a page, in the PDF's file specification and the SVG's reference.
+// perhaps a page, in the PDF's file name and the SVG's reference.
 // MuPDF reads the PDF's links as the table says.
 TEST_F(LinkArea, AddressesAsBothExportsWriteThem) {
   Layout("u");
