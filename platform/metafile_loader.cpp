@@ -78,13 +78,16 @@ std::int64_t ToPixels(std::int64_t Units, std::int64_t UnitsPerInch) {
 }
 
 // Visit(Function, Record) for each record of a WMF from At, until it returns
-// false, the end record, or a record that does not fit (libwmf judges that).
+// false, the end record of three words, or a record that does not fit
+// (libwmf judges that).
 template <typename TVisit>
 void ForEachWmfRecord(std::string_view Data, std::size_t At, TVisit Visit) {
   while (At + 6 <= Data.size()) {
     const std::uint64_t Words = LE32(Data, At);
     const std::uint16_t Function = LE16(Data, At + 4);
-    if (Words < 3 || Function == WmfEndOfFile || Words * 2 > Data.size() - At) return;
+    // Records after an end-of-file record are visited too: libwmf plays on
+    // past one whose length is not the end record's own.
+    if (Words < 3 || (Function == WmfEndOfFile && Words == 3) || Words * 2 > Data.size() - At) return;
     if (!Visit(Function, Data.substr(At, std::size_t(Words * 2)))) return;
     At += std::size_t(Words * 2);
   }
