@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -76,17 +78,22 @@ void TDockingToolbar::WrapButtons(bool Wrap) {
   for (QAction* A : actions()) Wrapped.push_back(A);
   Rows = new QWidget(this);
   Rows->setObjectName("ToolbarRows");
+  Rows->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* Column = new QVBoxLayout(Rows);
   Column->setContentsMargins(0, 0, 0, 0);
   Column->setSpacing(0);
-  const int Margin = 2 * (contentsMargins().left() + layout()->contentsMargins().left()) +
-                     style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, this) +
-                     style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this) * 2 + 8;
-  const int Width = std::max(1, UndockedWidth - Margin), Height = std::max(1, UndockedHeight - Margin);
+  // The room the bar's layout gives its one item: within its margins and
+  // beside the handle.
+  const QMargins Frame = contentsMargins() + layout()->contentsMargins();
+  const int Handle = isMovable() ? style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, this) : 0;
+  const bool Across = orientation() == Qt::Horizontal;
+  const int Width = std::max(1, UndockedWidth - Frame.left() - Frame.right() - (Across ? Handle : 0));
+  const int Height = std::max(1, UndockedHeight - Frame.top() - Frame.bottom() - (Across ? 0 : Handle));
   const int Gap = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, this);
   QHBoxLayout* Row = nullptr;
   int RowWidth = 0, Used = 0, RowHeight = 0;
   std::vector<QAction*> Left;  // no room for them
+  std::vector<QHBoxLayout*> AllRows;
   for (QAction* A : Wrapped) {
     if (!A->isVisible()) continue;
     if (!Left.empty() || A->isSeparator()) {
@@ -112,6 +119,7 @@ void TDockingToolbar::WrapButtons(bool Wrap) {
       Row = new QHBoxLayout;
       Row->setSpacing(0);
       Column->addLayout(Row);
+      AllRows.push_back(Row);
       RowWidth = 0;
       RowHeight = 0;
     }
@@ -146,6 +154,8 @@ void TDockingToolbar::WrapButtons(bool Wrap) {
     More->setMenu(Menu);
     Row->addWidget(More);
   }
+  // Each row from the left, the rows from the top.
+  for (QHBoxLayout* R : AllRows) R->addStretch(1);
   Column->addStretch(1);
   for (QAction* A : Wrapped) removeAction(A);
   RowsItem = addWidget(Rows);
@@ -173,6 +183,39 @@ void TDockingToolbar::Dock(QWidget* Site, const QRect& Rect) {
     show();
   }
   Align = Choice;
+}
+
+QPoint TDockingToolbar::DragPoint(QPoint Global) const {
+  auto* Owner = qobject_cast<QMainWindow*>(parentWidget());
+  if (!Owner) return Global;
+  QPoint At = Owner->mapFromGlobal(Global);
+  if (!Owner->rect().contains(At)) return Global;
+  const QWidget* Menu = Owner->menuWidget();
+  const auto* Status = Owner->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (Status && Status->isVisible() && At.y() >= Status->y()) At.setY(Status->y() - 1);
+  else if (Menu && Menu->isVisible() && At.y() <= Menu->geometry().bottom()) At.setY(Menu->geometry().bottom() + 1);
+  else return Global;
+  return Owner->mapToGlobal(At);
+}
+
+bool TDockingToolbar::event(QEvent* E) {
+  // While Qt drags the floating bar, the bar holds the pointer.
+  if (E->type() == QEvent::MouseMove && isWindow() && mouseGrabber() == this) {
+    auto* Move = static_cast<QMouseEvent*>(E);
+    const QPoint At = Move->globalPosition().toPoint(), Shift = DragPoint(At) - At;
+    if (!Shift.isNull()) {
+      QMouseEvent Moved(QEvent::MouseMove, Move->position() + Shift, Move->scenePosition() + Shift,
+                        Move->globalPosition() + Shift, Move->button(), Move->buttons(), Move->modifiers(),
+                        Move->pointingDevice());
+      Moved.setTimestamp(Move->timestamp());
+      const bool Done = QToolBar::event(&Moved);
+      E->setAccepted(Moved.isAccepted());
+      // The bar itself goes on under the pointer.
+      if (isWindow()) move(pos() - Shift);
+      return Done;
+    }
+  }
+  return QToolBar::event(E);
 }
 
 void TDockingToolbar::Settle(bool Floating) {

@@ -44,7 +44,15 @@ class TDockingToolbar : public QToolBar {
   std::vector<QToolButton*> RowButtons;
   QToolButton* More = nullptr;
 
+ protected:
+  // Qt's drag of the floating bar, which looks for a tool bar area only
+  // between the window's menu bar and status bar: over either bar the drag
+  // goes on as over the edge of the area next to it.
+  bool event(QEvent* E) override;
+
  private:
+  // The pointer at Global as the drag takes it (global too).
+  QPoint DragPoint(QPoint Global) const;
   // The user floated the bar or dropped it back onto the window.
   void TopLevelChanged(bool Floating);
   // TopLevelChanged once Qt has settled the change (and the drag is over).

@@ -7,13 +7,20 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QRubberBand>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QMenu>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -248,8 +255,9 @@ TEST(DockingToolbar, FloatingItsButtonsStandInRowsThatFillTheFloatingSize) {
   Form.show();
   QCoreApplication::processEvents();
   TDockingToolbar& Bar = *Form.Toolbar;
+  const QList<QAction*> All = Bar.actions();
   std::vector<QAction*> Commands;
-  for (QAction* A : Bar.actions())
+  for (QAction* A : All)
     if (!A->isSeparator()) Commands.push_back(A);
   Bar.Dock(nullptr, QRect());
   QCoreApplication::processEvents();
@@ -266,6 +274,23 @@ TEST(DockingToolbar, FloatingItsButtonsStandInRowsThatFillTheFloatingSize) {
     ++Shown;
   }
   EXPECT_GE(Tops.size(), 3u);  // rows down the bar, not one row
+  // The rows fill the room the bar gives them: no row has room for the
+  // first button of the next one, and the last row has room for "»" only.
+  {
+    const QRect Room = Bar.Rows->geometry();
+    std::map<int, std::vector<QToolButton*>> Lines;
+    for (QToolButton* B : Bar.RowButtons) Lines[B->mapTo(Bar.Rows, QPoint(0, 0)).y()].push_back(B);
+    const int Gap = Bar.style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, &Bar);
+    for (auto L = Lines.begin(); std::next(L) != Lines.end(); ++L) {
+      QToolButton* Next = std::next(L)->second.front();
+      const auto At = std::find(All.begin(), All.end(), Next->defaultAction());
+      const int Before = At != All.begin() && (*std::prev(At))->isSeparator() ? Gap : 0;
+      const int End = L->second.back()->mapTo(Bar.Rows, QPoint(L->second.back()->width(), 0)).x();
+      EXPECT_GT(End + Before + Next->sizeHint().width(), Room.width()) << Next->text().toStdString();
+    }
+    const int Bottom = Bar.More->mapTo(Bar.Rows, QPoint(0, Bar.More->height())).y();
+    EXPECT_LT(Room.height() - Bottom, Bar.More->height());
+  }
   // Every command once: in a row, or behind "»".
   ASSERT_TRUE(Bar.More);
   EXPECT_TRUE(Bar.More->isVisible());
@@ -296,6 +321,14 @@ TEST(DockingToolbar, FloatingItsButtonsStandInRowsThatFillTheFloatingSize) {
   for (QAction* A : Commands) EXPECT_TRUE(A->isVisible()) << A->text().toStdString();
 }
 
+// Where a dragged bar is let go and where it should dock then.
+struct TDrop {
+  const char* Name;
+  QPoint At;  // the pointer, in the window
+  TAlign Edge;
+  Qt::ToolBarArea Area;
+};
+
 // A drag as Qt carries it out: the bar leaves its area as a window of its
 // own and Qt gives it one row of all its buttons; dropped, Qt puts it at the
 // left end of the area under the pointer and tells of each change after it.
@@ -305,12 +338,7 @@ TEST(DockingToolbar, ADragFloatsTheBarAtItsFloatingSizeAndReachesEveryEdge) {
   Form.show();
   QCoreApplication::processEvents();
   TDockingToolbar& Bar = *Form.Toolbar;
-  const struct {
-    const char* Name;
-    QPoint At;  // the pointer at the drop, in the window
-    TAlign Edge;
-    Qt::ToolBarArea Area;
-  } Cases[] = {
+  const TDrop Cases[] = {
       {"top", {450, 40}, TAlign::alTop, Qt::TopToolBarArea},
       {"left", {6, 300}, TAlign::alLeft, Qt::LeftToolBarArea},
       {"bottom", {450, 590}, TAlign::alBottom, Qt::BottomToolBarArea},
@@ -335,6 +363,96 @@ TEST(DockingToolbar, ADragFloatsTheBarAtItsFloatingSizeAndReachesEveryEdge) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Bar.Align, C.Edge);
     EXPECT_EQ(Form.toolBarArea(&Bar), C.Area);
+  }
+}
+
+// The middle of the bar's handle, in the bar.
+QPoint HandleOf(const TDockingToolbar& Bar) {
+  const int Margin = Bar.layout()->contentsMargins().left();
+  const int Extent = Bar.style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, &Bar);
+  return Bar.orientation() == Qt::Horizontal ? QPoint(Margin + Extent / 2, Bar.height() / 2)
+                                             : QPoint(Bar.width() / 2, Margin + Extent / 2);
+}
+
+// Presses the bar's handle, moves the pointer in steps to To (global), runs
+// Held while the button is still down, then lets go: through the window
+// system's events of the window pressed, as a pointer's would come.
+void DragHandle(TDockingToolbar& Bar, QPoint To, const std::function<void()>& Held = {}) {
+  QWindow* Window = Bar.window()->windowHandle();
+  const QPoint From = Bar.mapToGlobal(HandleOf(Bar));
+  QCursor::setPos(From);
+  QTest::mousePress(Window, Qt::LeftButton, {}, Window->mapFromGlobal(From));
+  const int Steps = 12;
+  for (int i = 1; i <= Steps; ++i) {
+    const QPoint At = From + (To - From) * i / Steps;
+    QCursor::setPos(At);
+    QTest::mouseMove(Window, Window->mapFromGlobal(At));
+  }
+  QCoreApplication::processEvents();
+  if (Held) Held();
+  QTest::mouseRelease(Window, Qt::LeftButton, {}, Window->mapFromGlobal(To));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The docking place the window shows while a bar is dragged over it, in the
+// window's coordinates, once it is up (it follows an animation).
+std::optional<QRect> DockingPlace(QMainWindow& Form) {
+  const auto Shown = [&]() -> QRubberBand* {
+    for (QRubberBand* Band : Form.findChildren<QRubberBand*>())
+      if (Band->isVisible()) return Band;
+    return nullptr;
+  };
+  if (!QTest::qWaitFor([&] { return Shown() != nullptr; }, 3000)) return std::nullopt;
+  return Shown()->geometry();
+}
+
+// Dragged by its handle, the bar floats, shows the docking place of the
+// edge it is dragged to and docks there when let go; over the menu bar and
+// the status bar, which lie outside the window's tool bar areas, too.
+TEST(DockingToolbar, DraggedByItsHandleItShowsAndTakesTheEdgeItIsDraggedTo) {
+  TForm1 Form;
+  Form.resize(900, 600);
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  TDockingToolbar& Bar = *Form.Toolbar;
+  const QSize Docked = Bar.size();
+  const QRect Menu = Form.menuWidget()->geometry(), Status = Form.statusBar()->geometry();
+  const TDrop Cases[] = {
+      {"over the status bar", {450, Status.center().y()}, TAlign::alBottom, Qt::BottomToolBarArea},
+      {"over the menu bar", {450, Menu.center().y()}, TAlign::alTop, Qt::TopToolBarArea},
+      {"left", {4, 300}, TAlign::alLeft, Qt::LeftToolBarArea},
+      {"right", {896, 300}, TAlign::alRight, Qt::RightToolBarArea},
+      {"over the status bar's last pixel", {600, Status.bottom()}, TAlign::alBottom, Qt::BottomToolBarArea},
+      {"over the status bar by the left edge", {2, Status.center().y()}, TAlign::alLeft, Qt::LeftToolBarArea},
+      {"over the menu bar by the right edge", {897, Menu.center().y()}, TAlign::alRight, Qt::RightToolBarArea},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    DragHandle(Bar, Form.mapToGlobal(QPoint(450, 300)));
+    ASSERT_TRUE(Bar.isFloating());
+    EXPECT_EQ(Bar.size(), QSize(200, 100));
+    std::optional<QRect> Place;
+    DragHandle(Bar, Form.mapToGlobal(C.At), [&] { Place = DockingPlace(Form); });
+    // Qt moves the bar into its place in an animation too, then tells.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Bar.isFloating(); }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Place);
+    if (Place) {
+      switch (C.Edge) {
+        case TAlign::alTop: EXPECT_EQ(Place->top(), Menu.bottom() + 1); break;
+        case TAlign::alBottom: EXPECT_EQ(Place->bottom(), Status.top() - 1); break;
+        case TAlign::alLeft: EXPECT_EQ(Place->left(), 0); break;
+        case TAlign::alRight: EXPECT_EQ(Place->right(), Form.width() - 1); break;
+        case TAlign::alNone: break;
+      }
+    }
+    EXPECT_EQ(Bar.Align, C.Edge);
+    EXPECT_EQ(Form.toolBarArea(&Bar), C.Area);
+    if (C.Edge == TAlign::alBottom) {
+      // Above the status bar, as high as it was at the top.
+      EXPECT_EQ(Bar.geometry().bottom(), Status.top() - 1);
+      EXPECT_EQ(Bar.height(), Docked.height());
+    }
   }
 }
 
