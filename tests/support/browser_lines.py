@@ -24,6 +24,8 @@
 # A browser object for serve() has open(path, width, height, scale),
 # evaluate(expression) -> str, click(x, y), key(name), screenshot() -> (width,
 # height, rgb), errors() -> [str], version and quit().
+import array
+import itertools
 import shutil
 import struct
 import sys
@@ -53,7 +55,7 @@ def png_to_rgb(data):
     """Width, height and RGB rows of an 8-bit, non-interlaced RGB or RGBA PNG."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
-    pos, idat, width = 8, b"", 0
+    pos, idat, width = 8, [], 0
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
@@ -64,36 +66,44 @@ def png_to_rgb(data):
                 raise ValueError("unexpected PNG format")
             channels = 3 if colour == 2 else 4
         elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
+            idat.append(body)
+    raw = zlib.decompress(b"".join(idat))
     stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
+    # Bytewise sums of whole rows at once, as numbers: the low seven bits of
+    # each byte added, the top bit put back without a carry.
+    low = int.from_bytes(b"\x7f" * stride, "little")
+    top = int.from_bytes(b"\x80" * stride, "little")
+    image, previous = bytearray(), bytes(stride)
+    for at in range(0, height * (stride + 1), stride + 1):
         kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
+        if kind == 1:
+            # Each channel's running sum, modulo 256: the low bytes of
+            # 32-bit sums.
+            for c in range(channels):
+                line[c::channels] = array.array("I", itertools.accumulate(line[c::channels])).tobytes()[::4]
+        elif kind == 2:
+            a, b = int.from_bytes(line, "little"), int.from_bytes(previous, "little")
+            line = bytearray((((a & low) + (b & low)) ^ ((a ^ b) & top)).to_bytes(stride, "little"))
+        elif kind in (3, 4):
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b = previous[i]
+                if kind == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                else:
+                    c = previous[i - channels] if i >= channels else 0
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        elif kind != 0:
+            raise ValueError("unknown PNG filter %d" % kind)
+        image += line
         previous = line
-    rgb = bytearray()
-    for line in rows:
-        if channels == 3:
-            rgb += line
-        else:
-            for i in range(0, stride, 4):
-                rgb += line[i:i + 3]
+    if channels == 3:
+        return width, height, bytes(image)
+    rgb = bytearray(width * height * 3)
+    for c in range(3):
+        rgb[c::3] = image[c::4]
     return width, height, bytes(rgb)
 
 
