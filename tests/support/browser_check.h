@@ -5,8 +5,9 @@
 // documents and the files beside them), evaluates script in them, clicks at
 // pixels, presses keys, takes screenshots and reports console errors.
 //
-// Test suites whose name ends in "InBrowser" run together in one process
-// (tests/CMakeLists.txt), so that they share the browsers.
+// The cases of test suites whose name ends in "InBrowser" run together in
+// one process for each browser (tests/CMakeLists.txt), so that they share
+// it.
 #pragma once
 
 #include <ostream>
