@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -233,8 +232,11 @@ TRenderedPage TBrowser::Screenshot() {
   std::istringstream Size(Text);
   std::int32_t W = 0, H = 0;
   Size >> W >> H;
-  std::ifstream In(Path, std::ios::binary);
-  std::vector<std::uint8_t> Samples((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  // Read in one go: a screenshot at a high pixel ratio is tens of megabytes.
+  std::ifstream In(Path, std::ios::binary | std::ios::ate);
+  std::vector<std::uint8_t> Samples(In ? std::size_t(In.tellg()) : 0);
+  In.seekg(0);
+  In.read(reinterpret_cast<char*>(Samples.data()), std::streamsize(Samples.size()));
   if (W <= 0 || H <= 0 || Samples.size() != std::size_t(W) * std::size_t(H) * 3) {
     ADD_FAILURE() << "screenshot of " << Text << " pixels holds " << Samples.size() << " bytes";
     return Shot;
