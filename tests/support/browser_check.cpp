@@ -95,8 +95,9 @@ TBrowser::TBrowser(TBrowserKind Kind) : Name_(Program(Kind).Name) {
   posix_spawn_file_actions_adddup2(&Actions, Out[1], 1);
   const std::string Script = std::string(ORNIVEL_SOURCE_DIR) + "/tests/support/" + Program(Kind).Driver;
   // The system's Python, which has Debian's Selenium.
-  char Python[] = "/usr/bin/python3";
-  std::vector<char*> Argv{Python, const_cast<char*>(Script.c_str()), nullptr};
+  // -B: the modules it imports leave no compiled copies in the source tree.
+  char Python[] = "/usr/bin/python3", NoBytecode[] = "-B";
+  std::vector<char*> Argv{Python, NoBytecode, const_cast<char*>(Script.c_str()), nullptr};
   pid_t Child = -1;
   const int Error = ::posix_spawn(&Child, Python, &Actions, nullptr, Argv.data(), environ);
   posix_spawn_file_actions_destroy(&Actions);
