@@ -452,8 +452,10 @@ TEST_F(ExportCommands, TheWindowStaysLiveButCannotCloseDuringAnExport) {
   EXPECT_TRUE(Form->close());  // after the export
 }
 
-// Chromium shows the picture that the exported "talk.SVG" places beside it.
-TEST(ExportCommandsInBrowser, TheSVGShowsItsPictureFile) {
+class ExportCommandsInBrowser : public TInEveryBrowser<::testing::Test> {};
+
+// The browser shows the picture that the exported "talk.SVG" places beside it.
+TEST_P(ExportCommandsInBrowser, TheSVGShowsItsPictureFile) {
   SetMessageAnswerer([](const TMessageRequest& R) {
     ADD_FAILURE() << "unexpected box: " << R.Text.toStdString();
     return TModalResult::mrOk;
@@ -475,7 +477,6 @@ TEST(ExportCommandsInBrowser, TheSVGShowsItsPictureFile) {
   }
   SetMessageAnswerer(nullptr);
   ASSERT_TRUE(FileExists(Folder / "red.png"));
-  TBrowser& Browser = TBrowser::Shared();
   // The main window exports full screen: the page alone.
   ASSERT_TRUE(Browser.Open(Folder / "talk.SVG", W, H));
   const TRenderedPage Shot = Browser.Screenshot();
@@ -488,7 +489,7 @@ TEST(ExportCommandsInBrowser, TheSVGShowsItsPictureFile) {
 // of a picture of that name goes beside it as "pic~2.png", which the SVG
 // shows; exporting again finds its own copy there (the same bytes) and
 // numbers nothing on.
-TEST(ExportCommandsInBrowser, TheUsersOwnFileOfAPicturesNameIsKept) {
+TEST_P(ExportCommandsInBrowser, TheUsersOwnFileOfAPicturesNameIsKept) {
   SetMessageAnswerer([](const TMessageRequest& R) {
     ADD_FAILURE() << "unexpected box: " << R.Text.toStdString();
     return TModalResult::mrOk;
@@ -525,12 +526,13 @@ TEST(ExportCommandsInBrowser, TheUsersOwnFileOfAPicturesNameIsKept) {
   SetMessageAnswerer(nullptr);
   PictureLoader = nullptr;
   ResourceManager->Clear();
-  TBrowser& Browser = TBrowser::Shared();
   ASSERT_TRUE(Browser.Open(Folder / "out/talk.SVG", W, H));
   const TRenderedPage Shot = Browser.Screenshot();
   EXPECT_TRUE(Shot.Near(125, 125, RGB(0, 0, 255))) << ColourText(Shot.Pixel(125, 125));
   EXPECT_EQ(Browser.ConsoleErrors(), "");
 }
+
+ORNIVEL_IN_EVERY_BROWSER(ExportCommandsInBrowser);
 
 }  // namespace
 }  // namespace ornivel::test

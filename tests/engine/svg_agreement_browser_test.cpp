@@ -1,7 +1,8 @@
-// The written SVG in Chromium against the PDF drawn by Poppler: link areas
-// that work as the PDF's do (by the mouse and the keyboard, above the
-// drawing, on every kind of object), an outline pane whose every entry can
-// be reached, and gradients, lines and text that show what the PDF shows.
+// The written SVG in Chromium and Firefox against the PDF drawn by Poppler:
+// link areas that work as the PDF's do (by the mouse and the keyboard, above
+// the drawing, on every kind of object), an outline pane whose every entry
+// can be reached, and gradients, lines and text that show what the PDF
+// shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,11 +31,11 @@ using test::TRenderedPage;
 
 constexpr TColor Blue = RGB(0, 0, 255), Red = RGB(255, 0, 0), Yellow = RGB(255, 255, 0);
 
-class SVGAgreementInBrowser : public test::SVGWriterFixture {
+class SVGAgreementInBrowser : public test::TInEveryBrowser<test::SVGWriterFixture> {
  protected:
   static void SetUpTestSuite() { BuildFontTable(); }
   void SetUp() override {
-    SVGWriterFixture::SetUp();
+    TInEveryBrowser::SetUp();
     W.FullScreen = true;
     DocumentInfo.Background = clWhite;
   }
@@ -92,13 +93,12 @@ class SVGAgreementInBrowser : public test::SVGWriterFixture {
     return Link;
   }
 
-  TBrowser& Browser = TBrowser::Shared();
   test::TTempFolder Folder;
 };
 
 // A page jump reached with Tab and followed with Enter jumps, as a click
 // does, without loading the document again.
-TEST_F(SVGAgreementInBrowser, KeyboardFollowsAPageJump) {
+TEST_P(SVGAgreementInBrowser, KeyboardFollowsAPageJump) {
   auto& Link = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(50, 50, 150, 100)));
   Link.Target.Page = 1;
   NewPage();
@@ -116,7 +116,7 @@ TEST_F(SVGAgreementInBrowser, KeyboardFollowsAPageJump) {
 // page's link under a page's box, and a page's link under a later box, are
 // followed where the box covers them; links attached to boxes, lines and
 // curves are there too, in both outputs.
-TEST_F(SVGAgreementInBrowser, EveryLinkAreaIsOnTopAndInBothOutputs) {
+TEST_P(SVGAgreementInBrowser, EveryLinkAreaIsOnTopAndInBothOutputs) {
   W.Pages[0].IsMaster = true;
   auto& MasterLink = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(10, 280, 60, 320)));
   MasterLink.Target.Page = 2;
@@ -155,7 +155,7 @@ TEST_F(SVGAgreementInBrowser, EveryLinkAreaIsOnTopAndInBothOutputs) {
 
 // A link area draws nothing in either export: the boxes beneath stand
 // links, stand-alone or attached, show through as in the PDF.
-TEST_F(SVGAgreementInBrowser, LinkAreasShowWhatLiesBeneath) {
+TEST_P(SVGAgreementInBrowser, LinkAreasShowWhatLiesBeneath) {
   Box(40, 40, 260, 160, Red);
   auto& Jump = static_cast<TPDFAnnot&>(W.Add(std::make_unique<TPDFAnnot>(60, 60, 160, 110)));
   Jump.Target.Page = 1;
@@ -175,7 +175,7 @@ TEST_F(SVGAgreementInBrowser, LinkAreasShowWhatLiesBeneath) {
 // Every address leads the browser where MuPDF takes the PDF's link: web
 // addresses to one 7-bit address, a text link with a scheme to that
 // address, and file links to the same file and page.
-TEST_F(SVGAgreementInBrowser, AddressesLeadWhereThePDFsDo) {
+TEST_P(SVGAgreementInBrowser, AddressesLeadWhereThePDFsDo) {
   const struct {
     std::uint8_t Kind;
     std::string Dest;
@@ -223,7 +223,7 @@ TEST_F(SVGAgreementInBrowser, AddressesLeadWhereThePDFsDo) {
 
 // With 255 pages the outline pane's entries go far below its foot: the
 // pane scrolls, and every entry can be brought into view and followed.
-TEST_F(SVGAgreementInBrowser, EveryOutlineEntryCanBeReached) {
+TEST_P(SVGAgreementInBrowser, EveryOutlineEntryCanBeReached) {
   LongOutline(255);
   ASSERT_TRUE(Show());
   auto Reachable = [this](int Entry) {
@@ -256,7 +256,7 @@ TEST_F(SVGAgreementInBrowser, EveryOutlineEntryCanBeReached) {
 // Tabbing through a long outline brings each entry into view as it takes
 // the focus, by a listener of the pane's (an onfocus attribute of an SVG
 // anchor is not run by every browser, so none is written).
-TEST_F(SVGAgreementInBrowser, TabBringsTheFocusedOutlineEntryIntoView) {
+TEST_P(SVGAgreementInBrowser, TabBringsTheFocusedOutlineEntryIntoView) {
   LongOutline(60);
   ASSERT_TRUE(Show());
   EXPECT_EQ(Browser.Evaluate("document.querySelectorAll('[onfocus], [onfocusin]').length"), "0");
@@ -276,7 +276,7 @@ TEST_F(SVGAgreementInBrowser, TabBringsTheFocusedOutlineEntryIntoView) {
 
 // Gradients: the PDF shading's circles and ends, radial and axial, extended
 // or not.
-TEST_F(SVGAgreementInBrowser, GradientsShowThePDFShading) {
+TEST_P(SVGAgreementInBrowser, GradientsShowThePDFShading) {
   const struct {
     const char* Name;
     std::int32_t Kind;
@@ -301,7 +301,7 @@ TEST_F(SVGAgreementInBrowser, GradientsShowThePDFShading) {
 }
 
 // Lines end round as in PDF, and a line of width 0 is one whole pixel.
-TEST_F(SVGAgreementInBrowser, LinesEndAndThinAsInPDF) {
+TEST_P(SVGAgreementInBrowser, LinesEndAndThinAsInPDF) {
   auto& Thick = static_cast<TPDFLine&>(W.Add(std::make_unique<TPDFLine>(100, 100, 300, 100)));
   Thick.LineWidth = 12;
   Thick.Colour = Blue;
@@ -317,7 +317,7 @@ TEST_F(SVGAgreementInBrowser, LinesEndAndThinAsInPDF) {
 
 // A line of width 0 is one device pixel thick at any pixel ratio, as in the
 // PDF, and its dashes keep their length: no round ends lengthen them.
-TEST_F(SVGAgreementInBrowser, HairlinesAreOneDevicePixelAtAnyScale) {
+TEST_P(SVGAgreementInBrowser, HairlinesAreOneDevicePixelAtAnyScale) {
   auto& Dashed = static_cast<TPDFLine&>(W.Add(std::make_unique<TPDFLine>(50, 100, 350, 100)));
   Dashed.DashPattern = {4};
   Dashed.LineWidth = 0;
@@ -357,7 +357,7 @@ TEST_F(SVGAgreementInBrowser, HairlinesAreOneDevicePixelAtAnyScale) {
 // The outlines of dashed boxes (shadows too) start their pattern at the
 // same corner and run the same way in both outputs: near the outlines the
 // pixels differ only where the round ends are smoothed.
-TEST_F(SVGAgreementInBrowser, DashedOutlinesStartAtTheSameCorner) {
+TEST_P(SVGAgreementInBrowser, DashedOutlinesStartAtTheSameCorner) {
   auto& Dashed = Box(100, 60, 300, 200, clWhite);
   Dashed.Filled = false;
   Dashed.LineWidth = 2;
@@ -384,7 +384,7 @@ TEST_F(SVGAgreementInBrowser, DashedOutlinesStartAtTheSameCorner) {
 
 // Runs of blanks keep their width, and the Symbol face shows its own
 // characters, the Greek letters the PDF shows.
-TEST_F(SVGAgreementInBrowser, TextKeepsBlanksAndSymbols) {
+TEST_P(SVGAgreementInBrowser, TextKeepsBlanksAndSymbols) {
   W.Add(std::make_unique<TPDFText>(20, 20, 400, 60, "a     b", TTextFont{0, 14000, 0}));
   W.Add(std::make_unique<TPDFText>(20, 80, 400, 120, "a b", TTextFont{0, 14000, 0}));
   W.Add(std::make_unique<TPDFText>(20, 140, 400, 180, "abg", TTextFont{3, 14000, 0}));
@@ -401,7 +401,7 @@ TEST_F(SVGAgreementInBrowser, TextKeepsBlanksAndSymbols) {
 // the text faces' codes that the screen shows as nothing (0x7F, the five
 // undefined codes, the soft hyphen) are nothing in the PDF too; Symbol and
 // Dingbats are drawn regular in bold and italic runs, as in the PDF.
-TEST_F(SVGAgreementInBrowser, BlankCodesAndPlainSymbolsAsInPDF) {
+TEST_P(SVGAgreementInBrowser, BlankCodesAndPlainSymbolsAsInPDF) {
   W.Add(std::make_unique<TPDFText>(20, 20, 400, 60, "a\x80<b>b</b><i>g</i>", TTextFont{3, 14000, 0}));
   W.Add(std::make_unique<TPDFText>(20, 80, 400, 120, "<b>3</b><i>4</i>", TTextFont{4, 14000, 0}));
   W.Add(std::make_unique<TPDFText>(20, 140, 400, 180, "x\x7F\x81\x8D\x8F\x90\x9D\xADy <b>z</b>", TTextFont{0, 14000, 0}));
@@ -421,6 +421,8 @@ TEST_F(SVGAgreementInBrowser, BlankCodesAndPlainSymbolsAsInPDF) {
                              "fontWeight"),
             "700");
 }
+
+ORNIVEL_IN_EVERY_BROWSER(SVGAgreementInBrowser);
 
 }  // namespace
 }  // namespace ornivel

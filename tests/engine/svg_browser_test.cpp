@@ -1,5 +1,6 @@
-// The written SVG in Chromium, as a user meets it: what the page shows, the
-// navigation buttons, the outline pane and the full-screen drawing.
+// The written SVG in Chromium and Firefox, as a user meets it: what the page
+// shows, the navigation buttons, the outline pane and the full-screen
+// drawing.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -27,10 +28,10 @@ constexpr TColor White = RGB(255, 255, 255);
 // Three exported pages, each with a box of its own colour, and a master with
 // a grey bar between the first and the second; outline entries on the first
 // and the last.
-class SVGWriterInBrowser : public test::SVGWriterFixture {
+class SVGWriterInBrowser : public test::TInEveryBrowser<test::SVGWriterFixture> {
  protected:
   void SetUp() override {
-    SVGWriterFixture::SetUp();
+    TInEveryBrowser::SetUp();
     DocumentInfo.Background = Background;
     Box(10, 20, 110, 70, Blue);
     NewPage(false, true);
@@ -44,7 +45,7 @@ class SVGWriterInBrowser : public test::SVGWriterFixture {
     W.Pages[3].MajorOutline = "End";
   }
 
-  // Exports and opens the drawing; false when Chromium cannot show it.
+  // Exports and opens the drawing; false when the browser cannot show it.
   bool Show() {
     const TSVGOutput Out = Generate();
     const ::testing::AssertionResult Opened = Browser.OpenSVG(Out, Folder);
@@ -67,7 +68,6 @@ class SVGWriterInBrowser : public test::SVGWriterFixture {
           << X << "," << Y << " is " << test::ColourText(Shot.Pixel(X, Y)) << " not " << test::ColourText(C);
   }
 
-  TBrowser& Browser = TBrowser::Shared();
   test::TTempFolder Folder;
 };
 
@@ -77,7 +77,7 @@ constexpr int X0 = 151;
 constexpr int NavY = 324 + 17;
 constexpr int FirstX = X0 + 17, PreviousX = X0 + 46, NextX = X0 + 104, LastX = X0 + 133;
 
-TEST_F(SVGWriterInBrowser, FirstPageShowsWithItsPanes) {
+TEST_P(SVGWriterInBrowser, FirstPageShowsWithItsPanes) {
   ASSERT_TRUE(Show());
   const TRenderedPage Shot = Browser.Screenshot();
   EXPECT_EQ(Shot.Width, 432 + 151);
@@ -96,7 +96,7 @@ TEST_F(SVGWriterInBrowser, FirstPageShowsWithItsPanes) {
 }
 
 // Every button, at the ends too, with the arrow under the pointer.
-TEST_F(SVGWriterInBrowser, ButtonsTurnThePagesAndStopAtTheEnds) {
+TEST_P(SVGWriterInBrowser, ButtonsTurnThePagesAndStopAtTheEnds) {
   ASSERT_TRUE(Show());
   const std::tuple<int, std::string> Clicks[] = {
       {PreviousX, "1 Page0"}, {NextX, "2 Page1"}, {NextX, "3 Page2"}, {NextX, "3 Page2"}, {PreviousX, "2 Page1"},
@@ -113,7 +113,7 @@ TEST_F(SVGWriterInBrowser, ButtonsTurnThePagesAndStopAtTheEnds) {
   EXPECT_EQ(Browser.ConsoleErrors(), "");
 }
 
-TEST_F(SVGWriterInBrowser, OutlineEntryShowsItsPageWithoutReloading) {
+TEST_P(SVGWriterInBrowser, OutlineEntryShowsItsPageWithoutReloading) {
   ASSERT_TRUE(Show());
   std::istringstream Centre(Browser.Evaluate(
       "(r => (r.left + r.width / 2) + ' ' + (r.top + r.height / 2))"
@@ -128,7 +128,7 @@ TEST_F(SVGWriterInBrowser, OutlineEntryShowsItsPageWithoutReloading) {
   EXPECT_EQ(Browser.ConsoleErrors(), "");
 }
 
-TEST_F(SVGWriterInBrowser, FullScreenShowsThePageAlone) {
+TEST_P(SVGWriterInBrowser, FullScreenShowsThePageAlone) {
   W.FullScreen = true;
   ASSERT_TRUE(Show());
   const TRenderedPage Shot = Browser.Screenshot();
@@ -142,6 +142,8 @@ TEST_F(SVGWriterInBrowser, FullScreenShowsThePageAlone) {
   Shows(Browser.Screenshot(), {{250, 150, Green}, {60, 45, Background}});
   EXPECT_EQ(Browser.ConsoleErrors(), "");
 }
+
+ORNIVEL_IN_EVERY_BROWSER(SVGWriterInBrowser);
 
 }  // namespace
 }  // namespace ornivel

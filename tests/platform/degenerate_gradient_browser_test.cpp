@@ -1,7 +1,7 @@
 // Gradients without a direction (the two points of an axial one together, a
 // radial one's circles equal or both of radius 0) paint one defined plain
-// fill, or nothing, alike in Poppler, MuPDF, Chromium and on the screen; a
-// radial one with one centre and two radii is a true shading.
+// fill, or nothing, alike in Poppler, MuPDF, Chromium, Firefox and on the
+// screen; a radial one with one centre and two radii is a true shading.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -48,7 +48,7 @@ std::unique_ptr<TPDFGradient> Gradient(const TForm& F, bool E0, bool E1) {
   return G;
 }
 
-class DegenerateGradientsInBrowser : public ::testing::Test {
+class DegenerateGradientsInBrowser : public test::TInEveryBrowser<::testing::Test> {
  protected:
   DegenerateGradientsInBrowser() : Screen(600, 500) {
     BitmapMaker = &NewQtBitmap;
@@ -94,7 +94,7 @@ class DegenerateGradientsInBrowser : public ::testing::Test {
       SCOPED_TRACE(testing::Message() << "at " << P.X << "," << P.Y);
       EXPECT_TRUE(Poppler.Near(P.X, P.Y, Expected)) << "Poppler " << test::ColourText(Poppler.Pixel(P.X, P.Y));
       EXPECT_TRUE(MuPDF.Near(P.X, P.Y, Expected)) << "MuPDF " << test::ColourText(MuPDF.Pixel(P.X, P.Y));
-      EXPECT_TRUE(Shot.Near(P.X, P.Y, Expected)) << "Chromium " << test::ColourText(Shot.Pixel(P.X, P.Y));
+      EXPECT_TRUE(Shot.Near(P.X, P.Y, Expected)) << Browser.Name() << " " << test::ColourText(Shot.Pixel(P.X, P.Y));
       const TPoint S = TPDFObject::ObjToScreenPos(Area, P.X, P.Y);
       const QRgb Pixel = Screen.Image().pixel(S.X, S.Y);
       EXPECT_EQ(RGB(std::uint8_t(qRed(Pixel)), std::uint8_t(qGreen(Pixel)), std::uint8_t(qBlue(Pixel))), Expected)
@@ -104,13 +104,12 @@ class DegenerateGradientsInBrowser : public ::testing::Test {
 
   TQtCanvas Screen;
   TOrnivelCanvas Area;
-  TBrowser& Browser = TBrowser::Shared();
   test::TTempFolder Folder;
 };
 
 // The end colour where the end is extended, else the start colour where the
 // start is, else nothing: over the whole box, and nowhere beside it.
-TEST_F(DegenerateGradientsInBrowser, EveryFormPaintsOnePlainFill) {
+TEST_P(DegenerateGradientsInBrowser, EveryFormPaintsOnePlainFill) {
   const struct {
     bool E0, E1;
     TColor Shown;
@@ -131,7 +130,7 @@ TEST_F(DegenerateGradientsInBrowser, EveryFormPaintsOnePlainFill) {
 
 // The page's background gradient as made (every fraction and radius 0,
 // both ends extended) is its end colour all over the page.
-TEST_F(DegenerateGradientsInBrowser, TheBackgroundAsMadeIsItsEndColour) {
+TEST_P(DegenerateGradientsInBrowser, TheBackgroundAsMadeIsItsEndColour) {
   Area.RemoveObject(0, 0);
   TPDFGradient Made(0, 0, 0, 0);
   DocumentInfo.BackgroundGradient = &Made;
@@ -142,7 +141,7 @@ TEST_F(DegenerateGradientsInBrowser, TheBackgroundAsMadeIsItsEndColour) {
 
 // One centre with a radius that shrinks from start to end is no degenerate
 // form: the circles differ, and the PDF's shading and the SVG agree.
-TEST_F(DegenerateGradientsInBrowser, OneCentreWithTwoRadiiIsAShading) {
+TEST_P(DegenerateGradientsInBrowser, OneCentreWithTwoRadiiIsAShading) {
   Box().SetGradient(Gradient({"shrinking", gkRadial, 0.5, 0.5, 0.5, 0.5, 0.4, 0.1}, true, true));
   const std::string PDF = Area.GeneratePDF();
   EXPECT_NE(PDF.find("/ShadingType 3"), std::string::npos);
@@ -161,6 +160,8 @@ TEST_F(DegenerateGradientsInBrowser, OneCentreWithTwoRadiiIsAShading) {
   EXPECT_TRUE(P.Near(200, 160, Red)) << test::ColourText(P.Pixel(200, 160));
   EXPECT_TRUE(P.Near(102, 82, Blue)) << test::ColourText(P.Pixel(102, 82));
 }
+
+ORNIVEL_IN_EVERY_BROWSER(DegenerateGradientsInBrowser);
 
 }  // namespace
 }  // namespace ornivel

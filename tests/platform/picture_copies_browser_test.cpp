@@ -1,7 +1,7 @@
-// Pictures of the SVG in Chromium against the PDF drawn by Poppler: copies
-// whose names browsers find, stretched into their boxes, keyed pictures as
-// PNG copies with the key transparent, metafiles as PNG copies of their
-// bitmaps, and links attached to pictures in both outputs.
+// Pictures of the SVG in Chromium and Firefox against the PDF drawn by
+// Poppler: copies whose names browsers find, stretched into their boxes,
+// keyed pictures as PNG copies with the key transparent, metafiles as PNG
+// copies of their bitmaps, and links attached to pictures in both outputs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,7 +27,7 @@ using test::TRenderedPage;
 
 constexpr TColor Sky = RGB(200, 225, 255), Magenta = RGB(255, 0, 255), Green = RGB(0, 160, 0);
 
-class PictureCopiesInBrowser : public test::TPictureTest {
+class PictureCopiesInBrowser : public test::TInEveryBrowser<test::TPictureTest> {
  protected:
   PictureCopiesInBrowser() {
     DocumentInfo = TDocumentInfo{};
@@ -73,13 +73,12 @@ class PictureCopiesInBrowser : public test::TPictureTest {
 
   TOrnivelCanvas Area;
   TResources Resources;
-  TBrowser& Browser = TBrowser::Shared();
   test::TTempFolder SVGFolder;
 };
 
 // Names with "#", "?", "%", blanks and a letter beyond ASCII: the copy is
 // found, and a picture fills its box, stretched as in PDF.
-TEST_F(PictureCopiesInBrowser, OddNamesShowStretchedIntoTheirBoxes) {
+TEST_P(PictureCopiesInBrowser, OddNamesShowStretchedIntoTheirBoxes) {
   auto Halves = [](int X, int) { return X < 4 ? RGB(255, 0, 0) : RGB(0, 0, 255); };
   test::WriteImage(Folder / "halves.bmp", test::MakeImage(8, 2, Halves), "BMP");
   // Names in code page 1252 bytes, as documents hold them.
@@ -98,7 +97,7 @@ TEST_F(PictureCopiesInBrowser, OddNamesShowStretchedIntoTheirBoxes) {
 // A keyed picture's copy is a PNG whose key pixels (within the tolerance)
 // are transparent, as the PDF's mask hides them; a grey JPEG keeps the
 // greys that the key's other channels do not match, as the screen does.
-TEST_F(PictureCopiesInBrowser, KeyedPicturesHideWhatThePDFHides) {
+TEST_P(PictureCopiesInBrowser, KeyedPicturesHideWhatThePDFHides) {
   auto Keyed = [](int X, int) { return X < 2 ? RGB(250, 5, 250) : X < 4 ? RGB(240, 0, 255) : Green; };
   test::WriteImage(Folder / "keyed.bmp", test::MakeImage(8, 2, Keyed), "BMP");
   TPDFImage& K = Add(20, 20, 180, 100, Folder / "keyed.bmp");
@@ -138,7 +137,7 @@ class TRedMetafile : public TPicture {
 
 // No browser shows a metafile: its copy is a PNG of its rendered bitmap,
 // named as the other copies are.
-TEST_F(PictureCopiesInBrowser, AMetafileIsShownThroughAPNGCopy) {
+TEST_P(PictureCopiesInBrowser, AMetafileIsShownThroughAPNGCopy) {
   const TPictureLoader Platform = PictureLoader;
   PictureLoader = [](const std::string& Name) -> std::unique_ptr<TPicture> {
     if (Name.size() > 4 && Name.substr(Name.size() - 4) == ".wmf") return std::make_unique<TRedMetafile>();
@@ -160,7 +159,7 @@ TEST_F(PictureCopiesInBrowser, AMetafileIsShownThroughAPNGCopy) {
 
 // Real metafiles through the platform's loader: a WMF and an EMF of two
 // colours show those colours in the browser, as in the PDF.
-TEST_F(PictureCopiesInBrowser, WindowsMetafilesShowTheirColours) {
+TEST_P(PictureCopiesInBrowser, WindowsMetafilesShowTheirColours) {
   const test::TMetafileDrawing Halves{40, 20, {{{0, 0, 20, 20}, RGB(255, 0, 0)}, {{20, 0, 40, 20}, RGB(0, 0, 255)}}, ""};
   test::WriteBytes(Folder / "halves.wmf", test::PlaceableWmf(Halves));
   test::WriteBytes(Folder / "halves.emf", test::Emf(Halves));
@@ -178,7 +177,7 @@ TEST_F(PictureCopiesInBrowser, WindowsMetafilesShowTheirColours) {
 }
 
 // A link attached to a picture is in the PDF and the SVG.
-TEST_F(PictureCopiesInBrowser, APicturesLinkIsInBothOutputs) {
+TEST_P(PictureCopiesInBrowser, APicturesLinkIsInBothOutputs) {
   test::WriteImage(Folder / "plain.bmp", test::MakeImage(4, 4, [](int, int) { return Green; }), "BMP");
   TPDFImage& P = Add(50, 50, 150, 150, Folder / "plain.bmp");
   auto Link = std::make_unique<TPDFAnnot>(60, 60, 140, 140);
@@ -194,6 +193,8 @@ TEST_F(PictureCopiesInBrowser, APicturesLinkIsInBothOutputs) {
   EXPECT_FALSE(Browser.Reloaded());
   EXPECT_EQ(Browser.Evaluate("_p"), "1");
 }
+
+ORNIVEL_IN_EVERY_BROWSER(PictureCopiesInBrowser);
 
 }  // namespace
 }  // namespace ornivel

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -23,8 +23,20 @@ namespace ornivel::test {
 
 namespace {
 
-// Longest wait for one answer: starting Chromium on a busy machine is slow.
+// Longest wait for one answer: starting a browser on a busy machine is slow.
 constexpr int AnswerTimeoutMs = 120000;
+
+struct TBrowserProgram {
+  const char* Name;
+  const char* Executable;  // the installed browser
+  const char* Driver;      // its driver script in tests/support
+};
+
+const TBrowserProgram& Program(TBrowserKind Kind) {
+  static const TBrowserProgram Chromium{"Chromium", "/usr/bin/chromium", "browser_driver.py"},
+      Firefox{"Firefox", "/usr/bin/firefox-esr", "firefox_driver.py"};
+  return Kind == TBrowserKind::Firefox ? Firefox : Chromium;
+}
 
 std::string Escape(const std::string& S) {
   std::string E;
@@ -52,12 +64,26 @@ std::string Unescape(const std::string& S) {
 
 }  // namespace
 
-TBrowser& TBrowser::Shared() {
-  static TBrowser Browser;
-  return Browser;
+std::string BrowserName(TBrowserKind Kind) { return Program(Kind).Name; }
+
+TBrowser& TBrowser::Shared(TBrowserKind Kind) {
+  if (Kind == TBrowserKind::Firefox) {
+    static TBrowser Firefox(Kind);
+    return Firefox;
+  }
+  static TBrowser Chromium(Kind);
+  return Chromium;
 }
 
-TBrowser::TBrowser() {
+std::string TBrowser::Absent(TBrowserKind Kind) {
+  const TBrowserProgram& P = Program(Kind);
+  if (::access(P.Executable, X_OK) == 0) return "";
+  const char* CI = std::getenv("CI");
+  if (CI && *CI) return "";
+  return std::string(P.Name) + " is not installed (no " + P.Executable + ")";
+}
+
+TBrowser::TBrowser(TBrowserKind Kind) : Name_(Program(Kind).Name) {
   int In[2], Out[2];
   if (::pipe2(In, O_CLOEXEC) != 0 || ::pipe2(Out, O_CLOEXEC) != 0) {
     StartError = "cannot make pipes for the browser driver";
@@ -67,10 +93,11 @@ TBrowser::TBrowser() {
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_adddup2(&Actions, In[0], 0);
   posix_spawn_file_actions_adddup2(&Actions, Out[1], 1);
-  const std::string Script = std::string(ORNIVEL_SOURCE_DIR) + "/tests/support/browser_driver.py";
+  const std::string Script = std::string(ORNIVEL_SOURCE_DIR) + "/tests/support/" + Program(Kind).Driver;
   // The system's Python, which has Debian's Selenium.
-  char Python[] = "/usr/bin/python3";
-  std::vector<char*> Argv{Python, const_cast<char*>(Script.c_str()), nullptr};
+  // -B: the modules it imports leave no compiled copies in the source tree.
+  char Python[] = "/usr/bin/python3", NoBytecode[] = "-B";
+  std::vector<char*> Argv{Python, NoBytecode, const_cast<char*>(Script.c_str()), nullptr};
   pid_t Child = -1;
   const int Error = ::posix_spawn(&Child, Python, &Actions, nullptr, Argv.data(), environ);
   posix_spawn_file_actions_destroy(&Actions);
@@ -151,10 +178,10 @@ std::pair<bool, std::string> TBrowser::Command(const std::vector<std::string>& F
 
 ::testing::AssertionResult TBrowser::Open(const std::string& Path, int Width, int Height, int Scale) {
   auto [Ok, Text] = Command({"open", Path, std::to_string(Width), std::to_string(Height), std::to_string(Scale)});
-  if (!Ok) return ::testing::AssertionFailure() << "Chromium cannot open " << Path << ": " << Text;
+  if (!Ok) return ::testing::AssertionFailure() << Name_ << " cannot open " << Path << ": " << Text;
   // A mark that lives as long as this load of the page.
   std::tie(Ok, Text) = Command({"eval", "window.OrnivelOpened = true"});
-  if (!Ok) return ::testing::AssertionFailure() << "Chromium runs no script in " << Path << ": " << Text;
+  if (!Ok) return ::testing::AssertionFailure() << Name_ << " runs no script in " << Path << ": " << Text;
   return ::testing::AssertionSuccess();
 }
 
@@ -178,7 +205,7 @@ std::pair<bool, std::string> TBrowser::Command(const std::vector<std::string>& F
 std::string TBrowser::Evaluate(const std::string& Expression) {
   auto [Ok, Text] = Command({"eval", Expression});
   if (!Ok) {
-    ADD_FAILURE() << "Chromium: " << Expression << ": " << Text;
+    ADD_FAILURE() << Name_ << ": " << Expression << ": " << Text;
     return "";
   }
   return Text;
@@ -186,12 +213,12 @@ std::string TBrowser::Evaluate(const std::string& Expression) {
 
 void TBrowser::Click(double X, double Y) {
   auto [Ok, Text] = Command({"click", std::to_string(X), std::to_string(Y)});
-  if (!Ok) ADD_FAILURE() << "Chromium cannot click at (" << X << ", " << Y << "): " << Text;
+  if (!Ok) ADD_FAILURE() << Name_ << " cannot click at (" << X << ", " << Y << "): " << Text;
 }
 
 void TBrowser::Press(const std::string& Name) {
   auto [Ok, Text] = Command({"key", Name});
-  if (!Ok) ADD_FAILURE() << "Chromium cannot press " << Name << ": " << Text;
+  if (!Ok) ADD_FAILURE() << Name_ << " cannot press " << Name << ": " << Text;
 }
 
 TRenderedPage TBrowser::Screenshot() {
@@ -200,14 +227,17 @@ TRenderedPage TBrowser::Screenshot() {
   const std::string Path = Folder / "screenshot.rgb";
   auto [Ok, Text] = Command({"screenshot", Path});
   if (!Ok) {
-    ADD_FAILURE() << "Chromium takes no screenshot: " << Text;
+    ADD_FAILURE() << Name_ << " takes no screenshot: " << Text;
     return Shot;
   }
   std::istringstream Size(Text);
   std::int32_t W = 0, H = 0;
   Size >> W >> H;
-  std::ifstream In(Path, std::ios::binary);
-  std::vector<std::uint8_t> Samples((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  // Read in one go: a screenshot at a high pixel ratio is tens of megabytes.
+  std::ifstream In(Path, std::ios::binary | std::ios::ate);
+  std::vector<std::uint8_t> Samples(In ? std::size_t(In.tellg()) : 0);
+  In.seekg(0);
+  In.read(reinterpret_cast<char*>(Samples.data()), std::streamsize(Samples.size()));
   if (W <= 0 || H <= 0 || Samples.size() != std::size_t(W) * std::size_t(H) * 3) {
     ADD_FAILURE() << "screenshot of " << Text << " pixels holds " << Samples.size() << " bytes";
     return Shot;
@@ -220,7 +250,7 @@ TRenderedPage TBrowser::Screenshot() {
 
 std::string TBrowser::ConsoleErrors() {
   auto [Ok, Text] = Command({"errors"});
-  if (!Ok) ADD_FAILURE() << "Chromium gives no console messages: " << Text;
+  if (!Ok) ADD_FAILURE() << Name_ << " gives no console messages: " << Text;
   return Text;
 }
 
@@ -228,7 +258,7 @@ bool TBrowser::Reloaded() {
   // A navigation that a click starts begins after the click's handlers.
   Command({"wait", "0.3"});
   auto [Ok, Text] = Command({"eval", "typeof window.OrnivelOpened"});
-  if (!Ok) ADD_FAILURE() << "Chromium runs no script: " << Text;
+  if (!Ok) ADD_FAILURE() << Name_ << " runs no script: " << Text;
   return Text != "boolean";
 }
 
