@@ -81,6 +81,12 @@ std::string TPDFLine::GetPDF(TOrnivelCanvas& Canvas) {
 }
 
 std::string TPDFLine::GetSVG(TOrnivelCanvas&) {
+  const std::string Dashes = SVGHairDashes({{X1, Y1}, {X2, Y2}}, false);
+  if (!Dashes.empty()) {
+    std::string S = "<path stroke=\"" + ColorToSVG(Colour) + "\" fill=\"none\" ";
+    AppendSVGLineStyle(S, false);
+    return S + "d=\"" + Dashes + "\"/>\n";
+  }
   return "<line " + SVGStrokeStyle() + "x1=\"" + Int(X1) + "\" y1=\"" + Int(Y1) + "\" x2=\"" + Int(X2) + "\" y2=\"" +
          Int(Y2) + "\"/>\n";
 }
