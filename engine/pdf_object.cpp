@@ -340,7 +340,7 @@ void TPDFObject::AppendPDFLineStyle(std::string& Out) const {
   Canvas->AppendGraphicsState(Out, "w", LineWidth <= 0 ? std::string("0") : FormatPlain(std::max(0.1, LineWidth), 3));
 }
 
-std::string TPDFObject::SVGHairDashes(const std::vector<TPoint>& Points, bool Closed) const {
+std::string TPDFObject::SVGHairDashes(const std::vector<std::pair<double, double>>& Points, bool Closed) const {
   if (LineWidth > 0 || DashPattern.empty() || Points.size() < 2) return std::string();
   // On and off lengths in turn; an odd count repeats once more, as in PDF.
   std::vector<double> Lengths(DashPattern.begin(), DashPattern.end());
@@ -354,21 +354,22 @@ std::string TPDFObject::SVGHairDashes(const std::vector<TPoint>& Points, bool Cl
   double Left = Lengths[0];  // of the current on or off length
   const std::size_t Segments = Points.size() - (Closed ? 0 : 1);
   for (std::size_t s = 0; s < Segments; ++s) {
-    const TPoint A = Points[s], B = Points[(s + 1) % Points.size()];
-    const double DX = double(B.X) - A.X, DY = double(B.Y) - A.Y, Length = std::hypot(DX, DY);
+    const auto [AX, AY] = Points[s];
+    const auto [BX, BY] = Points[(s + 1) % Points.size()];
+    const double DX = BX - AX, DY = BY - AY, Length = std::hypot(DX, DY);
     double At = 0;
     while (At < Length) {
       const double Step = std::min(Left, Length - At);
       if (Index % 2 == 0 && Step > 0) {
         const double From = At / Length, To = (At + Step) / Length;
         D += 'M';
-        Coord(D, A.X + DX * From);
+        Coord(D, AX + DX * From);
         D += ' ';
-        Coord(D, A.Y + DY * From);
+        Coord(D, AY + DY * From);
         D += 'L';
-        Coord(D, A.X + DX * To);
+        Coord(D, AX + DX * To);
         D += ' ';
-        Coord(D, A.Y + DY * To);
+        Coord(D, AY + DY * To);
       }
       At += Step;
       Left -= Step;

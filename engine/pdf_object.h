@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -195,7 +196,7 @@ class TPDFObject {
   // drawn without scaling, and a browser then measures a dash array in the
   // view's pixels, where the PDF measures it in page units: dashes that are
   // pieces of the path keep the PDF's lengths at any zoom.
-  std::string SVGHairDashes(const std::vector<TPoint>& Points, bool Closed) const;
+  std::string SVGHairDashes(const std::vector<std::pair<double, double>>& Points, bool Closed) const;
 
   // Page references of the attached annotations.
   virtual TPDFSelection GetPageAnnots(std::int32_t PageIndex);

@@ -141,8 +141,8 @@ void TPDFRectangle::AppendSVG(TOrnivelCanvas&, std::string& S) {
   // (SVGHairDashes); such an outline is drawn as a path of its own after a
   // box without stroke.
   const auto HairDashes = [&](std::int64_t X, std::int64_t Y) {
-    const std::int32_t Left = Checked32(X), Top = Checked32(Y);
-    const std::int32_t Right = Checked32(X + std::int64_t(X2) - X1), Bottom = Checked32(Y + std::int64_t(Y2) - Y1);
+    const double Left = double(X), Top = double(Y);
+    const double Right = Left + double(std::int64_t(X2) - X1), Bottom = Top + double(std::int64_t(Y2) - Y1);
     return SVGHairDashes({{Left, Top}, {Right, Top}, {Right, Bottom}, {Left, Bottom}}, true);
   };
   // The box at (X, Y) after its stroke and fill attributes: the line style,

@@ -355,8 +355,9 @@ TEST_F(SVGAgreementInBrowser, HairlinesAreOneDevicePixelAtAnyScale) {
 }
 
 // Dashes of width 0 keep their length in page units when the view is
-// zoomed, as the PDF's do: a line, a box's outline and an outline-only
-// shadow, seen at three times the view box's size.
+// zoomed, as the PDF's do: a line, a box's outline, an outline-only shadow
+// and a curve (a straight one, to count its runs), seen at three times the
+// view box's size.
 TEST_F(SVGAgreementInBrowser, HairlineDashesKeepTheirLengthWhenZoomed) {
   auto& Dashed = static_cast<TPDFLine&>(W.Add(std::make_unique<TPDFLine>(50, 40, 350, 40)));
   Dashed.DashPattern = {4};
@@ -370,6 +371,9 @@ TEST_F(SVGAgreementInBrowser, HairlineDashesKeepTheirLengthWhenZoomed) {
   Outlined.ShadowColour = clBlack;
   Outlined.ShadowX = -10;
   Outlined.ShadowY = 40;
+  auto& Curve = static_cast<TPDFBezier&>(W.Add(std::make_unique<TPDFBezier>(50, 250, 350, 250, 150, 250, 250, 250)));
+  Curve.DashPattern = {4};
+  Curve.LineWidth = 0;
   const std::string PDF = W.GeneratePDF();
   EXPECT_TRUE(test::ReadersAccept(PDF));
   ASSERT_TRUE(Browser.OpenSVG(Generate(), Folder));
@@ -380,7 +384,7 @@ TEST_F(SVGAgreementInBrowser, HairlineDashesKeepTheirLengthWhenZoomed) {
   const struct {
     const char* Name;
     std::int32_t X, Y;  // where the dashes start, in page units
-  } Cases[] = {{"line", 50, 40}, {"outline", 50, 100}, {"shadow", 40, 140}};
+  } Cases[] = {{"line", 50, 40}, {"outline", 50, 100}, {"shadow", 40, 140}, {"curve", 50, 250}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
     auto Dark = [&](std::int32_t X, std::int32_t Y) { return RedOf(Shot.Pixel(X, Y)) < 0x80; };
