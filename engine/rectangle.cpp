@@ -110,7 +110,14 @@ std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   if (Plain) Canvas.AppendGraphicsState(S, "rg", ColorToPDF(*Plain));
   if (Shaded()) {
     // The shading painted inside the box, in a saved graphics state.
-    Put(S, "q ", Path, " W n /Shading", Gradient->ShadingNum, " sh Q");
+    // Poppler's smoothed clip reaches an eighth of a pixel past the right
+    // edge of a rectangle, and past the bottom edge of any other shape:
+    // the box is clipped as both, the second time with a corner halfway
+    // down its right edge, which keeps the shading to the box in Poppler
+    // too and is the same box to every reader.
+    const std::int64_t Middle = std::int64_t(P.Bottom) + (std::int64_t(P.Top) - P.Bottom) / 2;
+    Put(S, "q ", Path, " W n ", P.Left, " ", P.Top, " m ", P.Right, " ", P.Top, " l ", P.Right, " ", Middle, " l ",
+        P.Right, " ", P.Bottom, " l ", P.Left, " ", P.Bottom, " l h W n /Shading", Gradient->ShadingNum, " sh Q");
     if (Outline)
       Put(S, " ", Path, " S\n");
     else
