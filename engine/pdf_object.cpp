@@ -348,7 +348,8 @@ std::string TPDFObject::SVGHairDashes(const std::vector<std::pair<double, double
   double Period = 0;
   for (const double L : Lengths) Period += L;
   if (Period <= 0) return std::string();
-  const auto Coord = [](std::string& D, double V) { D += FormatPlain(std::round(V * 100) / 100, 12); };
+  // Hundredths of a unit; adding 0 turns a rounded -0 into 0.
+  const auto Coord = [](std::string& D, double V) { D += FormatPlain(std::round(V * 100) / 100 + 0.0, 12); };
   std::string D;
   std::size_t Index = 0;
   double Left = Lengths[0];  // of the current on or off length
