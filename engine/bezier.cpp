@@ -1,5 +1,7 @@
 #include "bezier.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "canvas.h"
@@ -129,6 +131,24 @@ std::string TPDFBezier::GetPDF(TOrnivelCanvas& Canvas) {
 }
 
 std::string TPDFBezier::GetSVG(TOrnivelCanvas&) {
+  // A dashed curve of width 0 as its dashes along short chords of the
+  // curve, a chord for every two units of the control polygon or less.
+  if (LineWidth <= 0 && !DashPattern.empty()) {
+    const double P[4][2] = {{double(X1), double(Y1)}, {double(C1X), double(C1Y)}, {double(C2X), double(C2Y)},
+                            {double(X2), double(Y2)}};
+    double Span = 0;
+    for (int i = 0; i < 3; ++i) Span += std::hypot(P[i + 1][0] - P[i][0], P[i + 1][1] - P[i][1]);
+    const int Chords = int(std::clamp(std::ceil(Span / 2), 8.0, 2048.0));
+    std::vector<std::pair<double, double>> Points;
+    Points.reserve(std::size_t(Chords) + 1);
+    for (int k = 0; k <= Chords; ++k) {
+      const double T = double(k) / Chords, U = 1 - T;
+      const double B[4] = {U * U * U, 3 * U * U * T, 3 * U * T * T, T * T * T};
+      Points.emplace_back(B[0] * P[0][0] + B[1] * P[1][0] + B[2] * P[2][0] + B[3] * P[3][0],
+                          B[0] * P[0][1] + B[1] * P[1][1] + B[2] * P[2][1] + B[3] * P[3][1]);
+    }
+    return SVGHairDashPath(Points);
+  }
   return "<path " + SVGStrokeStyle() + "d=\"M" + PointText({X1, Y1}) + "C" + PointText({C1X, C1Y}) + " " +
          PointText({C2X, C2Y}) + " " + PointText({X2, Y2}) + "\"/>\n";
 }

@@ -80,7 +80,17 @@ std::string TPDFLine::GetPDF(TOrnivelCanvas& Canvas) {
          " l S\n";
 }
 
+std::string TPDFLine::SVGHairDashPath(const std::vector<std::pair<double, double>>& Points) const {
+  const std::string Dashes = SVGHairDashes(Points, false);
+  if (Dashes.empty()) return Dashes;
+  std::string S = "<path stroke=\"" + ColorToSVG(Colour) + "\" fill=\"none\" ";
+  AppendSVGLineStyle(S, false);
+  return S + "d=\"" + Dashes + "\"/>\n";
+}
+
 std::string TPDFLine::GetSVG(TOrnivelCanvas&) {
+  const std::string Dashes = SVGHairDashPath({{double(X1), double(Y1)}, {double(X2), double(Y2)}});
+  if (!Dashes.empty()) return Dashes;
   return "<line " + SVGStrokeStyle() + "x1=\"" + Int(X1) + "\" y1=\"" + Int(Y1) + "\" x2=\"" + Int(X2) + "\" y2=\"" +
          Int(Y2) + "\"/>\n";
 }

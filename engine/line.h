@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "pdf_object.h"
 #include "types.h"
@@ -55,6 +57,9 @@ class TPDFLine : public TPDFObject {
   // The attributes up to the geometry of the SVG element: stroke, fill and
   // the line style.
   std::string SVGStrokeStyle() const;
+  // A dashed line of width 0 along the polyline Points as an SVG path of
+  // its dashes (SVGHairDashes) in the line's colour; empty for any other.
+  std::string SVGHairDashPath(const std::vector<std::pair<double, double>>& Points) const;
 };
 
 }  // namespace ornivel

@@ -340,14 +340,57 @@ void TPDFObject::AppendPDFLineStyle(std::string& Out) const {
   Canvas->AppendGraphicsState(Out, "w", LineWidth <= 0 ? std::string("0") : FormatPlain(std::max(0.1, LineWidth), 3));
 }
 
+std::string TPDFObject::SVGHairDashes(const std::vector<std::pair<double, double>>& Points, bool Closed) const {
+  if (LineWidth > 0 || DashPattern.empty() || Points.size() < 2) return std::string();
+  // On and off lengths in turn; an odd count repeats once more, as in PDF.
+  std::vector<double> Lengths(DashPattern.begin(), DashPattern.end());
+  if (Lengths.size() % 2) Lengths.insert(Lengths.end(), DashPattern.begin(), DashPattern.end());
+  double Period = 0;
+  for (const double L : Lengths) Period += L;
+  if (Period <= 0) return std::string();
+  // Hundredths of a unit; adding 0 turns a rounded -0 into 0.
+  const auto Coord = [](std::string& D, double V) { D += FormatPlain(std::round(V * 100) / 100 + 0.0, 12); };
+  std::string D;
+  std::size_t Index = 0;
+  double Left = Lengths[0];  // of the current on or off length
+  const std::size_t Segments = Points.size() - (Closed ? 0 : 1);
+  for (std::size_t s = 0; s < Segments; ++s) {
+    const auto [AX, AY] = Points[s];
+    const auto [BX, BY] = Points[(s + 1) % Points.size()];
+    const double DX = BX - AX, DY = BY - AY, Length = std::hypot(DX, DY);
+    double At = 0;
+    while (At < Length) {
+      const double Step = std::min(Left, Length - At);
+      if (Index % 2 == 0 && Step > 0) {
+        const double From = At / Length, To = (At + Step) / Length;
+        D += 'M';
+        Coord(D, AX + DX * From);
+        D += ' ';
+        Coord(D, AY + DY * From);
+        D += 'L';
+        Coord(D, AX + DX * To);
+        D += ' ';
+        Coord(D, AY + DY * To);
+      }
+      At += Step;
+      Left -= Step;
+      if (Left <= 0) {
+        Index = (Index + 1) % Lengths.size();
+        Left = Lengths[Index];
+      }
+    }
+  }
+  return D;
+}
+
 std::string TPDFObject::SVGLineStyle() const {
   std::string S;
   AppendSVGLineStyle(S);
   return S;
 }
 
-void TPDFObject::AppendSVGLineStyle(std::string& S) const {
-  if (!DashPattern.empty()) {
+void TPDFObject::AppendSVGLineStyle(std::string& S, bool Dashes) const {
+  if (Dashes && !DashPattern.empty()) {
     S += "stroke-dasharray=\"";
     for (std::size_t i = 0; i < DashPattern.size(); ++i) {
       if (i) S += ',';

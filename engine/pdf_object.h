@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "constants.h"
@@ -185,9 +186,17 @@ class TPDFObject {
   // graphics-state cache.
   std::string PDFLineStyle() const;
   void AppendPDFLineStyle(std::string& Out) const;
-  // The SVG stroke attributes, each followed by a blank.
+  // The SVG stroke attributes, each followed by a blank; the dash array
+  // only when Dashes.
   std::string SVGLineStyle() const;
-  void AppendSVGLineStyle(std::string& Out) const;
+  void AppendSVGLineStyle(std::string& Out, bool Dashes = true) const;
+  // For a dashed line of width 0, its dashes along the polyline Points
+  // (closed back to the first point when Closed) as SVG path data, one
+  // subpath a dash, in page units; empty for any other line. Such a line is
+  // drawn without scaling, and a browser then measures a dash array in the
+  // view's pixels, where the PDF measures it in page units: dashes that are
+  // pieces of the path keep the PDF's lengths at any zoom.
+  std::string SVGHairDashes(const std::vector<std::pair<double, double>>& Points, bool Closed) const;
 
   // Page references of the attached annotations.
   virtual TPDFSelection GetPageAnnots(std::int32_t PageIndex);

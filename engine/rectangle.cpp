@@ -110,7 +110,14 @@ std::string TPDFRectangle::GetPDF(TOrnivelCanvas& Canvas) {
   if (Plain) Canvas.AppendGraphicsState(S, "rg", ColorToPDF(*Plain));
   if (Shaded()) {
     // The shading painted inside the box, in a saved graphics state.
-    Put(S, "q ", Path, " W n /Shading", Gradient->ShadingNum, " sh Q");
+    // Poppler's smoothed clip reaches an eighth of a pixel past the right
+    // edge of a rectangle, and past the bottom edge of any other shape:
+    // the box is clipped as both, the second time with a corner halfway
+    // down its right edge, which keeps the shading to the box in Poppler
+    // too and is the same box to every reader.
+    const std::int64_t Middle = std::int64_t(P.Bottom) + (std::int64_t(P.Top) - P.Bottom) / 2;
+    Put(S, "q ", Path, " W n ", P.Left, " ", P.Top, " m ", P.Right, " ", P.Top, " l ", P.Right, " ", Middle, " l ",
+        P.Right, " ", P.Bottom, " l ", P.Left, " ", P.Bottom, " l h W n /Shading", Gradient->ShadingNum, " sh Q");
     if (Outline)
       Put(S, " ", Path, " S\n");
     else
@@ -128,12 +135,6 @@ std::string TPDFRectangle::GetSVG(TOrnivelCanvas& Canvas) {
 }
 
 void TPDFRectangle::AppendSVG(TOrnivelCanvas&, std::string& S) {
-  // The stroke and fill attributes, the line style, then the box at (X, Y).
-  const auto Box = [&](std::int64_t X, std::int64_t Y) {
-    AppendSVGLineStyle(S);
-    Put(S, "x=\"", X, "\" y=\"", Y, "\" width=\"", std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1,
-        "\"/>\n");
-  };
   // A stroke or fill attribute: the colour when painted, else "none".
   const auto Paint = [&](const char* Attribute, bool Painted, TColor Colour) {
     Put(S, Attribute, "=\"");
@@ -143,13 +144,36 @@ void TPDFRectangle::AppendSVG(TOrnivelCanvas&, std::string& S) {
       S += "none";
     S += "\" ";
   };
+  // The dashes of an outline of width 0 around the box at (X, Y), or empty
+  // (SVGHairDashes); such an outline is drawn as a path of its own after a
+  // box without stroke.
+  const auto HairDashes = [&](std::int64_t X, std::int64_t Y) {
+    const double Left = double(X), Top = double(Y);
+    const double Right = Left + double(std::int64_t(X2) - X1), Bottom = Top + double(std::int64_t(Y2) - Y1);
+    return SVGHairDashes({{Left, Top}, {Right, Top}, {Right, Bottom}, {Left, Bottom}}, true);
+  };
+  // The box at (X, Y) after its stroke and fill attributes: the line style,
+  // its place and size, then the path of its dashes in the colour Stroke.
+  const auto Box = [&](std::int64_t X, std::int64_t Y, const std::string& Dashes, TColor Stroke) {
+    if (Dashes.empty()) AppendSVGLineStyle(S);
+    Put(S, "x=\"", X, "\" y=\"", Y, "\" width=\"", std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1,
+        "\"/>\n");
+    if (Dashes.empty()) return;
+    S += "<path ";
+    Paint("stroke", true, Stroke);
+    S += "fill=\"none\" ";
+    AppendSVGLineStyle(S, false);
+    Put(S, "d=\"", Dashes, "\"/>\n");
+  };
   if (Shadow) {
     // As in PDF: a filled box's shadow is filled only, an unfilled box's
     // stroked only, in the box's own line style.
+    const std::int64_t SX = std::int64_t(X1) + ShadowX, SY = std::int64_t(Y1) + ShadowY;
+    const std::string Dashes = Filled ? std::string() : HairDashes(SX, SY);
     S += "<rect ";
-    Paint("stroke", !Filled, ShadowColour);
+    Paint("stroke", !Filled && Dashes.empty(), ShadowColour);
     Paint("fill", Filled, ShadowColour);
-    Box(std::int64_t(X1) + ShadowX, std::int64_t(Y1) + ShadowY);
+    Box(SX, SY, Dashes, ShadowColour);
   }
   // An attached gradient fills the SVG's box whether or not it is filled.
   const bool GradientFill = Gradient && !Gradient->Degenerate();
@@ -157,15 +181,16 @@ void TPDFRectangle::AppendSVG(TOrnivelCanvas&, std::string& S) {
   if (!UnderFill.empty())
     Put(S, "<rect stroke=\"none\" fill=\"", UnderFill, "\" x=\"", X1, "\" y=\"", Y1, "\" width=\"",
         std::int64_t(X2) - X1, "\" height=\"", std::int64_t(Y2) - Y1, "\"/>\n");
+  const std::string Dashes = Outline ? HairDashes(X1, Y1) : std::string();
   S += "<rect ";
-  Paint("stroke", Outline, LineColour);
+  Paint("stroke", Outline && Dashes.empty(), LineColour);
   if (GradientFill) {
     Put(S, "fill=\"url(#Grad", Gradient->ID, ")\" ");
   } else {
     const std::optional<TColor> Plain = Gradient ? Gradient->PlainFill() : PlainFill();
     Paint("fill", Plain.has_value(), Plain.value_or(FillColour));
   }
-  Box(X1, Y1);
+  Box(X1, Y1, Dashes, LineColour);
 }
 
 void TPDFRectangle::AssignAttributes(TPDFObject& Dest) const {

@@ -142,6 +142,47 @@ TEST_F(PDFWriter, RectanglesAndGradientsShowTheirColours) {
   }
 }
 
+// A box's gradient keeps to the box in both readers: the pixels beside
+// each edge show the page, those inside along it the gradient.
+TEST_F(PDFWriter, GradientsKeepToTheirBoxes) {
+  const struct {
+    const char* Name;
+    std::int32_t Kind;
+    std::vector<std::uint8_t> Dashes;  // the clip is drawn as four lines then
+  } Cases[] = {{"axial", gkAxial, {}}, {"radial", gkRadial, {}}, {"axial, dashed box", gkAxial, {4}}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (!W.Pages[0].Objects.empty()) W.RemoveObject(0, 0);
+    auto G = Horizontal(RGB(0, 0, 255), RGB(0, 0, 160), C.Kind);
+    if (C.Kind == gkRadial) {  // circles around the middle, reaching past the corners
+      G->Start.X = G->End.X = 0.5;
+      G->End.Radius = 1;
+    }
+    G->Start.Extend = G->End.Extend = true;
+    auto& B = Box(100, 100, 200, 150, clWhite);
+    B.DashPattern = C.Dashes;
+    B.SetGradient(std::move(G));
+    const std::string PDF = W.GeneratePDF();
+    ASSERT_TRUE(ReadersAccept(PDF));
+    for (const test::TPageReader Reader : {test::TPageReader::Poppler, test::TPageReader::MuPDF}) {
+      SCOPED_TRACE(Reader == test::TPageReader::Poppler ? "pdftoppm" : "mutool");
+      const test::TRenderedPage P = RenderPage(PDF, 1, Reader);
+      for (std::int32_t Along = 0; Along < 50; ++Along) {
+        const std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t> Edges[] = {
+            {99, 100 + Along, 100, 100 + Along},   // left: outside, inside
+            {200, 100 + Along, 199, 100 + Along},  // right
+            {100 + Along, 99, 100 + Along, 100},   // top
+            {100 + Along, 150, 100 + Along, 149},  // bottom
+        };
+        for (const auto& [OX, OY, IX, IY] : Edges) {
+          EXPECT_TRUE(P.Near(OX, OY, clWhite)) << OX << "," << OY << " is " << test::ColourText(P.Pixel(OX, OY));
+          EXPECT_EQ(RedOf(P.Pixel(IX, IY)), 0) << IX << "," << IY << " is " << test::ColourText(P.Pixel(IX, IY));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PDFWriter, GradientBackgroundIsTheFirstShading) {
   auto G = Horizontal(RGB(255, 0, 0), RGB(255, 255, 0));
   DocumentInfo.UseGradient = true;

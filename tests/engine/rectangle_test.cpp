@@ -185,6 +185,8 @@ TEST_F(Rectangle, PDFClosesAnOpenTextObject) {
 
 TEST_F(Rectangle, PDFPaintingLineByOutlineFillAndGradient) {
   const std::string P = "0 274 100 50 re";
+  // The clip: the box, then the box with a corner halfway down its right edge.
+  const std::string Clip = "q " + P + " W n 0 324 m 100 324 l 100 299 l 100 274 l 0 274 l h W n";
   struct TCase {
     bool Outline, Filled, Gradient;
     std::string Line;
@@ -193,9 +195,9 @@ TEST_F(Rectangle, PDFPaintingLineByOutlineFillAndGradient) {
       {true, false, false, P + " S\n"},
       {false, true, false, P + " F\n"},
       {false, false, false, P + " n\n"},
-      {true, true, true, "q " + P + " W n /Shading12 sh Q " + P + " S\n"},
+      {true, true, true, Clip + " /Shading12 sh Q " + P + " S\n"},
       {true, false, true, P + " S\n"},
-      {false, true, true, "q " + P + " W n /Shading12 sh Q\n"},
+      {false, true, true, Clip + " /Shading12 sh Q\n"},
       {false, false, true, P + " n\n"},
   };
   for (const TCase& C : Cases) {
@@ -222,7 +224,8 @@ TEST_F(Rectangle, PDFColoursByOutlineFillAndGradient) {
   Area.GraphicsState.clear();
   Box.SetGradient(AcrossGradient());
   Box.GetPDFResources(9);
-  EXPECT_EQ(Box.GetPDF(Area), "[] 0 d\n0 w\nq 0 274 100 50 re W n /Shading9 sh Q\n");
+  EXPECT_EQ(Box.GetPDF(Area),
+            "[] 0 d\n0 w\nq 0 274 100 50 re W n 0 324 m 100 324 l 100 299 l 100 274 l 0 274 l h W n /Shading9 sh Q\n");
 }
 
 TEST_F(Rectangle, PDFShadowUsesTheBoxsOwnLineStyle) {

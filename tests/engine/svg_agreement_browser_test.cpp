@@ -354,6 +354,61 @@ TEST_P(SVGAgreementInBrowser, HairlinesAreOneDevicePixelAtAnyScale) {
   }
 }
 
+// Dashes of width 0 keep their length in page units when the view is
+// zoomed, as the PDF's do: a line, a box's outline, an outline-only shadow
+// and a curve (a straight one, to count its runs), seen at three times the
+// view box's size.
+TEST_F(SVGAgreementInBrowser, HairlineDashesKeepTheirLengthWhenZoomed) {
+  auto& Dashed = static_cast<TPDFLine&>(W.Add(std::make_unique<TPDFLine>(50, 40, 350, 40)));
+  Dashed.DashPattern = {4};
+  Dashed.LineWidth = 0;
+  auto& Outlined = Box(50, 100, 350, 180, clWhite);
+  Outlined.Filled = false;
+  Outlined.Outline = true;
+  Outlined.LineWidth = 0;
+  Outlined.DashPattern = {4};
+  Outlined.Shadow = true;
+  Outlined.ShadowColour = clBlack;
+  Outlined.ShadowX = -10;
+  Outlined.ShadowY = 40;
+  auto& Curve = static_cast<TPDFBezier&>(W.Add(std::make_unique<TPDFBezier>(50, 250, 350, 250, 150, 250, 250, 250)));
+  Curve.DashPattern = {4};
+  Curve.LineWidth = 0;
+  const std::string PDF = W.GeneratePDF();
+  EXPECT_TRUE(test::ReadersAccept(PDF));
+  ASSERT_TRUE(Browser.OpenSVG(Generate(), Folder));
+  constexpr int Zoom = 3;
+  ASSERT_TRUE(Browser.Open(Folder / "slides.svg", 432 * Zoom, 324 * Zoom));
+  const TRenderedPage Shot = Browser.Screenshot();
+  ASSERT_EQ(Shot.Width, 432 * Zoom);
+  const struct {
+    const char* Name;
+    std::int32_t X, Y;  // where the dashes start, in page units
+  } Cases[] = {{"line", 50, 40}, {"outline", 50, 100}, {"shadow", 40, 140}, {"curve", 50, 250}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Dark = [&](std::int32_t X, std::int32_t Y) { return RedOf(Shot.Pixel(X, Y)) < 0x80; };
+    std::int32_t Row = -1;
+    for (std::int32_t Y = (C.Y - 2) * Zoom; Y < (C.Y + 2) * Zoom && Row < 0; ++Y)
+      if (Dark(C.X * Zoom + 1, Y)) Row = Y;
+    ASSERT_GE(Row, 0);
+    // The runs on and off between the first dash's start and a page unit
+    // before the corner: 4 units each.
+    std::vector<int> Runs{0};
+    bool On = true;
+    for (std::int32_t X = C.X * Zoom; X < (C.X + 280) * Zoom; ++X) {
+      if (Dark(X, Row) != On) {
+        On = !On;
+        Runs.push_back(0);
+      }
+      ++Runs.back();
+    }
+    Runs.pop_back();
+    ASSERT_GE(Runs.size(), 60u);
+    for (std::size_t i = 0; i < Runs.size(); ++i) EXPECT_NEAR(Runs[i], 4 * Zoom, 1) << "run " << i;
+  }
+}
+
 // The outlines of dashed boxes (shadows too) start their pattern at the
 // same corner and run the same way in both outputs: near the outlines the
 // pixels differ only where the round ends are smoothed.
