@@ -358,7 +358,7 @@ TEST_P(SVGAgreementInBrowser, HairlinesAreOneDevicePixelAtAnyScale) {
 // zoomed, as the PDF's do: a line, a box's outline, an outline-only shadow
 // and a curve (a straight one, to count its runs), seen at three times the
 // view box's size.
-TEST_F(SVGAgreementInBrowser, HairlineDashesKeepTheirLengthWhenZoomed) {
+TEST_P(SVGAgreementInBrowser, HairlineDashesKeepTheirLengthWhenZoomed) {
   auto& Dashed = static_cast<TPDFLine&>(W.Add(std::make_unique<TPDFLine>(50, 40, 350, 40)));
   Dashed.DashPattern = {4};
   Dashed.LineWidth = 0;
