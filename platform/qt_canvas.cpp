@@ -1023,7 +1023,7 @@ void TQtBitmap::SetRow(std::int32_t Y, std::span<const TColor> Row) {
     Picture = Picture.convertToFormat(QImage::Format_ARGB32);
   }
   auto* Line = reinterpret_cast<QRgb*>(Picture.scanLine(Y));
-  std::transform(Row.begin(), Row.end(), Line, ColorToPixel);
+  std::transform(Row.begin(), Row.end(), Line, [](TColor C) { return ColorToPixel(C); });
 }
 
 std::unique_ptr<TBitmap> NewQtBitmap(std::int32_t Width, std::int32_t Height) {
