@@ -2,8 +2,9 @@
 // of 200 rectangles with gradients and shadows (with the background from
 // the cache, and with the background rebuilt after a resize), one step of a
 // drag (the selection's outlines erased, the objects moved, the outlines
-// drawn again), a full paint of a page of 40 wrapped text boxes, and a full
-// paint of a page of lines and curves.
+// drawn again), a full paint of a page of 40 wrapped text boxes, a full
+// paint of a page of lines and curves, and the rendering of a page-sized
+// radial gradient.
 #include <benchmark/benchmark.h>
 
 #include "bench_application.h"
@@ -227,6 +228,17 @@ void BM_FirstPaintTextPageAfterZoomChange(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FirstPaintTextPageAfterZoomChange)->Unit(benchmark::kMillisecond);
+
+// The rasteriser alone on a radial gradient the size of the page at
+// 1920 x 1080, as a page background gets it: offset circles, both ends
+// extended, so that every pixel takes a circle.
+void BM_RenderPageSizedRadialGradient(benchmark::State& State) {
+  const TQtCanvas Maker{1, 1};
+  const TGradientPicture P{gkRadial,      500,           400,  700,  520, 1296, 972, 0.05, 0.6,
+                           RGB(0xFF, 0, 0), RGB(0, 0, 0xFF), true, true};
+  for (auto _ : State) benchmark::DoNotOptimize(RenderGradientBitmap(Maker, P));
+}
+BENCHMARK(BM_RenderPageSizedRadialGradient)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

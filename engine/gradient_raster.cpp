@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "errors.h"
 #include "gradient.h"
 #include "ornivel_canvas.h"
@@ -216,10 +220,14 @@ class TRadialRule {
         Steps{double(RedOf(D.C1) - Ch0[0]), double(GreenOf(D.C1) - Ch0[1]), double(BlueOf(D.C1) - Ch0[2])} {}
 
   // Row Y into Row (W pixels); ColB and ColC hold each column's share of b
-  // and c (qx dx and qx^2).
-  void PaintRow(std::int32_t Y, const double* ColB, const double* ColC, TColor* Row) const;
+  // and c (qx dx and qx^2), for an even number of columns at least W; Ts
+  // has room for as many.
+  void PaintRow(std::int32_t Y, const double* ColB, const double* ColC, double* Ts, TColor* Row) const;
 
  private:
+  // Into Ts, for the columns of the row whose shares of b and c are RowB
+  // and RowC: the t that colours each pixel, NaN where there is none.
+  void RowRoots(double RowB, double RowC, const double* ColB, const double* ColC, double* Ts) const;
   bool Takes(double t) const { return D.r0 + t * dr >= 0 && (t >= 0 || D.E0) && (t <= 1 || D.E1); }
   TColor ColourAt(double t) const {
     if (t <= 0) return D.C0;
@@ -240,39 +248,87 @@ class TRadialRule {
   const std::array<double, 3> Steps;  // the end colour's channels less the start's
 };
 
-void TRadialRule::PaintRow(std::int32_t Y, const double* ColB, const double* ColC, TColor* Row) const {
+void TRadialRule::PaintRow(std::int32_t Y, const double* ColB, const double* ColC, double* Ts, TColor* Row) const {
   const double qy = Y + 0.5 - D.Y1;
   const double RowB = qy * D.dy, RowC = qy * qy;
+  if (Linear) {
+    for (std::int32_t X = 0; X < D.W; ++X) {
+      const double b = ColB[X] + RowB + r0dr, c = ColC[X] + RowC - r0r0;
+      TColor Colour = GradientKeyColour;  // no circle passes through the pixel
+      if (b != 0 && Takes(c / (2 * b))) Colour = ColourAt(c / (2 * b));
+      Row[X] = Colour;
+    }
+    return;
+  }
+  RowRoots(RowB, RowC, ColB, ColC, Ts);
+  for (std::int32_t X = 0; X < D.W; ++X) Row[X] = std::isnan(Ts[X]) ? GradientKeyColour : ColourAt(Ts[X]);
+}
+
+// The larger root first: with a above 0 it is the one with + Root. Two
+// columns at a time where the processor has double lanes: their square
+// roots and quotients are rounded as the single ones are, so every t is
+// the same.
+void TRadialRule::RowRoots(double RowB, double RowC, const double* ColB, const double* ColC, double* Ts) const {
+#if defined(__SSE2__)
+  const __m128d A = _mm_set1_pd(a), RB = _mm_set1_pd(RowB), RC = _mm_set1_pd(RowC);
+  const __m128d R0DR = _mm_set1_pd(r0dr), R0R0 = _mm_set1_pd(r0r0), R0 = _mm_set1_pd(D.r0), DR = _mm_set1_pd(dr);
+  const __m128d Zero = _mm_setzero_pd(), One = _mm_set1_pd(1), None = _mm_set1_pd(std::nan(""));
+  const __m128d All = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  // b - Root is b + (-Root): flipping the root's sign picks the root.
+  const __m128d Sign = a > 0 ? Zero : _mm_set1_pd(-0.0);
+  const auto Takes2 = [&](__m128d t) {
+    const __m128d Radius = _mm_cmpge_pd(_mm_add_pd(R0, _mm_mul_pd(t, DR)), Zero);
+    const __m128d Start = D.E0 ? All : _mm_cmpge_pd(t, Zero), End = D.E1 ? All : _mm_cmple_pd(t, One);
+    return _mm_and_pd(Radius, _mm_and_pd(Start, End));
+  };
+  for (std::int32_t X = 0; X < D.W; X += 2) {
+    const __m128d b = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(ColB + X), RB), R0DR);
+    const __m128d c = _mm_sub_pd(_mm_add_pd(_mm_loadu_pd(ColC + X), RC), R0R0);
+    // A negative discriminant gives a root (and t) that is NaN, which no
+    // circle takes.
+    const __m128d Root = _mm_xor_pd(_mm_sqrt_pd(_mm_sub_pd(_mm_mul_pd(b, b), _mm_mul_pd(A, c))), Sign);
+    const __m128d Hi = _mm_div_pd(_mm_add_pd(b, Root), A);
+    const __m128d TakeHi = Takes2(Hi);
+    __m128d t = Hi;
+    if (_mm_movemask_pd(TakeHi) != 3) {
+      const __m128d Lo = _mm_div_pd(_mm_sub_pd(b, Root), A);
+      const __m128d TakeLo = _mm_andnot_pd(TakeHi, Takes2(Lo));
+      t = _mm_or_pd(_mm_or_pd(_mm_and_pd(TakeHi, Hi), _mm_and_pd(TakeLo, Lo)),
+                    _mm_andnot_pd(_mm_or_pd(TakeHi, TakeLo), None));
+    }
+    _mm_storeu_pd(Ts + X, t);
+  }
+#else
   for (std::int32_t X = 0; X < D.W; ++X) {
     const double b = ColB[X] + RowB + r0dr, c = ColC[X] + RowC - r0r0;
-    TColor Colour = GradientKeyColour;  // no circle passes through the pixel
-    if (Linear) {
-      if (b != 0 && Takes(c / (2 * b))) Colour = ColourAt(c / (2 * b));
-    } else if (const double Disc = b * b - a * c; Disc >= 0) {
-      // The larger root first: with a above 0 it is the one with + Root.
+    double t = std::nan("");
+    if (const double Disc = b * b - a * c; Disc >= 0) {
       const double Root = std::sqrt(Disc);
       const double Hi = (a > 0 ? b + Root : b - Root) / a;
       if (Takes(Hi)) {
-        Colour = ColourAt(Hi);
+        t = Hi;
       } else if (const double Lo = (a > 0 ? b - Root : b + Root) / a; Takes(Lo)) {
-        Colour = ColourAt(Lo);
+        t = Lo;
       }
     }
-    Row[X] = Colour;
+    Ts[X] = t;
   }
+#endif
 }
 
 void RenderRadial(TBitmap& B, const TCircles& D) {
   const TRadialRule Rule(D);
-  std::vector<double> ColB(static_cast<std::size_t>(D.W)), ColC(static_cast<std::size_t>(D.W));
-  for (std::int32_t X = 0; X < D.W; ++X) {
-    const double qx = X + 0.5 - D.X1;
-    ColB[std::size_t(X)] = qx * D.dx;
-    ColC[std::size_t(X)] = qx * qx;
+  // An even number of columns, the last one beyond the bitmap when W is odd.
+  const std::size_t Columns = (std::size_t(D.W) + 1) / 2 * 2;
+  std::vector<double> ColB(Columns), ColC(Columns), Ts(Columns);
+  for (std::size_t X = 0; X < Columns; ++X) {
+    const double qx = double(X) + 0.5 - D.X1;
+    ColB[X] = qx * D.dx;
+    ColC[X] = qx * qx;
   }
   std::vector<TColor> Row(static_cast<std::size_t>(D.W));
   for (std::int32_t Y = 0; Y < D.H; ++Y) {
-    Rule.PaintRow(Y, ColB.data(), ColC.data(), Row.data());
+    Rule.PaintRow(Y, ColB.data(), ColC.data(), Ts.data(), Row.data());
     B.SetRow(Y, Row);
   }
 }

@@ -108,8 +108,11 @@ class TOrnivelCanvas {
   TCanvas* SecondCanvas = nullptr;
   // The cached page background; null until the first paint.
   std::unique_ptr<TBitmap> StaticImage;
+  // The bitmap of a cleared background, to hold the next one in the memory
+  // it has.
+  std::unique_ptr<TBitmap> SpareStatic;
   // The off-screen buffer of double-buffered paints, kept for the next
-  // paint of the same size on the same control (each paint covers it
+  // paint on the same control and resized with it (each paint covers it
   // wholly first).
   std::unique_ptr<TBitmap> PaintBuffer;
   const TCanvas* PaintBufferFor = nullptr;

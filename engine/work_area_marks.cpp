@@ -226,8 +226,10 @@ std::uint64_t TOrnivelCanvas::ContentFingerprint() const {
 
 void TOrnivelCanvas::KeepContent() {
   if (!SecondCanvas) return;
-  if (!ContentImage || ContentImage->Width() != Width || ContentImage->Height() != Height)
+  if (!ContentImage)
     ContentImage = SecondCanvas->CreateBitmap(Width, Height);
+  else if (ContentImage->Width() != Width || ContentImage->Height() != Height)
+    ContentImage->SetSize(Width, Height);
   SecondCanvas->CopyTo(*ContentImage, {0, 0, Width, Height});
   ContentStamp = ContentFingerprint();
   ContentKept = true;

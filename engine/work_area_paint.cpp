@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "constants.h"
 #include "errors.h"
@@ -92,11 +93,12 @@ void TOrnivelCanvas::Paint() {
     TOrnivelCanvas& Area;
   } BackToControl(*this);
   if (DoubleBuffered) {
-    if (!PaintBuffer || PaintBufferFor != ControlCanvas || PaintBuffer->Width() != Width ||
-        PaintBuffer->Height() != Height) {
+    if (!PaintBuffer || PaintBufferFor != ControlCanvas) {
       PaintBuffer.reset();
       PaintBuffer = ControlCanvas->CreateBitmap(Width, Height);
       PaintBufferFor = ControlCanvas;
+    } else if (PaintBuffer->Width() != Width || PaintBuffer->Height() != Height) {
+      PaintBuffer->SetSize(Width, Height);
     }
     SecondCanvas = &PaintBuffer->Canvas();
   } else {
@@ -155,7 +157,12 @@ void TOrnivelCanvas::DrawOn(TOrnivelCanvas& Target, bool DrawSelected, bool Draw
 void TOrnivelCanvas::CreateStatic() {
   ClearStatic();
   if (!SecondCanvas) return;
-  StaticImage = SecondCanvas->CreateBitmap(Width, Height);
+  // What a spare still shows does not matter: the copy covers it wholly.
+  StaticImage = std::move(SpareStatic);
+  if (!StaticImage)
+    StaticImage = SecondCanvas->CreateBitmap(Width, Height);
+  else if (StaticImage->Width() != Width || StaticImage->Height() != Height)
+    StaticImage->SetSize(Width, Height);
   SecondCanvas->CopyTo(*StaticImage, {0, 0, Width, Height});
 }
 
@@ -163,7 +170,9 @@ void TOrnivelCanvas::DrawStatic() {
   if (SecondCanvas && StaticImage) SecondCanvas->Draw(0, 0, *StaticImage);
 }
 
-void TOrnivelCanvas::ClearStatic() { StaticImage.reset(); }
+void TOrnivelCanvas::ClearStatic() {
+  if (StaticImage) SpareStatic = std::move(StaticImage);
+}
 
 void TOrnivelCanvas::Resize() {
   ClearStatic();

@@ -960,14 +960,48 @@ void TQtCanvas::CopyTo(TBitmap& Dest, const TRect& Source) const {
   }
 }
 
-TQtBitmap::TQtBitmap(std::int32_t Width, std::int32_t Height) : Picture(NewImage(Width, Height)) {}
+struct TQtBitmap::TPixels {
+  explicit TPixels(std::size_t Count) : Words(new QRgb[Count]), Count(Count) {}
+  std::unique_ptr<QRgb[]> Words;
+  std::size_t Count;
+};
+
+TQtBitmap::TQtBitmap(std::int32_t Width, std::int32_t Height) { Place(Width, Height); }
+
+void TQtBitmap::Release(void* Hold) { delete static_cast<std::shared_ptr<TPixels>*>(Hold); }
+
+void TQtBitmap::Place(std::int32_t Width, std::int32_t Height) {
+  if (Width < 0 || Height < 0) throw ERangeError("Bitmap size out of range");
+  // The old picture goes first: unless a copy of it lives on, its pixels
+  // are free again.
+  Picture = QImage();
+  if (Width == 0 || Height == 0) {
+    Pixels.reset();
+    return;
+  }
+  const std::size_t Count = std::size_t(Width) * std::size_t(Height);
+  // The memory of an earlier size serves while at most half of it lies
+  // unused, which bounds what a shrunk bitmap holds.
+  if (!Pixels || Pixels.use_count() > 1 || Pixels->Count < Count || Pixels->Count / 2 > Count) {
+    Pixels.reset();
+    Pixels = std::make_shared<TPixels>(Count);
+  }
+  auto Hold = std::make_unique<std::shared_ptr<TPixels>>(Pixels);
+  Picture = QImage(reinterpret_cast<uchar*>(Pixels->Words.get()), Width, Height, qsizetype(Width) * 4,
+                   QImage::Format_ARGB32, &Release, Hold.get());
+  if (Picture.isNull()) {
+    Hold.reset();
+    Pixels.reset();
+    throw std::bad_alloc();
+  }
+  Hold.release();
+  Picture.fill(White);
+}
 
 std::int32_t TQtBitmap::Width() const { return Picture.width(); }
 std::int32_t TQtBitmap::Height() const { return Picture.height(); }
 
-void TQtBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
-  Picture = NewImage(Width, Height);
-}
+void TQtBitmap::SetSize(std::int32_t Width, std::int32_t Height) { Place(Width, Height); }
 
 TColor TQtBitmap::Pixel(std::int32_t X, std::int32_t Y) const {
   if (!Picture.rect().contains(X, Y)) throw ERangeError("Pixel out of range");
@@ -989,7 +1023,7 @@ void TQtBitmap::SetRow(std::int32_t Y, std::span<const TColor> Row) {
     Picture = Picture.convertToFormat(QImage::Format_ARGB32);
   }
   auto* Line = reinterpret_cast<QRgb*>(Picture.scanLine(Y));
-  std::transform(Row.begin(), Row.end(), Line, ColorToPixel);
+  std::transform(Row.begin(), Row.end(), Line, [](TColor C) { return ColorToPixel(C); });
 }
 
 std::unique_ptr<TBitmap> NewQtBitmap(std::int32_t Width, std::int32_t Height) {

@@ -138,7 +138,9 @@ class TQtCanvas : public TCanvas {
   QImage StrokeMask;  // all clear between strokes; the target's size
 };
 
-// A bitmap over a QImage of its own, drawn on through a TQtCanvas.
+// A bitmap over a QImage of its own, drawn on through a TQtCanvas. Its
+// pixels live in memory it keeps across size changes that fit in it, so
+// that a buffer resized with its window takes no new pages.
 class TQtBitmap : public TBitmap {
  public:
   // Negative sizes raise ERangeError.
@@ -158,6 +160,13 @@ class TQtBitmap : public TBitmap {
   void SetRow(std::int32_t Y, std::span<const TColor> Row) override;
 
  private:
+  struct TPixels;
+  // Picture as Width by Height white pixels in Pixels.
+  void Place(std::int32_t Width, std::int32_t Height);
+  // The picture's hold on Pixels, let go of when its last copy goes.
+  static void Release(void* Hold);
+
+  std::shared_ptr<TPixels> Pixels;
   QImage Picture;
   TQtCanvas BitmapCanvas{Picture};
 };

@@ -122,7 +122,7 @@ void TWorkAreaWidget::paintEvent(QPaintEvent* Event) {
   // included; it is painted anew only after a resize.
   if (FrontStale) PaintFront();
   QPainter Painter(this);
-  Painter.drawImage(Event->rect(), Front, Event->rect());
+  Painter.drawImage(Event->rect(), Front.Image(), Event->rect());
 }
 
 void TWorkAreaWidget::hideEvent(QHideEvent* Event) {
@@ -132,8 +132,8 @@ void TWorkAreaWidget::hideEvent(QHideEvent* Event) {
 
 void TWorkAreaWidget::resizeEvent(QResizeEvent* Event) {
   const QSize S = Event->size();
-  Front = QImage(S, QImage::Format_ARGB32);
-  Front.fill(ColorToPixel(Area.Color));
+  Front.SetSize(S.width(), S.height());
+  Front.Image().fill(ColorToPixel(Area.Color));
   Area.Width = S.width();
   Area.Height = S.height();
   FrontStale = true;

@@ -26,7 +26,7 @@ class TWorkAreaWidget : public QWidget {
 
   TOrnivelCanvas& WorkArea() { return Area; }
   // What the screen shows of the control.
-  const QImage& FrontBuffer() const { return Front; }
+  const QImage& FrontBuffer() const { return Front.Image(); }
 
   // The work area's immediate repaint: paints it into the front buffer, then
   // shows the buffer at once.
@@ -66,8 +66,9 @@ class TWorkAreaWidget : public QWidget {
   void ShowCursor();
 
   TOrnivelCanvas Area;
-  QImage Front;
-  TQtCanvas FrontCanvas{Front};
+  // Its pixels stay in place across the resizes that fit in them.
+  TQtBitmap Front;
+  TCanvas& FrontCanvas = Front.Canvas();
   bool FrontStale = true;  // the buffer may not show the work area as it is
 };
 

@@ -1,6 +1,7 @@
 // The radial rasteriser against the rule it follows, worked out plainly for
 // each pixel: over a table of circles, sizes, offsets, radii, extensions and
-// colours, every pixel of the bitmap is the rule's.
+// colours, and a sweep of generated ones, every pixel of the bitmap is the
+// rule's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gradient.h"
 #include "gradient_raster.h"
@@ -66,6 +68,26 @@ const TCircles Table[] = {
     {30, 40, 31, 40, 61, 80, 0.25, -0.1}, {100, 50, 20, 60, 300, 120, 0.02, 1.5},
     {200, 100, 210, 104, 400, 200, 0, 0.3}, {1, 1, 1000, 3, 90, 60, 0.01, 0.02}};
 
+// The table, then circles placed by a fixed sequence over narrow bitmaps of
+// every width from 1 to 9 and some wider ones (odd widths too: the
+// rasteriser takes two columns at a time), radii from below 0 to above 1.
+std::vector<TCircles> Cases() {
+  std::vector<TCircles> All(std::begin(Table), std::end(Table));
+  std::uint32_t Seed = 12345;
+  const auto Next = [&Seed](std::int32_t N) {
+    Seed = Seed * 1103515245u + 12345u;
+    return std::int32_t((Seed >> 16) % std::uint32_t(N));
+  };
+  for (std::int32_t i = 0; i < 72; ++i) {
+    const std::int32_t W = 1 + i % 9 + (i % 4 == 3 ? 40 + Next(30) : 0), H = 1 + Next(40);
+    TCircles C{Next(3 * W) - W, Next(3 * H) - H, Next(3 * W) - W, Next(3 * H) - H,
+               W,               H,               (Next(130) - 30) / 100.0, (Next(170) - 30) / 100.0};
+    if (C.X1 == C.X2 && C.Y1 == C.Y2) ++C.X2;  // without an axis nothing is painted
+    All.push_back(C);
+  }
+  return All;
+}
+
 const TColor Pairs[][2] = {{RGB(0xFF, 0, 0), RGB(0xFF, 0xFF, 0)},
                            {RGB(0xFF, 0xFF, 0xFF), RGB(0, 0, 0)},
                            {RGB(0x12, 0x80, 0xF0), RGB(0xF0, 0x81, 0x12)},
@@ -74,7 +96,7 @@ const TColor Pairs[][2] = {{RGB(0xFF, 0, 0), RGB(0xFF, 0xFF, 0)},
 TEST(GradientRadial, EveryPixelFollowsTheRule) {
   TRecordingCanvas Maker;
   std::size_t Turn = 0;
-  for (const TCircles& C : Table)
+  for (const TCircles& C : Cases())
     for (int Ends = 0; Ends < 4; ++Ends) {
       const TColor* Colours = Pairs[Turn++ % std::size(Pairs)];
       const TGradientPicture P{gkRadial, C.X1, C.Y1, C.X2,       C.Y2,       C.W,      C.H,

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "constants.h"
@@ -219,6 +220,32 @@ TEST_F(WorkAreaPaint, DoubleBufferingComposesOffScreenAndCopiesOnce) {
   EXPECT_NE(Seen, nullptr);
   // The buffer is gone: objects paint on the control again.
   EXPECT_EQ(Area.SecondCanvas, &Control);
+}
+
+TEST_F(WorkAreaPaint, AResizeKeepsThePaintBufferBackgroundAndContentBitmaps) {
+  Area.DoubleBuffered = true;
+  Put("a");
+  Area.Paint();
+  // Each bitmap carries a tag that a bitmap made anew would not have.
+  const auto Tag = [](TBitmap* B, TColor T) {
+    ASSERT_NE(B, nullptr);
+    B->TransparentColor = T;
+  };
+  Tag(Area.PaintBuffer.get(), 1);
+  Tag(Area.StaticImage.get(), 2);
+  Tag(Area.ContentImage.get(), 3);
+  for (const std::int32_t Height : {250, 286, 320}) {
+    Area.Height = Height;
+    Area.Resize();
+    Area.Paint();
+    for (const auto& [B, T] : {std::pair{Area.PaintBuffer.get(), 1}, {Area.StaticImage.get(), 2},
+                               {Area.ContentImage.get(), 3}}) {
+      ASSERT_NE(B, nullptr);
+      EXPECT_EQ(B->TransparentColor, TColor(T)) << Height;
+      EXPECT_EQ(B->Width(), 446);
+      EXPECT_EQ(B->Height(), Height);
+    }
+  }
 }
 
 TEST_F(WorkAreaPaint, OnPaintFiresEveryPaintBeforeTheObjectsAndOnRepaintAfter) {

@@ -7,6 +7,7 @@
 #include <QPainterPathStroker>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -478,6 +479,35 @@ TEST(QtBitmap, SizeAndPixelRange) {
   EXPECT_EQ(Bitmap.Width(), 0);
   Bitmap.Canvas().FillRect({0, 0, 5, 5});  // nothing to draw on, no harm
   EXPECT_THROW(Bitmap.SetSize(-1, 4), ERangeError);
+}
+
+TEST(QtBitmap, ResizingWithinItsMemoryKeepsItAndLeavesCopiesAlone) {
+  TQtBitmap Bitmap(40, 30);
+  const uchar* const Memory = Bitmap.Image().constBits();
+  for (const auto& [W, H] : {std::pair{40, 25}, {30, 30}, {40, 30}}) {
+    Bitmap.Canvas().Brush = {Red, TBrushStyle::bsSolid};
+    Bitmap.Canvas().FillRect({0, 0, 40, 30});
+    Bitmap.SetSize(W, H);
+    EXPECT_EQ(Bitmap.Image().constBits(), Memory) << W << 'x' << H;
+    EXPECT_EQ(Bitmap.Width(), W);
+    EXPECT_EQ(Bitmap.Image().bytesPerLine(), 4 * W);
+    EXPECT_EQ(Bitmap.Pixel(W - 1, H - 1), clWhite);
+  }
+  // A copy of the picture keeps its pixels through a resize and a fill.
+  Bitmap.Canvas().FillRect({0, 0, 40, 30});
+  const QImage Copy = Bitmap.Image();
+  Bitmap.SetSize(40, 28);
+  Bitmap.Canvas().Brush = {clBlack, TBrushStyle::bsSolid};
+  Bitmap.Canvas().FillRect({0, 0, 40, 28});
+  EXPECT_EQ(Copy.pixel(39, 29), ColorToPixel(Red));
+  EXPECT_EQ(Copy.pixel(0, 0), ColorToPixel(Red));
+  EXPECT_EQ(Bitmap.Pixel(0, 0), clBlack);
+  // Far smaller and far larger sizes are served too.
+  for (const auto& [W, H] : {std::pair{3, 2}, {90, 70}}) {
+    Bitmap.SetSize(W, H);
+    EXPECT_EQ(Bitmap.Height(), H);
+    EXPECT_EQ(Bitmap.Pixel(W - 1, H - 1), clWhite);
+  }
 }
 
 TEST(QtBitmap, CanvasStateSurvivesResize) {

@@ -63,6 +63,20 @@ TEST_F(WorkAreaWidget, ResizeSetsTheSizeAndDropsTheCache) {
   EXPECT_EQ(Area.ZoomX, 555);
 }
 
+TEST_F(WorkAreaWidget, AResizeThatFitsKeepsTheFrontBuffersMemory) {
+  Put(100, 100, 200, 150, Red);
+  Widget.DrawNow();
+  const uchar* const Memory = Widget.FrontBuffer().constBits();
+  Widget.resize(470, 340);
+  EXPECT_EQ(Widget.FrontBuffer().constBits(), Memory);
+  Widget.repaint();
+  EXPECT_EQ(Widget.FrontBuffer().size(), QSize(470, 340));
+  // The page at the new zoom, its box included.
+  EXPECT_EQ(Area.ZoomX, 944);
+  const TPoint Inside = Area.ScreenPoint({150, 125});
+  EXPECT_EQ(Front({Inside.X, Inside.Y}), Red);
+}
+
 TEST_F(WorkAreaWidget, OperationsRepaintTheFrontBufferAtOnce) {
   TPDFRectangle& Box = Put(100, 100, 200, 150, Red);
   EXPECT_EQ(Front(At(150, 125)), Red);
