@@ -534,22 +534,17 @@ void TQtCanvas::WritePending() {
   QImage& Image = Target();
   for (TPendingFigure& Figure : Figures) {
     const TStrokeKey& Key = Figure.Key;
-    const bool SameSize = Key.SurfaceWidth == Image.width() && Key.SurfaceHeight == Image.height();
+    // A figure drawn on an image that has been replaced by one of another
+    // size since is left out.
+    if (Key.SurfaceWidth != Image.width() || Key.SurfaceHeight != Image.height()) continue;
     const TCoveredRuns* Runs = nullptr;
     if (Figure.Job) {
       FinishStrokeJob(*Figure.Job);
-      if (SameSize) Runs = &Strokes().Keep(std::move(Figure.Key), std::move(Figure.Job->Runs));
-    } else if (SameSize) {
-      Runs = Strokes().Find(Key);
-    }
-    if (Runs == nullptr) {
-      // Gone from the cache meanwhile, or the image has another size now.
-      TStrokeKey Now{Image.width(), Image.height(), Key.PenWidth, Key.Separate, Key.Points};
-      Runs = Strokes().Find(Now);
-      if (Runs == nullptr) {
-        TCoveredRuns Found = WidePenRuns(Image.size(), Now.PenWidth, Now.Points, Now.Separate);
-        Runs = &Strokes().Keep(std::move(Now), std::move(Found));
-      }
+      Runs = &Strokes().Keep(std::move(Figure.Key), std::move(Figure.Job->Runs));
+    } else if ((Runs = Strokes().Find(Key)) == nullptr) {
+      // Gone from the cache meanwhile.
+      TCoveredRuns Found = WidePenRuns(Image.size(), Key.PenWidth, Key.Points, Key.Separate);
+      Runs = &Strokes().Keep(std::move(Figure.Key), std::move(Found));
     }
     WriteRuns(Image, *Runs, Figure.Pixel);
   }
@@ -928,16 +923,18 @@ std::int32_t TQtBitmap::Width() const { return Picture.width(); }
 std::int32_t TQtBitmap::Height() const { return Picture.height(); }
 
 void TQtBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
+  BitmapCanvas.Image();  // what was drawn goes with the old picture
   Picture = NewImage(Width, Height);
 }
 
 TColor TQtBitmap::Pixel(std::int32_t X, std::int32_t Y) const {
   if (!Picture.rect().contains(X, Y)) throw ERangeError("Pixel out of range");
-  return PixelToColor(ReadPixel(Picture, X, Y));
+  return PixelToColor(ReadPixel(Image(), X, Y));
 }
 
 void TQtBitmap::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
   if (!Picture.rect().contains(X, Y)) throw ERangeError("Pixel out of range");
+  BitmapCanvas.Image();
   if (Picture.format() != QImage::Format_ARGB32) {
     Picture = Picture.convertToFormat(QImage::Format_ARGB32);
   }
@@ -947,6 +944,7 @@ void TQtBitmap::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
 void TQtBitmap::SetRow(std::int32_t Y, std::span<const TColor> Row) {
   if (Y < 0 || Y >= Picture.height() || Row.size() > std::size_t(Picture.width()))
     throw ERangeError("Pixel out of range");
+  BitmapCanvas.Image();
   if (Picture.format() != QImage::Format_ARGB32) {
     Picture = Picture.convertToFormat(QImage::Format_ARGB32);
   }

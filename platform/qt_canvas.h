@@ -167,8 +167,9 @@ class TQtBitmap : public TBitmap {
   TQtBitmap(const TQtBitmap&) = delete;
   TQtBitmap& operator=(const TQtBitmap&) = delete;
 
-  QImage& Image() { return Picture; }
-  const QImage& Image() const { return Picture; }
+  // The picture with whatever its canvas still has pending written.
+  QImage& Image() { return BitmapCanvas.Image(); }
+  const QImage& Image() const { return BitmapCanvas.Image(); }
 
   std::int32_t Width() const override;
   std::int32_t Height() const override;

@@ -236,5 +236,22 @@ TEST(WidePens, PendingFiguresComeBeforeLaterDrawingAndReading) {
   EXPECT_EQ(Canvas.Pixel(1, 1), TColor(0xFF0000));
 }
 
+// A bitmap read or resized while its canvas has figures pending.
+TEST(WidePens, PendingFiguresOfABitmapComeBeforeItIsReadOrResized) {
+  TQtBitmap Bitmap(30, 20);
+  const std::vector<TPoint> Line = {{2, 10}, {27, 10}};
+  TCanvas& Canvas = Bitmap.Canvas();
+  Canvas.Pen = {clBlack, 4, TPenStyle::psSolid, TPenMode::pmCopy};
+  Canvas.BeginFigures();
+  Canvas.Polyline(Line);
+  EXPECT_EQ(Bitmap.Pixel(15, 10), clBlack);
+  Canvas.Polyline(std::vector<TPoint>{{15, 1}, {15, 18}});
+  EXPECT_EQ(Bitmap.Image().pixel(15, 3), ColorToPixel(clBlack));
+  Canvas.Polyline(Line);
+  Bitmap.SetSize(30, 20);
+  Canvas.EndFigures();
+  EXPECT_EQ(Bitmap.Pixel(15, 10), clWhite);
+}
+
 }  // namespace
 }  // namespace ornivel
