@@ -14,6 +14,7 @@ namespace ornivel {
 
 QPainterPath PathThroughCentres(std::span<const TPoint> Points, bool Closed) {
   QPainterPath Path;
+  Path.reserve(int(std::min<std::size_t>(Points.size(), 1 << 20)) + 1);
   Path.moveTo(Points[0].X + 0.5, Points[0].Y + 0.5);
   for (std::size_t i = 1; i < Points.size(); ++i) Path.lineTo(Points[i].X + 0.5, Points[i].Y + 0.5);
   if (Closed) Path.closeSubpath();
@@ -72,15 +73,25 @@ QImage& MaskOf(QSize Surface) {
 // pen of its points.
 void CoverFigures(QImage& Mask, std::int32_t PenWidth, std::span<const TPoint> Points, bool Separate,
                   TCoveredRuns& Runs) {
-  const QRect Surf = Mask.rect();
+  // The box of the points widened by Reach, on the surface: a stroke lies
+  // within half the pen of its points (its round parts a little more).
+  const double Reach = PenWidth / 2.0 + PenWidth / 64.0 + 2;
   QRect Box;
+  {
+    const auto [Left, Right] = std::minmax_element(Points.begin(), Points.end(), [](TPoint P, TPoint Q) { return P.X < Q.X; });
+    const auto [Top, Bottom] = std::minmax_element(Points.begin(), Points.end(), [](TPoint P, TPoint Q) { return P.Y < Q.Y; });
+    const std::int64_t Pad = std::int64_t(std::ceil(Reach));
+    const auto Within = [](std::int64_t V, std::int64_t Low, std::int64_t High) { return int(std::clamp(V, Low, High)); };
+    Box = QRect(QPoint(Within(Left->X - Pad, 0, Mask.width()), Within(Top->Y - Pad, 0, Mask.height())),
+                QPoint(Within(Right->X + Pad, -1, Mask.width() - 1), Within(Bottom->Y + Pad, -1, Mask.height() - 1)));
+  }
+  if (Box.isEmpty()) return;
   {
     QPainter Painter(&Mask);
     PrepareMaskPainter(Painter);
     const auto Fill = [&](std::span<const TPoint> Figure) {
       const QPainterPath Area = WidePenOutline(PathThroughCentres(Figure, false), PenWidth);
       Painter.fillPath(Area, QColor(Qt::white));
-      Box |= Area.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(Surf);
     };
     if (Separate) {
       for (std::size_t i = 0; i + 1 < Points.size(); i += 2) Fill(Points.subspan(i, 2));
@@ -88,8 +99,6 @@ void CoverFigures(QImage& Mask, std::int32_t PenWidth, std::span<const TPoint> P
       Fill(Points);
     }
   }
-  if (Box.isEmpty()) return;
-  const double Reach = PenWidth / 2.0 + 2;
   const double BoxLeft = Box.left(), BoxRight = Box.right(), BoxTop = Box.top(), BoxBottom = Box.bottom();
   // Each segment (a lone point as one of no length) widened by Reach gives
   // each row it crosses a stretch to read; a figure that comes back across a
