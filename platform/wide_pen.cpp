@@ -216,7 +216,10 @@ class TDashShapes {
  public:
   const TCoveredRuns& RunsOf(const TDashShape& Shape, QImage& Mask, TPoint From, TPoint To) {
     if (const auto It = Shapes.find(Shape); It != Shapes.end()) return It->second;
-    if (Shapes.size() >= MostShapes) Shapes.clear();
+    if (Items >= MostItems) {
+      Shapes.clear();
+      Items = 0;
+    }
     TCoveredRuns Runs;
     const TPoint Dash[] = {From, To};
     CoverFigures(Mask, Shape.PenWidth, Dash, false, Runs);
@@ -225,12 +228,15 @@ class TDashShapes {
       Run.First -= From.X;
       Run.End -= From.X;
     }
+    Items += Runs.size() + 4;
     return Shapes.emplace(Shape, std::move(Runs)).first->second;
   }
 
  private:
-  static constexpr std::size_t MostShapes = 4096;
+  // About the runs of a few thousand small dashes.
+  static constexpr std::size_t MostItems = std::size_t(1) << 16;
   std::unordered_map<TDashShape, TCoveredRuns, TDashShapeHash> Shapes;
+  std::size_t Items = 0;
 };
 
 }  // namespace
