@@ -118,6 +118,12 @@ class TCanvas {
   }
   virtual void BeginKept(const std::string& Key) { (void)Key; }
   virtual void EndKept(bool Keep) { (void)Keep; }
+
+  // Figures drawn between BeginFigures and EndFigures may be worked out
+  // together, on other threads; each is in place, in the order drawn, by
+  // EndFigures, and before any other drawing or reading of the surface.
+  virtual void BeginFigures() {}
+  virtual void EndFigures() {}
 };
 
 // An off-screen picture with a canvas of its own.

@@ -142,11 +142,20 @@ void TOrnivelCanvas::DrawOn(TOrnivelCanvas& Target, bool DrawSelected, bool Draw
       if (!Obj->Deleted) DrawWithAnnots(*Obj, Target);
 
   if (DrawPageObjects) {
-    for (std::size_t i = 0; i < Current.Objects.size(); ++i) {
-      TPDFObject& Obj = *Current.Objects[i];
-      const bool Selected = IsSelected(std::int32_t(i));
-      if (((Selected && DrawSelected) || (!Selected && DrawUnselected)) && !Obj.Deleted) DrawWithAnnots(Obj, Target);
+    // The objects' figures are worked out together.
+    TCanvas* const Figures = Target.SecondCanvas;
+    if (Figures) Figures->BeginFigures();
+    try {
+      for (std::size_t i = 0; i < Current.Objects.size(); ++i) {
+        TPDFObject& Obj = *Current.Objects[i];
+        const bool Selected = IsSelected(std::int32_t(i));
+        if (((Selected && DrawSelected) || (!Selected && DrawUnselected)) && !Obj.Deleted) DrawWithAnnots(Obj, Target);
+      }
+    } catch (...) {
+      if (Figures) Figures->EndFigures();
+      throw;
     }
+    if (Figures) Figures->EndFigures();
     if (&Target == this && KeepingContent) KeepContent();
     // The marks come last, so that no object covers them.
     if (DrawSelected) DrawMarks(Target);

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "errors.h"
 #include "kept_drawings.h"
 #include "pixel_spans.h"
+#include "wide_pen.h"
 
 namespace ornivel {
 
@@ -253,22 +253,6 @@ void AddLine(std::vector<QPoint>& Out, TPoint A, TPoint B, std::int64_t& Phase, 
 
 QPointF PixelCentre(TPoint P) { return QPointF(P.X + 0.5, P.Y + 0.5); }
 
-QPainterPath PathThrough(std::span<const TPoint> Points, bool Closed) {
-  QPainterPath Path;
-  Path.moveTo(PixelCentre(Points[0]));
-  for (std::size_t i = 1; i < Points.size(); ++i) Path.lineTo(PixelCentre(Points[i]));
-  if (Closed) Path.closeSubpath();
-  return Path;
-}
-
-QPainterPath WidePen(const QPainterPath& Path, int Width) {
-  QPainterPathStroker Stroker;
-  Stroker.setWidth(Width);
-  Stroker.setCapStyle(Qt::RoundCap);
-  Stroker.setJoinStyle(Qt::RoundJoin);
-  return Stroker.createStroke(Path);
-}
-
 TRect Ordered(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
   return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
 }
@@ -373,10 +357,25 @@ TQtCanvas::TQtCanvas(std::int32_t Width, std::int32_t Height)
 
 TQtCanvas::TQtCanvas(QImage& Target) : TargetImage(&Target) {}
 
-QImage& TQtCanvas::Image() { return *TargetImage; }
-const QImage& TQtCanvas::Image() const { return *TargetImage; }
+TQtCanvas::~TQtCanvas() {
+  try {
+    WritePending();
+  } catch (...) {
+    // A figure that could not be worked out is left out.
+  }
+}
+
+QImage& TQtCanvas::Image() {
+  WritePending();
+  return *TargetImage;
+}
+const QImage& TQtCanvas::Image() const {
+  const_cast<TQtCanvas*>(this)->WritePending();
+  return *TargetImage;
+}
 
 QImage& TQtCanvas::Target() {
+  WritePending();
   QImage& Image = *TargetImage;
   if (!Image.isNull() && Image.format() != QImage::Format_ARGB32) {
     Image = Image.convertToFormat(QImage::Format_ARGB32);
@@ -385,6 +384,7 @@ QImage& TQtCanvas::Target() {
 }
 
 TColor TQtCanvas::Pixel(std::int32_t X, std::int32_t Y) const {
+  const_cast<TQtCanvas*>(this)->WritePending();
   if (!TargetImage->rect().contains(X, Y)) throw ERangeError("Pixel out of range");
   return PixelToColor(ReadPixel(*TargetImage, X, Y));
 }
@@ -407,7 +407,7 @@ void TQtCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std
   } else if (Pen.Style != TPenStyle::psClear) {
     QPainterPath Frame;
     Frame.addRect(QRectF(PixelCentre({R.Left, R.Top}), PixelCentre({R.Right - 1, R.Bottom - 1})));
-    Outline.SetArea(WidePen(Frame, Pen.Width));
+    Outline.SetArea(WidePenOutline(Frame, Pen.Width));
   }
   if (Brush.Style == TBrushStyle::bsSolid && Inside.Width() > 0 && Inside.Height() > 0) {
     QPainterPath Area;
@@ -453,13 +453,13 @@ void TQtCanvas::FrameRect(const TRect& R) {
 void TQtCanvas::Polyline(std::span<const TPoint> Points) {
   DrawHeld();
   if (Pen.Style == TPenStyle::psClear || Points.size() < 2) return;
+  if (CachesWidePen(*TargetImage)) {
+    DrawWidePen(Points, false);
+    return;
+  }
   QImage& Image = Target();
   TPart None, Line;
   Line.Pixel = ColorToPixel(Pen.Color);
-  if (CachesWidePen(Image)) {
-    WriteRuns(Image, WidePenRuns(Image, Points, false));
-    return;
-  }
   if (Pen.Width <= 1) {
     std::int64_t Phase = 0;
     for (std::size_t i = 1; i < Points.size(); ++i) {
@@ -467,7 +467,7 @@ void TQtCanvas::Polyline(std::span<const TPoint> Points) {
               Image.rect());
     }
   } else {
-    Line.SetArea(WidePen(PathThrough(Points, false), Pen.Width));
+    Line.SetArea(WidePenOutline(PathThroughCentres(Points, false), Pen.Width));
   }
   Render(Image, None, Line, Pen.Mode == TPenMode::pmNot);
 }
@@ -475,20 +475,18 @@ void TQtCanvas::Polyline(std::span<const TPoint> Points) {
 void TQtCanvas::Segments(std::span<const TPoint> Ends) {
   DrawHeld();
   if (Pen.Style == TPenStyle::psClear || Ends.size() < 2) return;
-  QImage& Image = Target();
-  if (!CachesWidePen(Image)) {
+  if (!CachesWidePen(*TargetImage)) {
     TCanvas::Segments(Ends);
     return;
   }
-  WriteRuns(Image, WidePenRuns(Image, Ends.first(Ends.size() / 2 * 2), true));
+  DrawWidePen(Ends.first(Ends.size() / 2 * 2), true);
 }
 
 bool TQtCanvas::CachesWidePen(const QImage& Image) const {
   return Pen.Width > 1 && Pen.Mode == TPenMode::pmCopy && PaintsExactly(ColorToPixel(Pen.Color)) && !Image.isNull();
 }
 
-void TQtCanvas::WriteRuns(QImage& Image, const TCoveredRuns& Runs) {
-  const QRgb Pixel = ColorToPixel(Pen.Color);
+void TQtCanvas::WriteRuns(QImage& Image, const TCoveredRuns& Runs, QRgb Pixel) {
   auto* Bits = reinterpret_cast<QRgb*>(Image.bits());
   const std::size_t Stride = std::size_t(Image.bytesPerLine()) / sizeof(QRgb);
   for (const TCoveredRun& Run : Runs) {
@@ -497,106 +495,65 @@ void TQtCanvas::WriteRuns(QImage& Image, const TCoveredRuns& Runs) {
   }
 }
 
-const TCoveredRuns& TQtCanvas::WidePenRuns(const QImage& Image, std::span<const TPoint> Points, bool Separate) {
-  TStrokeKey Key{Image.width(), Image.height(), Pen.Width, Separate,
-                 std::vector<TPoint>(Points.begin(), Points.end())};
-  if (const TCoveredRuns* Kept = Strokes().Find(Key)) return *Kept;
-  // The strokes are filled as they would be on the image itself (same size,
-  // no shift), on a clear mask of that size; their pixels are read back and
-  // cleared again. Only the part of each row near the points is read: a
-  // stroke lies within half the pen of its points.
-  if (StrokeMask.size() != Image.size()) {
-    StrokeMask = QImage(Image.size(), QImage::Format_ARGB32);
-    if (StrokeMask.isNull()) throw std::bad_alloc();
-    StrokeMask.fill(0);
+void TQtCanvas::DrawWidePen(std::span<const TPoint> Points, bool Separate) {
+  const QSize Size = TargetImage->size();
+  TStrokeKey Key{Size.width(), Size.height(), Pen.Width, Separate, std::vector<TPoint>(Points.begin(), Points.end())};
+  const QRgb Pixel = ColorToPixel(Pen.Color);
+  const TCoveredRuns* Kept = Strokes().Find(Key);
+  if (Kept != nullptr && Pending.empty()) {
+    WriteRuns(Target(), *Kept, Pixel);
+    return;
   }
-  QRect Box;
-  {
-    QPainter Painter(&StrokeMask);
-    PreparePainter(Painter);
-    const auto Fill = [&](std::span<const TPoint> Figure) {
-      const QPainterPath Area = WidePen(PathThrough(Figure, false), Pen.Width);
-      Painter.fillPath(Area, QColor::fromRgba(White));
-      Box |= AreaBox(Area, StrokeMask.rect());
-    };
-    if (Separate) {
-      for (std::size_t i = 0; i + 1 < Points.size(); i += 2) Fill(Points.subspan(i, 2));
-    } else {
-      Fill(Points);
-    }
+  if (FigureDepth == 0) {
+    QImage& Image = Target();
+    WriteRuns(Image, Strokes().Keep(std::move(Key), WidePenRuns(Size, Pen.Width, Points, Separate)), Pixel);
+    return;
   }
-  TCoveredRuns Runs;
-  if (Box.isEmpty()) return Strokes().Keep(std::move(Key), std::move(Runs));
-  const double Reach = Pen.Width / 2.0 + 2;
-  // Each segment (a lone point as one of no length) widened by Reach gives
-  // each row it crosses a stretch to read; a figure that comes back across a
-  // row reads only near itself, not the width between.
-  struct TStretch {
-    int Row;  // from the box's top
-    int From, To;
-  };
-  const std::size_t Rows = std::size_t(Box.height());
-  std::vector<TStretch> Found;
-  // The last stretch found on each row: the next segment's stretch on that
-  // row mostly overlaps it and joins it.
-  std::vector<std::size_t> LastOnRow(Rows, std::size_t(-1));
-  const auto Widen = [&](TPoint From, TPoint To) {
-    const QPointF A = PixelCentre(From), B = PixelCentre(To);
-    const int First = int(std::max(double(Box.top()), std::floor(std::min(A.y(), B.y()) - Reach)));
-    const int Last = int(std::min(double(Box.bottom()), std::ceil(std::max(A.y(), B.y()) + Reach)));
-    for (int Y = First; Y <= Last; ++Y) {
-      const double Centre = Y + 0.5;
-      double XA = std::min(A.x(), B.x()), XB = std::max(A.x(), B.x());
-      if (A.y() != B.y()) {
-        // The part of the segment within Reach of the row's centre line.
-        const double T0 = std::clamp((Centre - Reach - A.y()) / (B.y() - A.y()), 0.0, 1.0);
-        const double T1 = std::clamp((Centre + Reach - A.y()) / (B.y() - A.y()), 0.0, 1.0);
-        const double X0 = A.x() + T0 * (B.x() - A.x()), X1 = A.x() + T1 * (B.x() - A.x());
-        XA = std::min(X0, X1);
-        XB = std::max(X0, X1);
-      }
-      const int Left = int(std::max(double(Box.left()), std::floor(XA - Reach)));
-      const int Right = int(std::min(double(Box.right()), std::ceil(XB + Reach)));
-      if (Left > Right) continue;
-      const std::size_t Row = std::size_t(Y - Box.top());
-      std::size_t& Previous = LastOnRow[Row];
-      if (Previous != std::size_t(-1) && Left <= Found[Previous].To + 1 && Right + 1 >= Found[Previous].From) {
-        Found[Previous].From = std::min(Found[Previous].From, Left);
-        Found[Previous].To = std::max(Found[Previous].To, Right);
-      } else {
-        Previous = Found.size();
-        Found.push_back({int(Row), Left, Right});
-      }
-    }
-  };
-  const std::size_t Step = Separate ? 2 : 1;
-  for (std::size_t i = 0; i < Points.size(); i += Step)
-    Widen(Points[i], Points[i + 1 < Points.size() ? i + 1 : i]);
-  // Row by row, each row's stretches by their start; those that overlap or
-  // touch are read as one, so that a run is never cut in two.
-  std::stable_sort(Found.begin(), Found.end(), [](const TStretch& P, const TStretch& Q) {
-    return P.Row != Q.Row ? P.Row < Q.Row : P.From < Q.From;
-  });
-  auto* const Bits = reinterpret_cast<QRgb*>(StrokeMask.bits());
-  const std::size_t Stride = std::size_t(StrokeMask.bytesPerLine()) / sizeof(QRgb);
-  for (std::size_t i = 0; i < Found.size();) {
-    const int Row = Found[i].Row, From = Found[i].From;
-    int To = Found[i].To;
-    for (++i; i < Found.size() && Found[i].Row == Row && Found[i].From <= To + 1; ++i) To = std::max(To, Found[i].To);
-    const int Y = Box.top() + Row;
-    QRgb* const Line = Bits + std::size_t(Y) * Stride;
-    for (int X = From; X <= To;) {
-      if (Line[X] == 0) {
-        ++X;
-        continue;
-      }
-      const int Start = X;
-      while (X <= To && Line[X] != 0) ++X;
-      Runs.push_back({Y, Start, X});
-    }
-    std::fill(Line + From, Line + To + 1, QRgb(0));
+  // Pending figures hold their points and runs until written: a page of
+  // very many is written in parts.
+  constexpr std::size_t MostFigures = 1024, MostPoints = std::size_t(1) << 18;
+  if (Pending.size() >= MostFigures || PendingPoints + Points.size() > MostPoints) WritePending();
+  std::shared_ptr<TStrokeJob> Job;
+  if (Kept == nullptr) {
+    Job = std::make_shared<TStrokeJob>();
+    Job->Surface = Size;
+    Job->PenWidth = Pen.Width;
+    Job->Separate = Separate;
+    Job->Points = Key.Points;
+    StartStrokeJob(Job);
   }
-  return Strokes().Keep(std::move(Key), std::move(Runs));
+  PendingPoints += Points.size();
+  Pending.push_back({std::move(Key), Pixel, std::move(Job)});
+}
+
+void TQtCanvas::WritePending() {
+  if (Pending.empty()) return;
+  std::vector<TPendingFigure> Figures = std::move(Pending);
+  Pending.clear();
+  PendingPoints = 0;
+  QImage& Image = Target();
+  for (TPendingFigure& Figure : Figures) {
+    const TStrokeKey& Key = Figure.Key;
+    // A figure drawn on an image that has been replaced by one of another
+    // size since is left out.
+    if (Key.SurfaceWidth != Image.width() || Key.SurfaceHeight != Image.height()) continue;
+    const TCoveredRuns* Runs = nullptr;
+    if (Figure.Job) {
+      FinishStrokeJob(*Figure.Job);
+      Runs = &Strokes().Keep(std::move(Figure.Key), std::move(Figure.Job->Runs));
+    } else if ((Runs = Strokes().Find(Key)) == nullptr) {
+      // Gone from the cache meanwhile.
+      TCoveredRuns Found = WidePenRuns(Image.size(), Key.PenWidth, Key.Points, Key.Separate);
+      Runs = &Strokes().Keep(std::move(Figure.Key), std::move(Found));
+    }
+    WriteRuns(Image, *Runs, Figure.Pixel);
+  }
+}
+
+void TQtCanvas::BeginFigures() { ++FigureDepth; }
+
+void TQtCanvas::EndFigures() {
+  if (FigureDepth > 0 && --FigureDepth == 0) WritePending();
 }
 
 void TQtCanvas::PolyBezier(std::span<const TPoint> Points) {
@@ -635,7 +592,7 @@ void TQtCanvas::Polygon(std::span<const TPoint> Points) {
                 Pen.Style == TPenStyle::psDot, Image.rect());
       }
     } else {
-      Outline.SetArea(WidePen(PathThrough(Points, true), Pen.Width));
+      Outline.SetArea(WidePenOutline(PathThroughCentres(Points, true), Pen.Width));
     }
   }
   Render(Image, Fill, Outline, Invert);
@@ -685,7 +642,7 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
       QPainterPath Centre;
       Centre.addEllipse(
           QRectF(PixelCentre({R.Left, R.Top}), PixelCentre({R.Right - 1, R.Bottom - 1})));
-      Outline.SetArea(WidePen(Centre, Pen.Width));
+      Outline.SetArea(WidePenOutline(Centre, Pen.Width));
     }
   }
   Render(Image, Fill, Outline, Pen.Mode == TPenMode::pmNot);
@@ -1001,15 +958,19 @@ void TQtBitmap::Place(std::int32_t Width, std::int32_t Height) {
 std::int32_t TQtBitmap::Width() const { return Picture.width(); }
 std::int32_t TQtBitmap::Height() const { return Picture.height(); }
 
-void TQtBitmap::SetSize(std::int32_t Width, std::int32_t Height) { Place(Width, Height); }
+void TQtBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
+  BitmapCanvas.Image();  // what was drawn goes with the old picture
+  Place(Width, Height);
+}
 
 TColor TQtBitmap::Pixel(std::int32_t X, std::int32_t Y) const {
   if (!Picture.rect().contains(X, Y)) throw ERangeError("Pixel out of range");
-  return PixelToColor(ReadPixel(Picture, X, Y));
+  return PixelToColor(ReadPixel(Image(), X, Y));
 }
 
 void TQtBitmap::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
   if (!Picture.rect().contains(X, Y)) throw ERangeError("Pixel out of range");
+  BitmapCanvas.Image();
   if (Picture.format() != QImage::Format_ARGB32) {
     Picture = Picture.convertToFormat(QImage::Format_ARGB32);
   }
@@ -1019,6 +980,7 @@ void TQtBitmap::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
 void TQtBitmap::SetRow(std::int32_t Y, std::span<const TColor> Row) {
   if (Y < 0 || Y >= Picture.height() || Row.size() > std::size_t(Picture.width()))
     throw ERangeError("Pixel out of range");
+  BitmapCanvas.Image();
   if (Picture.format() != QImage::Format_ARGB32) {
     Picture = Picture.convertToFormat(QImage::Format_ARGB32);
   }

@@ -34,6 +34,7 @@
 #include "canvas.h"
 #include "screen_fonts.h"
 #include "stroke_cache.h"
+#include "stroke_workers.h"
 
 namespace ornivel {
 
@@ -51,6 +52,8 @@ class TQtCanvas : public TCanvas {
   explicit TQtCanvas(QImage& Target);
   TQtCanvas(const TQtCanvas&) = delete;
   TQtCanvas& operator=(const TQtCanvas&) = delete;
+  // Figures not yet written are written first (or dropped if that fails).
+  ~TQtCanvas() override;
 
   QImage& Image();
   const QImage& Image() const;
@@ -87,6 +90,11 @@ class TQtCanvas : public TCanvas {
   bool RedrawKept(const std::string& Key) override;
   void BeginKept(const std::string& Key) override;
   void EndKept(bool Keep) override;
+  // Between these, wide pens' figures not kept from earlier paints are
+  // worked out on other threads, and written when EndFigures, a call that
+  // draws something else, or one that reads the image comes.
+  void BeginFigures() override;
+  void EndFigures() override;
 
  private:
   struct TTextFont {
@@ -122,10 +130,13 @@ class TQtCanvas : public TCanvas {
   // A wide pen in copy mode whose colour QPainter would write unchanged:
   // its figures' pixels come from the stroke cache.
   bool CachesWidePen(const QImage& Image) const;
-  // The pixels the wide pen covers along the points (Separate: the
-  // segments Points[0] to Points[1], Points[2] to Points[3] ...).
-  const TCoveredRuns& WidePenRuns(const QImage& Image, std::span<const TPoint> Points, bool Separate);
-  void WriteRuns(QImage& Image, const TCoveredRuns& Runs);
+  // Draws what the wide pen covers along the points (Separate: the
+  // segments Points[0] to Points[1], Points[2] to Points[3] ...), at once or
+  // among the pending figures.
+  void DrawWidePen(std::span<const TPoint> Points, bool Separate);
+  // Writes the pending figures in their order.
+  void WritePending();
+  static void WriteRuns(QImage& Image, const TCoveredRuns& Runs, QRgb Pixel);
 
   std::unique_ptr<QImage> OwnImage;
   QImage* TargetImage;
@@ -135,7 +146,17 @@ class TQtCanvas : public TCanvas {
   std::vector<THeldCall> Held;
   std::vector<TFont> HeldFonts;
   std::unordered_map<std::string, TGlyphBoxes> GlyphBoxTables;  // by font
-  QImage StrokeMask;  // all clear between strokes; the target's size
+  // A wide pen's figure drawn between BeginFigures and EndFigures and not
+  // yet written: its pixels are in the stroke cache (no job) or come from
+  // Job.
+  struct TPendingFigure {
+    TStrokeKey Key;
+    QRgb Pixel = 0;
+    std::shared_ptr<TStrokeJob> Job;
+  };
+  int FigureDepth = 0;
+  std::vector<TPendingFigure> Pending;
+  std::size_t PendingPoints = 0;
 };
 
 // A bitmap over a QImage of its own, drawn on through a TQtCanvas. Its
@@ -148,8 +169,9 @@ class TQtBitmap : public TBitmap {
   TQtBitmap(const TQtBitmap&) = delete;
   TQtBitmap& operator=(const TQtBitmap&) = delete;
 
-  QImage& Image() { return Picture; }
-  const QImage& Image() const { return Picture; }
+  // The picture with whatever its canvas still has pending written.
+  QImage& Image() { return BitmapCanvas.Image(); }
+  const QImage& Image() const { return BitmapCanvas.Image(); }
 
   std::int32_t Width() const override;
   std::int32_t Height() const override;
