@@ -23,15 +23,13 @@
 
 #include <QFont>
 #include <QImage>
-#include <array>
-#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "canvas.h"
+#include "glyph_maps.h"
 #include "screen_fonts.h"
 #include "stroke_cache.h"
 
@@ -88,6 +86,10 @@ class TQtCanvas : public TCanvas {
   void BeginKept(const std::string& Key) override;
   void EndKept(bool Keep) override;
 
+  // Every text call drawn by Qt's text layout, none from the glyph maps: the
+  // pixels the maps must give.
+  bool TextThroughQt = false;
+
  private:
   struct TTextFont {
     TFont For;
@@ -105,14 +107,9 @@ class TQtCanvas : public TCanvas {
     TBrush Brush;
   };
 
-  // The boxes of single characters in one font, found as they are needed.
-  struct TGlyphBoxes {
-    std::array<QRect, 256> Boxes;
-    std::bitset<256> Known;
-  };
-
   QImage& Target();
-  TGlyphBoxes& GlyphBoxesOf(const TFont& F);
+  // The glyph maps of F's face, size and style.
+  TFontGlyphs& GlyphsOf(const TFont& F);
   void DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text);
   void FillPixels(QImage& Image, const TRect& R, TColor Color);
   // Draws the held calls and stops holding.
@@ -134,7 +131,9 @@ class TQtCanvas : public TCanvas {
   std::string HeldKey;
   std::vector<THeldCall> Held;
   std::vector<TFont> HeldFonts;
-  std::unordered_map<std::string, TGlyphBoxes> GlyphBoxTables;  // by font
+  std::shared_ptr<TFontGlyphs> Glyphs;  // of the last font asked for,
+  TFont GlyphsFont;                     // which is this
+  std::optional<TGlyphColour> Ink;      // of the last glyph map drawn
   QImage StrokeMask;  // all clear between strokes; the target's size
 };
 
