@@ -2,12 +2,14 @@
 // of 200 rectangles with gradients and shadows (with the background from
 // the cache, and with the background rebuilt after a resize), one step of a
 // drag (the selection's outlines erased, the objects moved, the outlines
-// drawn again), a full paint of a page of 40 wrapped text boxes, and a full
-// paint of a page of lines and curves.
+// drawn again), a full paint of a page of 40 wrapped text boxes (again, at a
+// new zoom, and with new words), and a full paint of a page of lines and
+// curves.
 #include <benchmark/benchmark.h>
 
 #include "bench_application.h"
 #include <memory>
+#include <vector>
 
 #include "bezier.h"
 #include "constants.h"
@@ -180,6 +182,7 @@ BENCHMARK(BM_FullPaintLinesAndCurvesNewBuffer)->Unit(benchmark::kMillisecond);
 struct TTextScene {
   TQtCanvas Screen{ScreenWidth, ScreenHeight};
   TOrnivelCanvas Area;
+  std::vector<TPDFText*> Boxes;
 
   TTextScene() {
     Area.Width = ScreenWidth;
@@ -187,7 +190,7 @@ struct TTextScene {
     Area.ControlCanvas = &Screen;
     Area.DoubleBuffered = true;
     Area.SetPageCount(3);
-    bench::AddTextBoxes(Area);
+    Boxes = bench::AddTextBoxes(Area);
     Area.Selection.clear();
     Area.Paint();  // makes the link areas once
   }
@@ -227,6 +230,23 @@ void BM_FirstPaintTextPageAfterZoomChange(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FirstPaintTextPageAfterZoomChange)->Unit(benchmark::kMillisecond);
+
+// The first paint of a page whose words were never drawn before, at the
+// zoom shown already: every box is laid out and drawn anew, none of it kept
+// from an earlier paint. Giving the boxes their new words takes a few
+// microseconds of the time.
+void BM_FirstPaintOfNewWords(benchmark::State& State) {
+  BenchApplication();
+  BuildFontTable();
+  TTextScene S;
+  std::uint32_t Made = 0;
+  for (auto _ : State) {
+    for (TPDFText* Box : S.Boxes) Box->SetText(bench::NewWordsOf150(Made));
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintOfNewWords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

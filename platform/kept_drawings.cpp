@@ -2,6 +2,8 @@
 // writing back, and placing the pixels in the store that bounds their memory.
 #include "kept_drawings.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace ornivel {
@@ -13,6 +15,9 @@ const QRgb* RunStart(const QImage& Image, const TCoveredRun& Run) {
 }
 
 std::size_t Length(const TCoveredRun& Run) { return std::size_t(Run.End - Run.First); }
+
+// The words of a mask of one bit per pixel.
+std::size_t MaskWords(std::size_t Pixels) { return (Pixels + 31) / 32; }
 
 // What a key takes in the order of places (a copy of it there).
 std::size_t PlaceBytes(const std::string& Key) { return Key.size() + 64; }
@@ -41,10 +46,62 @@ const TKeptDrawing* TKeptDrawings::Match(const std::string& Key, const QImage& I
 
 void TKeptDrawings::Write(QImage& Image, const TKeptDrawing& Drawing) const {
   const QRgb* After = Store.get() + Drawing.Offset + Drawing.Count;
-  for (const TCoveredRun& Run : Drawing.Runs) {
-    std::memcpy(reinterpret_cast<QRgb*>(Image.scanLine(Run.Y)) + Run.First, After, Length(Run) * sizeof(QRgb));
-    After += Length(Run);
+  if (!Drawing.Changes) {
+    for (const TCoveredRun& Run : Drawing.Runs) {
+      std::memcpy(reinterpret_cast<QRgb*>(Image.scanLine(Run.Y)) + Run.First, After, Length(Run) * sizeof(QRgb));
+      After += Length(Run);
+    }
+    return;
   }
+  // The pixels left as they were match the image already.
+  const QRgb* Mask = After;
+  const QRgb* Changed = After + MaskWords(Drawing.Count);
+  std::size_t Index = 0;  // of the pixel in all the runs
+  for (const TCoveredRun& Run : Drawing.Runs) {
+    QRgb* Line = reinterpret_cast<QRgb*>(Image.scanLine(Run.Y)) + Run.First;
+    // A stretch of the run within one word of the mask at a time.
+    for (std::size_t i = 0, N = Length(Run); i < N;) {
+      const std::size_t Shift = Index % 32, Stretch = std::min(N - i, 32 - Shift);
+      std::uint32_t Bits = Mask[Index / 32] >> Shift;
+      if (Stretch < 32) Bits &= (std::uint32_t(1) << Stretch) - 1;
+      for (; Bits != 0; Bits &= Bits - 1) Line[i + std::size_t(std::countr_zero(Bits))] = *Changed++;
+      i += Stretch;
+      Index += Stretch;
+    }
+  }
+}
+
+void TKeptDrawings::KeepAfter(const QImage& Image, TKeptDrawing& Drawing) {
+  const QRgb* Before = Store.get() + Drawing.Offset;
+  QRgb* const After = Store.get() + Drawing.Offset + Drawing.Count;
+  const std::size_t Words = MaskWords(Drawing.Count);
+  // The mask and the changes, while they take less room than the pixels.
+  std::fill(After, After + std::min(Words, Drawing.Count), QRgb(0));
+  QRgb* Changed = After + Words;
+  QRgb* const Limit = After + Drawing.Count;
+  std::size_t Index = 0;
+  bool Fits = Words < Drawing.Count;
+  for (const TCoveredRun& Run : Drawing.Runs) {
+    if (!Fits) break;
+    const QRgb* Line = RunStart(Image, Run);
+    for (std::size_t i = 0, N = Length(Run); i < N; ++i, ++Index) {
+      if (Line[i] == Before[Index]) continue;
+      if (Changed == Limit) {
+        Fits = false;
+        break;
+      }
+      After[Index / 32] |= QRgb(1) << (Index % 32);
+      *Changed++ = Line[i];
+    }
+  }
+  Drawing.Changes = Fits;
+  if (Fits) {
+    Drawing.AfterWords = std::size_t(Changed - After);
+  } else {
+    Drawing.Read(Image, After);
+    Drawing.AfterWords = Drawing.Count;
+  }
+  if (Drawing.Serial == Serials) Next = Drawing.Offset + Drawing.Count + Drawing.AfterWords;
 }
 
 bool TKeptDrawings::Live(const TPlaced& Placed) const {
@@ -96,6 +153,8 @@ TKeptDrawing* TKeptDrawings::Place(const std::string& Key, TCoveredRuns Runs, st
   Drawing.Runs = std::move(Runs);
   Drawing.Count = Count;
   Drawing.Offset = Next;
+  Drawing.AfterWords = Count;
+  Drawing.Changes = false;
   Drawing.Serial = ++Serials;
   Drawing.Bytes = Bytes;
   Order.push_back({Key, Drawing.Serial});

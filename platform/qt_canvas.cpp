@@ -815,7 +815,7 @@ void TQtCanvas::EndKept(bool Keep) {
   if (Drawing != nullptr) Drawing->Read(Image, Kept().Before(*Drawing));
   DrawHeld();
   if (Drawing == nullptr) return;
-  Drawing->Read(Image, Kept().After(*Drawing));
+  Kept().KeepAfter(Image, *Drawing);
   Drawing->EndFont = Font;
   Drawing->EndBrush = Brush;
 }
