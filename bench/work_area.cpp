@@ -2,9 +2,9 @@
 // of 200 rectangles with gradients and shadows (with the background from
 // the cache, and with the background rebuilt after a resize), one step of a
 // drag (the selection's outlines erased, the objects moved, the outlines
-// drawn again), a full paint of a page of 40 wrapped text boxes (again, at a
-// new zoom, and with new words), and a full paint of a page of lines and
-// curves.
+// drawn again), a full paint of a page of 40 wrapped text boxes (again,
+// after a zoom change, with new words, and at a zoom never shown), and a
+// full paint of a page of lines and curves.
 #include <benchmark/benchmark.h>
 
 #include "bench_application.h"
@@ -209,9 +209,10 @@ void BM_FullPaintTextPage(benchmark::State& State) {
 }
 BENCHMARK(BM_FullPaintTextPage)->Unit(benchmark::kMillisecond);
 
-// The first paint after a zoom change: every glyph is drawn at the new size.
-// A few such paints come first, as in an editor that has run a while, so
-// that the memory the kept drawings take is in place.
+// The first paint after a zoom change, back and forth between two zooms. A
+// few such paints come first, as in an editor that has run a while, so that
+// the memory the kept drawings take is in place; the drawings of both zooms
+// fit in it.
 void BM_FirstPaintTextPageAfterZoomChange(benchmark::State& State) {
   BenchApplication();
   BuildFontTable();
@@ -247,6 +248,25 @@ void BM_FirstPaintOfNewWords(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FirstPaintOfNewWords)->Unit(benchmark::kMillisecond);
+
+// The first paint at a zoom not shown before: the screen fonts of the new
+// size are looked up and every character's glyph map is taken anew.
+void BM_FirstPaintTextPageAtNewZoom(benchmark::State& State) {
+  BenchApplication();
+  BuildFontTable();
+  TTextScene S;
+  std::int32_t Step = 0;
+  for (auto _ : State) {
+    // A zoom not shown before at every paint, back to the first after 400
+    // (some neighbouring heights share a font size).
+    Step = (Step + 1) % 400;
+    S.Area.Height = ScreenHeight - 2 * Step;
+    S.Area.Resize();
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintTextPageAtNewZoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

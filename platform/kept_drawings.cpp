@@ -76,24 +76,33 @@ void TKeptDrawings::KeepAfter(const QImage& Image, TKeptDrawing& Drawing) {
   QRgb* const After = Store.get() + Drawing.Offset + Drawing.Count;
   const std::size_t Words = MaskWords(Drawing.Count);
   // The mask and the changes, while they take less room than the pixels.
-  std::fill(After, After + std::min(Words, Drawing.Count), QRgb(0));
+  // Every pixel is written on as if changed, and the changes move on past
+  // it only when it is.
   QRgb* Changed = After + Words;
   QRgb* const Limit = After + Drawing.Count;
   std::size_t Index = 0;
+  std::uint32_t Bits = 0;
   bool Fits = Words < Drawing.Count;
   for (const TCoveredRun& Run : Drawing.Runs) {
     if (!Fits) break;
     const QRgb* Line = RunStart(Image, Run);
     for (std::size_t i = 0, N = Length(Run); i < N; ++i, ++Index) {
-      if (Line[i] == Before[Index]) continue;
       if (Changed == Limit) {
         Fits = false;
         break;
       }
-      After[Index / 32] |= QRgb(1) << (Index % 32);
-      *Changed++ = Line[i];
+      const QRgb Pixel = Line[i];
+      const std::uint32_t Differs = Pixel != Before[Index];
+      *Changed = Pixel;
+      Changed += Differs;
+      Bits |= Differs << (Index % 32);
+      if (Index % 32 == 31) {
+        After[Index / 32] = Bits;
+        Bits = 0;
+      }
     }
   }
+  if (Fits && Index % 32 != 0) After[Index / 32] = Bits;
   Drawing.Changes = Fits;
   if (Fits) {
     Drawing.AfterWords = std::size_t(Changed - After);

@@ -14,7 +14,8 @@
 //  - FillRect, FrameRect and the fills of the shapes draw nothing with a
 //    hollow brush; an empty or reversed TRect draws nothing.
 // Antialiasing is off for every figure; text is drawn by the screen fonts
-// (screen_fonts.h).
+// (screen_fonts.h), a single character from its glyph map (glyph_maps.h)
+// where that gives Qt's own pixels.
 //
 // Pixels keep the whole 32-bit colour: the image is Format_ARGB32 with
 // alpha = 255 - the colour's fourth byte, so the usual colours are opaque and
