@@ -53,20 +53,35 @@ void TKeptDrawings::Write(QImage& Image, const TKeptDrawing& Drawing) const {
     }
     return;
   }
-  // The pixels left as they were match the image already.
-  const QRgb* Mask = After;
-  const QRgb* Changed = After + MaskWords(Drawing.Count);
-  std::size_t Index = 0;  // of the pixel in all the runs
-  for (const TCoveredRun& Run : Drawing.Runs) {
-    QRgb* Line = reinterpret_cast<QRgb*>(Image.scanLine(Run.Y)) + Run.First;
-    // A stretch of the run within one word of the mask at a time.
-    for (std::size_t i = 0, N = Length(Run); i < N;) {
-      const std::size_t Shift = Index % 32, Stretch = std::min(N - i, 32 - Shift);
-      std::uint32_t Bits = Mask[Index / 32] >> Shift;
-      if (Stretch < 32) Bits &= (std::uint32_t(1) << Stretch) - 1;
-      for (; Bits != 0; Bits &= Bits - 1) Line[i + std::size_t(std::countr_zero(Bits))] = *Changed++;
-      i += Stretch;
-      Index += Stretch;
+  // The pixels left as they were match the image already: the changed ones
+  // are found word by word of the mask, the run each lies in kept on with.
+  const QRgb* const Mask = After;
+  const std::size_t Words = MaskWords(Drawing.Count);
+  const QRgb* Changed = After + Words;
+  auto* const Bits = reinterpret_cast<QRgb*>(Image.bits());
+  const std::size_t Stride = std::size_t(Image.bytesPerLine()) / sizeof(QRgb);
+  auto Run = Drawing.Runs.begin();
+  std::size_t RunStart = 0, RunEnd = 0;  // the indices of its pixels
+  QRgb* Line = nullptr;                  // its first pixel
+  for (std::size_t Word = 0; Word < Words; ++Word) {
+    std::uint32_t Set = Mask[Word];
+    if (Set == 0) continue;
+    const std::size_t First = Word * 32;
+    if (First >= RunStart && First + 32 <= RunEnd) {
+      // The word lies in the run reached already.
+      QRgb* const Pixels = Line + (First - RunStart);
+      for (; Set != 0; Set &= Set - 1) Pixels[std::countr_zero(Set)] = *Changed++;
+      continue;
+    }
+    for (; Set != 0; Set &= Set - 1) {
+      const std::size_t Index = Word * 32 + std::size_t(std::countr_zero(Set));
+      while (Index >= RunEnd) {
+        if (RunEnd != 0) ++Run;
+        RunStart = RunEnd;
+        RunEnd += Length(*Run);
+        Line = Bits + std::size_t(Run->Y) * Stride + std::size_t(Run->First);
+      }
+      Line[Index - RunStart] = *Changed++;
     }
   }
 }
