@@ -249,16 +249,16 @@ void BM_FirstPaintOfNewWords(benchmark::State& State) {
 }
 BENCHMARK(BM_FirstPaintOfNewWords)->Unit(benchmark::kMillisecond);
 
-// The first paint at a zoom not shown before: the screen fonts of the new
-// size are looked up and every character's glyph map is taken anew.
+// The first paint at a zoom not shown before: every box is laid out and
+// drawn anew, and every few zooms the font size is a new one too, whose
+// screen fonts are looked up and whose glyph maps are taken anew.
 void BM_FirstPaintTextPageAtNewZoom(benchmark::State& State) {
   BenchApplication();
   BuildFontTable();
   TTextScene S;
   std::int32_t Step = 0;
   for (auto _ : State) {
-    // A zoom not shown before at every paint, back to the first after 400
-    // (some neighbouring heights share a font size).
+    // A zoom not shown before at every paint, back to the first after 400.
     Step = (Step + 1) % 400;
     S.Area.Height = ScreenHeight - 2 * Step;
     S.Area.Resize();

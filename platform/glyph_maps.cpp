@@ -22,8 +22,9 @@ QRgb ByteMul(QRgb X, std::uint32_t A) {
   return X | T;
 }
 
-// Maps larger than this are not worth keeping: such text is drawn by Qt.
-constexpr int LargestScratch = 512 * 512;
+// Maps larger than this are not worth keeping (a font's maps stay within
+// 256 of them): such large characters are drawn by Qt.
+constexpr int LargestScratch = 256 * 256;
 
 // Opaque pixels of many colours, the same each time.
 void FillVaried(QImage& Image) {
