@@ -2,8 +2,6 @@
 // writing back, and placing the pixels in the store that bounds their memory.
 #include "kept_drawings.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace ornivel {
@@ -15,9 +13,6 @@ const QRgb* RunStart(const QImage& Image, const TCoveredRun& Run) {
 }
 
 std::size_t Length(const TCoveredRun& Run) { return std::size_t(Run.End - Run.First); }
-
-// The words of a mask of one bit per pixel.
-std::size_t MaskWords(std::size_t Pixels) { return (Pixels + 31) / 32; }
 
 // What a key takes in the order of places (a copy of it there).
 std::size_t PlaceBytes(const std::string& Key) { return Key.size() + 64; }
@@ -46,86 +41,10 @@ const TKeptDrawing* TKeptDrawings::Match(const std::string& Key, const QImage& I
 
 void TKeptDrawings::Write(QImage& Image, const TKeptDrawing& Drawing) const {
   const QRgb* After = Store.get() + Drawing.Offset + Drawing.Count;
-  if (!Drawing.Changes) {
-    for (const TCoveredRun& Run : Drawing.Runs) {
-      std::memcpy(reinterpret_cast<QRgb*>(Image.scanLine(Run.Y)) + Run.First, After, Length(Run) * sizeof(QRgb));
-      After += Length(Run);
-    }
-    return;
-  }
-  // The pixels left as they were match the image already: the changed ones
-  // are found word by word of the mask, the run each lies in kept on with.
-  const QRgb* const Mask = After;
-  const std::size_t Words = MaskWords(Drawing.Count);
-  const QRgb* Changed = After + Words;
-  auto* const Bits = reinterpret_cast<QRgb*>(Image.bits());
-  const std::size_t Stride = std::size_t(Image.bytesPerLine()) / sizeof(QRgb);
-  auto Run = Drawing.Runs.begin();
-  std::size_t RunStart = 0, RunEnd = 0;  // the indices of its pixels
-  QRgb* Line = nullptr;                  // its first pixel
-  for (std::size_t Word = 0; Word < Words; ++Word) {
-    std::uint32_t Set = Mask[Word];
-    if (Set == 0) continue;
-    const std::size_t First = Word * 32;
-    if (First >= RunStart && First + 32 <= RunEnd) {
-      // The word lies in the run reached already.
-      QRgb* const Pixels = Line + (First - RunStart);
-      for (; Set != 0; Set &= Set - 1) Pixels[std::countr_zero(Set)] = *Changed++;
-      continue;
-    }
-    for (; Set != 0; Set &= Set - 1) {
-      const std::size_t Index = Word * 32 + std::size_t(std::countr_zero(Set));
-      while (Index >= RunEnd) {
-        if (RunEnd != 0) ++Run;
-        RunStart = RunEnd;
-        RunEnd += Length(*Run);
-        Line = Bits + std::size_t(Run->Y) * Stride + std::size_t(Run->First);
-      }
-      Line[Index - RunStart] = *Changed++;
-    }
-  }
-}
-
-void TKeptDrawings::KeepAfter(const QImage& Image, TKeptDrawing& Drawing) {
-  const QRgb* Before = Store.get() + Drawing.Offset;
-  QRgb* const After = Store.get() + Drawing.Offset + Drawing.Count;
-  const std::size_t Words = MaskWords(Drawing.Count);
-  // The mask and the changes, while they take less room than the pixels.
-  // Every pixel is written on as if changed, and the changes move on past
-  // it only when it is.
-  QRgb* Changed = After + Words;
-  QRgb* const Limit = After + Drawing.Count;
-  std::size_t Index = 0;
-  std::uint32_t Bits = 0;
-  bool Fits = Words < Drawing.Count;
   for (const TCoveredRun& Run : Drawing.Runs) {
-    if (!Fits) break;
-    const QRgb* Line = RunStart(Image, Run);
-    for (std::size_t i = 0, N = Length(Run); i < N; ++i, ++Index) {
-      if (Changed == Limit) {
-        Fits = false;
-        break;
-      }
-      const QRgb Pixel = Line[i];
-      const std::uint32_t Differs = Pixel != Before[Index];
-      *Changed = Pixel;
-      Changed += Differs;
-      Bits |= Differs << (Index % 32);
-      if (Index % 32 == 31) {
-        After[Index / 32] = Bits;
-        Bits = 0;
-      }
-    }
+    std::memcpy(reinterpret_cast<QRgb*>(Image.scanLine(Run.Y)) + Run.First, After, Length(Run) * sizeof(QRgb));
+    After += Length(Run);
   }
-  if (Fits && Index % 32 != 0) After[Index / 32] = Bits;
-  Drawing.Changes = Fits;
-  if (Fits) {
-    Drawing.AfterWords = std::size_t(Changed - After);
-  } else {
-    Drawing.Read(Image, After);
-    Drawing.AfterWords = Drawing.Count;
-  }
-  if (Drawing.Serial == Serials) Next = Drawing.Offset + Drawing.Count + Drawing.AfterWords;
 }
 
 bool TKeptDrawings::Live(const TPlaced& Placed) const {
@@ -177,8 +96,6 @@ TKeptDrawing* TKeptDrawings::Place(const std::string& Key, TCoveredRuns Runs, st
   Drawing.Runs = std::move(Runs);
   Drawing.Count = Count;
   Drawing.Offset = Next;
-  Drawing.AfterWords = Count;
-  Drawing.Changes = false;
   Drawing.Serial = ++Serials;
   Drawing.Bytes = Bytes;
   Order.push_back({Key, Drawing.Serial});

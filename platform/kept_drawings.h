@@ -18,17 +18,13 @@ namespace ornivel {
 
 // One drawing: the runs it may touch, where their pixels lie in the store
 // (one run after the other, before the drawing and then after it), and the
-// pen state the canvas ended with. Of the pixels after, only those the
-// drawing changed are kept when that takes less room: a mask of one bit per
-// pixel, then the changed pixels in order.
+// pen state the canvas ended with.
 struct TKeptDrawing {
   std::int32_t SurfaceWidth = 0;
   std::int32_t SurfaceHeight = 0;
   TCoveredRuns Runs;
   std::size_t Count = 0;   // pixels in the runs
   std::size_t Offset = 0;  // of the pixels before, in the store
-  std::size_t AfterWords = 0;  // the store words the pixels after take
-  bool Changes = false;        // those words are the mask and the changes
   std::uint64_t Serial = 0;
   std::size_t Bytes = 0;   // its key and runs, as the store counts them
   TFont EndFont;
@@ -56,10 +52,7 @@ class TKeptDrawings {
   TKeptDrawing* Place(const std::string& Key, TCoveredRuns Runs, std::int32_t SurfaceWidth,
                       std::int32_t SurfaceHeight);
   QRgb* Before(const TKeptDrawing& Drawing) { return Store.get() + Drawing.Offset; }
-  // Keeps the pixels of Image after the drawing, whose pixels before are in
-  // place; the room it leaves goes to the next drawing when it is the one
-  // placed last.
-  void KeepAfter(const QImage& Image, TKeptDrawing& Drawing);
+  QRgb* After(const TKeptDrawing& Drawing) { return Store.get() + Drawing.Offset + Drawing.Count; }
   std::size_t Count() const { return Drawings.size(); }
   // The memory the keys and runs take, by the store's count.
   std::size_t KeyBytes() const { return KeptBytes; }

@@ -815,7 +815,7 @@ void TQtCanvas::EndKept(bool Keep) {
   if (Drawing != nullptr) Drawing->Read(Image, Kept().Before(*Drawing));
   DrawHeld();
   if (Drawing == nullptr) return;
-  Kept().KeepAfter(Image, *Drawing);
+  Drawing->Read(Image, Kept().After(*Drawing));
   Drawing->EndFont = Font;
   Drawing->EndBrush = Brush;
 }

@@ -215,7 +215,7 @@ TEST(KeptStore, EveryMatchingDrawingWritesItsOwnPixels) {
     const QRgb Colour = qRgb(Step % 251, Step / 251, 9);
     for (const TCoveredRun& Run : Runs)
       for (std::int32_t X = Run.First; X < Run.End; ++X) Image.setPixel(X, Run.Y, Colour);
-    Store.KeepAfter(Image, *D);
+    D->Read(Image, Store.After(*D));
     Painted[Key] = Colour;
 
     int Matched = 0;
@@ -231,43 +231,6 @@ TEST(KeptStore, EveryMatchingDrawingWritesItsOwnPixels) {
     Image.fill(qRgb(1, 2, 3));
     EXPECT_TRUE(Store.Match(Key, Image) != nullptr) << "the newest drawing";
     EXPECT_GE(Matched, 1);
-  }
-}
-
-// A drawing that changes a few of its pixels keeps just those, and one that
-// changes most keeps them all; either writes back the pixels it drew, and
-// the room it did not take goes to the next drawing.
-TEST(KeptStore, KeepsTheChangedPixelsWhenThatTakesLessRoom) {
-  for (const int Every : {9, 2, 1}) {
-    TKeptDrawings Store(4000);
-    QImage Image(40, 30, QImage::Format_ARGB32);
-    const auto Beneath = [&] {
-      for (int Y = 0; Y < 30; ++Y)
-        for (int X = 0; X < 40; ++X) Image.setPixel(X, Y, qRgb(X, Y, 7));
-    };
-    Beneath();
-    TCoveredRuns Runs;
-    for (std::int32_t Y = 3; Y < 20; ++Y) Runs.push_back({Y, Y % 5, 30 + Y % 7});
-    TKeptDrawing* D = Store.Place("few", Runs, 40, 30);
-    ASSERT_NE(D, nullptr);
-    D->Read(Image, Store.Before(*D));
-    int Index = 0;
-    for (const TCoveredRun& Run : Runs)
-      for (std::int32_t X = Run.First; X < Run.End; ++X)
-        if (Index++ % Every == 0) Image.setPixel(X, Run.Y, qRgb(200, X, Run.Y));
-    const QImage Drawn = Image.copy();
-    Store.KeepAfter(Image, *D);
-    EXPECT_EQ(D->Changes, Every > 1) << Every;
-    EXPECT_LT(D->AfterWords, Every > 1 ? D->Count * 2 / 3 : D->Count + 1) << Every;
-    TKeptDrawing* Next = Store.Place("next", {{25, 0, 10}}, 40, 30);
-    ASSERT_NE(Next, nullptr);
-    EXPECT_EQ(Next->Offset, D->Offset + D->Count + D->AfterWords) << Every;
-
-    Beneath();
-    const TKeptDrawing* M = Store.Match("few", Image);
-    ASSERT_NE(M, nullptr) << Every;
-    Store.Write(Image, *M);
-    EXPECT_TRUE(Image == Drawn) << Every;
   }
 }
 
