@@ -210,10 +210,10 @@ void BM_FullPaintTextPage(benchmark::State& State) {
 BENCHMARK(BM_FullPaintTextPage)->Unit(benchmark::kMillisecond);
 
 // The first paint after a zoom change: the window grows lower and higher
-// again by turns. The kept drawings of this page at both zooms do not fit
-// the store together, so every box is drawn anew at the new size. A few
-// such paints come first, as in an editor that has run a while, so that the
-// memory the kept drawings take is in place.
+// again by turns. A few such paints come first, as in an editor that has
+// run a while, so that the memory the kept drawings take is in place; the
+// drawings of both zooms fit in it. (A zoom never shown before is
+// BM_FirstPaintTextPageAtNewZoom.)
 void BM_FirstPaintTextPageAfterZoomChange(benchmark::State& State) {
   BenchApplication();
   BuildFontTable();

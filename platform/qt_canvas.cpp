@@ -353,9 +353,11 @@ std::vector<TPoint> FlattenBeziers(std::span<const TPoint> Points) {
 
 // The kept drawings of every surface of a thread, in one store: a surface
 // made anew for a new window size finds the store's memory in place, and a
-// drawing is written back only onto a surface of its own size.
+// drawing is written back only onto a surface of its own size. Its 96 MiB
+// hold a page full of overlapping text boxes at two zooms, so that zooming
+// back and forth writes both back rather than each evicting the other.
 TKeptDrawings& Kept() {
-  static thread_local TKeptDrawings Store;
+  static thread_local TKeptDrawings Store(std::size_t(24) << 20);
   return Store;
 }
 
