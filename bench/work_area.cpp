@@ -2,13 +2,15 @@
 // of 200 rectangles with gradients and shadows (with the background from
 // the cache, and with the background rebuilt after a resize), one step of a
 // drag (the selection's outlines erased, the objects moved, the outlines
-// drawn again), a full paint of a page of 40 wrapped text boxes, a full
+// drawn again), a full paint of a page of 40 wrapped text boxes (again,
+// after a zoom change, with new words, and at a zoom never shown), a full
 // paint of a page of lines and curves, and the rendering of a page-sized
 // radial gradient.
 #include <benchmark/benchmark.h>
 
 #include "bench_application.h"
 #include <memory>
+#include <vector>
 
 #include "bezier.h"
 #include "constants.h"
@@ -181,6 +183,7 @@ BENCHMARK(BM_FullPaintLinesAndCurvesNewBuffer)->Unit(benchmark::kMillisecond);
 struct TTextScene {
   TQtCanvas Screen{ScreenWidth, ScreenHeight};
   TOrnivelCanvas Area;
+  std::vector<TPDFText*> Boxes;
 
   TTextScene() {
     Area.Width = ScreenWidth;
@@ -188,7 +191,7 @@ struct TTextScene {
     Area.ControlCanvas = &Screen;
     Area.DoubleBuffered = true;
     Area.SetPageCount(3);
-    bench::AddTextBoxes(Area);
+    Boxes = bench::AddTextBoxes(Area);
     Area.Selection.clear();
     Area.Paint();  // makes the link areas once
   }
@@ -207,9 +210,11 @@ void BM_FullPaintTextPage(benchmark::State& State) {
 }
 BENCHMARK(BM_FullPaintTextPage)->Unit(benchmark::kMillisecond);
 
-// The first paint after a zoom change: every glyph is drawn at the new size.
-// A few such paints come first, as in an editor that has run a while, so
-// that the memory the kept drawings take is in place.
+// The first paint after a zoom change: the window grows lower and higher
+// again by turns. A few such paints come first, as in an editor that has
+// run a while, so that the memory the kept drawings take is in place; the
+// drawings of both zooms fit in it. (A zoom never shown before is
+// BM_FirstPaintTextPageAtNewZoom.)
 void BM_FirstPaintTextPageAfterZoomChange(benchmark::State& State) {
   BenchApplication();
   BuildFontTable();
@@ -239,6 +244,42 @@ void BM_RenderPageSizedRadialGradient(benchmark::State& State) {
   for (auto _ : State) benchmark::DoNotOptimize(RenderGradientBitmap(Maker, P));
 }
 BENCHMARK(BM_RenderPageSizedRadialGradient)->Unit(benchmark::kMillisecond);
+
+// The first paint of a page whose words were never drawn before, at the
+// zoom shown already: every box is laid out and drawn anew, none of it kept
+// from an earlier paint. Giving the boxes their new words takes a few
+// microseconds of the time.
+void BM_FirstPaintOfNewWords(benchmark::State& State) {
+  BenchApplication();
+  BuildFontTable();
+  TTextScene S;
+  std::uint32_t Made = 0;
+  for (auto _ : State) {
+    for (TPDFText* Box : S.Boxes) Box->SetText(bench::NewWordsOf150(Made));
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintOfNewWords)->Unit(benchmark::kMillisecond);
+
+// The first paint at a zoom not shown before: every box is laid out and
+// drawn anew, and every few zooms the font size is a new one too, whose
+// screen fonts are looked up and whose glyph maps are taken anew.
+void BM_FirstPaintTextPageAtNewZoom(benchmark::State& State) {
+  BenchApplication();
+  BuildFontTable();
+  TTextScene S;
+  std::int32_t Step = 0;
+  for (auto _ : State) {
+    // A zoom not shown before at every paint, back to the first after 400.
+    Step = (Step + 1) % 400;
+    S.Area.Height = ScreenHeight - 2 * Step;
+    S.Area.Resize();
+    S.Area.Paint();
+    benchmark::DoNotOptimize(S.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintTextPageAtNewZoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

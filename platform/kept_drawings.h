@@ -36,7 +36,7 @@ struct TKeptDrawing {
 
 class TKeptDrawings {
  public:
-  // The store holds StorePixels pixels (the screen's canvas keeps 64 MiB),
+  // The store holds StorePixels pixels (the screen's canvas keeps 96 MiB),
   // and keys and runs of up to KeyBudget bytes besides.
   explicit TKeptDrawings(std::size_t StorePixels = std::size_t(16) << 20, std::size_t KeyBudget = std::size_t(16) << 20)
       : StorePixels(StorePixels), KeyBudget(KeyBudget) {}

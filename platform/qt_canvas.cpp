@@ -337,10 +337,24 @@ std::vector<TPoint> FlattenBeziers(std::span<const TPoint> Points) {
 
 // The kept drawings of every surface of a thread, in one store: a surface
 // made anew for a new window size finds the store's memory in place, and a
-// drawing is written back only onto a surface of its own size.
+// drawing is written back only onto a surface of its own size. Its 96 MiB
+// hold a page full of overlapping text boxes at two zooms, so that zooming
+// back and forth writes both back rather than each evicting the other.
 TKeptDrawings& Kept() {
-  static thread_local TKeptDrawings Store;
+  static thread_local TKeptDrawings Store(std::size_t(24) << 20);
   return Store;
+}
+
+// The glyph maps of every surface of a thread, so that a surface made anew
+// for a new window size finds the characters it draws.
+TGlyphStore& GlyphStore() {
+  static thread_local TGlyphStore Store;
+  return Store;
+}
+
+// Fonts that differ in colour alone draw the same glyphs.
+bool SameFace(const TFont& A, const TFont& B) {
+  return A.Size == B.Size && A.Bold == B.Bold && A.Italic == B.Italic && A.Underline == B.Underline && A.Name == B.Name;
 }
 
 // The wide pens' pixels, shared by every surface of a thread in the same
@@ -667,12 +681,19 @@ void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text)
 
 void TQtCanvas::DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text) {
   if (Image.isNull()) return;
+  const QRgb Colour = qRgb(RedOf(Font.Color), GreenOf(Font.Color), BlueOf(Font.Color));
+  if (Text.size() == 1 && !TextThroughQt) {
+    // Text boxes draw one character at a time: its map, when it has one.
+    TFontGlyphs& Face = GlyphsOf(Font);
+    const TGlyphMap& Map = Face.Of(std::uint8_t(Text[0]));
+    if (!Ink || Ink->Colour != Colour) Ink.emplace(Colour);
+    if (Map.Direct && WriteGlyph(Image, Map, X, Y, *Ink)) return;
+    DrawTextThroughQt(Image, X, Y, Face.Font(), Face.Ascent(), ScreenText(Text, Face.Font(), Face.Encoding()), Colour);
+    return;
+  }
   const TTextFont& Face = TextFont();
-  QPainter Painter(&Image);
-  Painter.setFont(Face.Font);
-  Painter.setPen(QColor(RedOf(Font.Color), GreenOf(Font.Color), BlueOf(Font.Color)));
-  Painter.drawText(QPointF(X, double(Y) + QFontMetrics(Face.Font).ascent()),
-                   ScreenText(Text, Face.Font, Face.Encoding));
+  DrawTextThroughQt(Image, X, Y, Face.Font, QFontMetrics(Face.Font).ascent(), ScreenText(Text, Face.Font, Face.Encoding),
+                    Colour);
 }
 
 bool TQtCanvas::RedrawKept(const std::string& Key) {
@@ -704,34 +725,18 @@ void TQtCanvas::EndKept(bool Keep) {
   std::vector<QRect> Boxes;
   Boxes.reserve(Held.size());
   const TFont Current = Font;
-  // Zooming through many sizes would otherwise grow the tables without end.
-  if (GlyphBoxTables.size() > 64) GlyphBoxTables.clear();
-  std::vector<TGlyphBoxes*> Tables(HeldFonts.size(), nullptr);
   for (const THeldCall& Call : Held) {
     if (!Call.Text) {
       Boxes.emplace_back(QPoint(Call.Area.Left, Call.Area.Top), QPoint(Call.Area.Right - 1, Call.Area.Bottom - 1));
       continue;
     }
-    TGlyphBoxes*& Table = Tables[Call.FontIndex];
-    if (Table == nullptr) Table = &GlyphBoxesOf(HeldFonts[Call.FontIndex]);
-    const bool One = Call.Chars.size() == 1;
-    const std::uint8_t Code = std::uint8_t(Call.Chars[0]);
     QRect Box;
-    if (One && Table->Known[Code]) {
-      Box = Table->Boxes[Code];
+    if (Call.Chars.size() == 1) {
+      Box = GlyphsOf(HeldFonts[Call.FontIndex]).Of(std::uint8_t(Call.Chars[0])).Box;
     } else {
       Font = HeldFonts[Call.FontIndex];
       const TTextFont& Face = TextFont();
-      const QFontMetrics M(Face.Font);
-      const QString Chars = ScreenText(Call.Chars, Face.Font, Face.Encoding);
-      Box = M.boundingRect(Chars)
-                .translated(0, M.ascent())
-                .united(QRect(0, 0, M.horizontalAdvance(Chars), M.ascent() + M.descent()))
-                .adjusted(-2, -2, 2, 2);
-      if (One) {
-        Table->Boxes[Code] = Box;
-        Table->Known.set(Code);
-      }
+      Box = TextCallBox(Face.Font, ScreenText(Call.Chars, Face.Font, Face.Encoding));
     }
     Boxes.push_back(Box.translated(Call.Area.Left, Call.Area.Top));
   }
@@ -774,13 +779,12 @@ void TQtCanvas::EndKept(bool Keep) {
   Drawing->EndBrush = Brush;
 }
 
-TQtCanvas::TGlyphBoxes& TQtCanvas::GlyphBoxesOf(const TFont& F) {
-  std::string Key = F.Name;
-  Key.append(reinterpret_cast<const char*>(&F.Size), sizeof F.Size);
-  Key += char(F.Bold);
-  Key += char(F.Italic);
-  Key += char(F.Underline);
-  return GlyphBoxTables[Key];
+TFontGlyphs& TQtCanvas::GlyphsOf(const TFont& F) {
+  if (!Glyphs || !SameFace(GlyphsFont, F)) {
+    Glyphs = GlyphStore().For(F);
+    GlyphsFont = F;
+  }
+  return *Glyphs;
 }
 
 void TQtCanvas::DrawHeld() {

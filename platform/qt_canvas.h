@@ -14,7 +14,8 @@
 //  - FillRect, FrameRect and the fills of the shapes draw nothing with a
 //    hollow brush; an empty or reversed TRect draws nothing.
 // Antialiasing is off for every figure; text is drawn by the screen fonts
-// (screen_fonts.h).
+// (screen_fonts.h), a single character from its glyph map (glyph_maps.h)
+// where that gives Qt's own pixels.
 //
 // Pixels keep the whole 32-bit colour: the image is Format_ARGB32 with
 // alpha = 255 - the colour's fourth byte, so the usual colours are opaque and
@@ -23,15 +24,13 @@
 
 #include <QFont>
 #include <QImage>
-#include <array>
-#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "canvas.h"
+#include "glyph_maps.h"
 #include "screen_fonts.h"
 #include "stroke_cache.h"
 #include "stroke_workers.h"
@@ -96,6 +95,10 @@ class TQtCanvas : public TCanvas {
   void BeginFigures() override;
   void EndFigures() override;
 
+  // Every text call drawn by Qt's text layout, none from the glyph maps: the
+  // pixels the maps must give.
+  bool TextThroughQt = false;
+
  private:
   struct TTextFont {
     TFont For;
@@ -113,14 +116,9 @@ class TQtCanvas : public TCanvas {
     TBrush Brush;
   };
 
-  // The boxes of single characters in one font, found as they are needed.
-  struct TGlyphBoxes {
-    std::array<QRect, 256> Boxes;
-    std::bitset<256> Known;
-  };
-
   QImage& Target();
-  TGlyphBoxes& GlyphBoxesOf(const TFont& F);
+  // The glyph maps of F's face, size and style.
+  TFontGlyphs& GlyphsOf(const TFont& F);
   void DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text);
   void FillPixels(QImage& Image, const TRect& R, TColor Color);
   // Draws the held calls and stops holding.
@@ -145,7 +143,6 @@ class TQtCanvas : public TCanvas {
   std::string HeldKey;
   std::vector<THeldCall> Held;
   std::vector<TFont> HeldFonts;
-  std::unordered_map<std::string, TGlyphBoxes> GlyphBoxTables;  // by font
   // A wide pen's figure drawn between BeginFigures and EndFigures and not
   // yet written: its pixels are in the stroke cache (no job) or come from
   // Job.
@@ -157,6 +154,9 @@ class TQtCanvas : public TCanvas {
   int FigureDepth = 0;
   std::vector<TPendingFigure> Pending;
   std::size_t PendingPoints = 0;
+  std::shared_ptr<TFontGlyphs> Glyphs;  // of the last font asked for,
+  TFont GlyphsFont;                     // which is this
+  std::optional<TGlyphColour> Ink;      // of the last glyph map drawn
 };
 
 // A bitmap over a QImage of its own, drawn on through a TQtCanvas. Its

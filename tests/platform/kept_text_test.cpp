@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "constants.h"
 #include "kept_drawings.h"
@@ -133,6 +134,41 @@ TEST_P(KeptText, EveryPaintGivesThePixelsOfDrawingAnew) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, KeptText, ::testing::ValuesIn(Cases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A screen full of long text boxes, overflowing and overlapping, zoomed back
+// and forth between two sizes of the screen: the store holds the drawings of
+// both zooms, and each zoom writes its boxes back.
+TEST(KeptZooms, APageAtTwoZoomsIsWrittenBackAtEach) {
+  BuildFontTable();
+  TOrnivelCanvas Area;
+  Area.SetPageCount(3);
+  const char* Words[] = {"slide", "shows", "deliver", "their", "message", "through", "short", "lines", "of", "text"};
+  std::vector<TPDFText*> Boxes;
+  for (int i = 0; i < 40; ++i) {
+    std::string Text;
+    for (int w = 0; w < 150; ++w) Text += std::string(w ? " " : "") + Words[(w * 7 + i) % 10];
+    const std::int32_t X = 6 + (i % 4) * 106, Y = 6 + (i / 4) * 31;
+    Boxes.push_back(static_cast<TPDFText*>(&Area.Add(Box(X, Y, X + 100, Y + 30, Text, {i % 3, 6000, 0}))));
+  }
+  const struct {
+    std::int32_t Height, Zoom;
+  } Views[] = {{1080, 3000}, {960, 2666}};
+  std::vector<std::unique_ptr<TCountingCanvas>> Screens;
+  for (const auto& View : Views) Screens.push_back(std::make_unique<TCountingCanvas>(1920, View.Height));
+  for (int Round = 0; Round < 3; ++Round) {
+    for (std::size_t v = 0; v < 2; ++v) {
+      TCountingCanvas& Screen = *Screens[v];
+      Screen.Image().fill(Qt::white);
+      Screen.Hits = 0;
+      Area.ZoomX = Area.ZoomY = Views[v].Zoom;
+      Area.SecondCanvas = &Screen;
+      for (TPDFText* T : Boxes) T->Draw(Area);
+      if (Round > 0) {
+        EXPECT_EQ(Screen.Hits, 40) << "round " << Round << ", zoom " << Views[v].Zoom;
+      }
+    }
+  }
+}
 
 // The surface alone: held text under other calls, read back, or given up.
 // Every surface of a thread shares one store, so each test has keys of its
