@@ -340,6 +340,10 @@ void TPDFObject::AppendPDFLineStyle(std::string& Out) const {
   Canvas->AppendGraphicsState(Out, "w", LineWidth <= 0 ? std::string("0") : FormatPlain(std::max(0.1, LineWidth), 3));
 }
 
+// Page units from the origin within which hairline dashes are written: far
+// beyond any page and any view of one.
+constexpr double DashReach = 1 << 17;
+
 std::string TPDFObject::SVGHairDashes(const std::vector<std::pair<double, double>>& Points, bool Closed) const {
   if (LineWidth > 0 || DashPattern.empty() || Points.size() < 2) return std::string();
   // On and off lengths in turn; an odd count repeats once more, as in PDF.
@@ -353,13 +357,49 @@ std::string TPDFObject::SVGHairDashes(const std::vector<std::pair<double, double
   std::string D;
   std::size_t Index = 0;
   double Left = Lengths[0];  // of the current on or off length
+  // Step units of the current length used up.
+  const auto Use = [&](double Step) {
+    Left -= Step;
+    if (Left <= 0) {
+      Index = (Index + 1) % Lengths.size();
+      Left = Lengths[Index];
+    }
+  };
+  // The pattern moved on by Distance; whole periods leave it as it is.
+  const auto Advance = [&](double Distance) {
+    for (Distance = std::fmod(Distance, Period); Distance > 0;) {
+      const double Step = std::min(Left, Distance);
+      Distance -= Step;
+      Use(Step);
+    }
+  };
   const std::size_t Segments = Points.size() - (Closed ? 0 : 1);
   for (std::size_t s = 0; s < Segments; ++s) {
     const auto [AX, AY] = Points[s];
     const auto [BX, BY] = Points[(s + 1) % Points.size()];
     const double DX = BX - AX, DY = BY - AY, Length = std::hypot(DX, DY);
-    double At = 0;
-    while (At < Length) {
+    // Only the part within DashReach of the origin is written, so that a
+    // segment reaching far beyond any page costs no dash for every few
+    // units of its length; the pattern still runs along all of it.
+    double Enter = 0, Leave = 1;
+    const double Toward[4] = {-DX, DX, -DY, DY}, Room[4] = {AX + DashReach, DashReach - AX, AY + DashReach, DashReach - AY};
+    for (int k = 0; k < 4; ++k) {
+      if (Toward[k] == 0) {
+        if (Room[k] < 0) Enter = 2;
+      } else if (Toward[k] < 0) {
+        Enter = std::max(Enter, Room[k] / Toward[k]);
+      } else {
+        Leave = std::min(Leave, Room[k] / Toward[k]);
+      }
+    }
+    if (Enter > Leave) {
+      Advance(Length);
+      continue;
+    }
+    double At = Enter * Length;
+    Advance(At);
+    const double Stop = Leave * Length;
+    while (At < Stop) {
       const double Step = std::min(Left, Length - At);
       if (Index % 2 == 0 && Step > 0) {
         const double From = At / Length, To = (At + Step) / Length;
@@ -373,12 +413,9 @@ std::string TPDFObject::SVGHairDashes(const std::vector<std::pair<double, double
         Coord(D, AY + DY * To);
       }
       At += Step;
-      Left -= Step;
-      if (Left <= 0) {
-        Index = (Index + 1) % Lengths.size();
-        Left = Lengths[Index];
-      }
+      Use(Step);
     }
+    if (At < Length) Advance(Length - At);
   }
   return D;
 }

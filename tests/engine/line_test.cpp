@@ -217,6 +217,19 @@ TEST_F(Line, CloneKeepsEverything) {
   EXPECT_FALSE(TPDFBezier(0, 0, 1, 1).IsSameClass(Segment));
 }
 
+// A dashed hairline far longer than any page writes the dashes near the
+// page only, in the phase they have there.
+TEST_F(Line, AHairlineReachingFarBeyondThePageWritesItsDashesNearItOnly) {
+  TPDFLine Far(-2000000000, 10, 2000000000, 10);
+  Far.DashPattern = DashTable[3];
+  Far.LineWidth = 0;
+  const std::string SVG = Far.GetSVG(Area);
+  EXPECT_LT(SVG.size(), std::size_t(4) << 20);
+  for (const char* Dash : {"M-4 10L-2 10", "M0 10L2 10", "M4 10L6 10"})
+    EXPECT_NE(SVG.find(Dash), std::string::npos) << Dash;
+  EXPECT_EQ(SVG.find("M-2 10"), std::string::npos);
+}
+
 TEST_F(Line, SVGFragmentsPassXmllint) {
   TPDFBezier Curve(100, 100, 200, 150);
   Curve.DashPattern = DashTable[5];
