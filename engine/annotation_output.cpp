@@ -52,11 +52,12 @@ std::string TPDFAnnot::PDFAction(const TJumpTarget& Resolved) const {
   if (OpensAddress()) return "/A<</S /URI /URI (" + TOrnivelCanvas::EscapeText(ASCIIURI(Destination), false) + ")>>\n";
   switch (Kind) {
     case akFileLink: {
-      // A remote go-to needs its destination: the page the name asks for,
-      // else the other file's first page.
+      // A remote go-to needs its destination: the place or page the name
+      // asks for, else the other file's first page.
       const TFileLink File = SplitFileLink(Destination);
-      return "/A<</S /GoToR /F (" + TOrnivelCanvas::EscapeText(PDFFileSpec(File), false) + ") /D [" +
-             Int(File.Page > 0 ? File.Page - 1 : 0) + " /Fit]>>\n";
+      return "/A<</S /GoToR /F (" + TOrnivelCanvas::EscapeText(PDFFileSpec(File), false) + ") /D " +
+             (File.Named.empty() ? "[" + Int(File.Page > 0 ? File.Page - 1 : 0) + " /Fit]" : "/" + File.Named) +
+             ">>\n";
     }
     default: {
       TJumpTarget T = Resolved;

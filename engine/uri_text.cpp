@@ -108,6 +108,16 @@ TFileLink SplitFileLink(const std::string& Name) {
     std::size_t i = 5;
     for (; i < F.size() && std::isdigit(std::uint8_t(F[i])) && N <= 0x7FFFFFFF; ++i) N = N * 10 + (F[i] - '0');
     if (i > 5 && (i == F.size() || F[i] == '&') && N >= 1 && N <= 0x7FFFFFFF) L.Page = std::int32_t(N);
+  } else {
+    // As a PDF viewer reads "x.pdf#intro": a place the file names. Only
+    // names a PDF name object holds as they are; others open the first page.
+    const std::string Name = F.rfind("nameddest=", 0) == 0 ? L.Fragment.substr(10, L.Fragment.find('&') - 10)
+                                                            : L.Fragment.find('=') == std::string::npos ? L.Fragment
+                                                                                                        : std::string();
+    const auto Regular = [](char C) {
+      return std::uint8_t(C) > 0x20 && std::uint8_t(C) < 0x7F && !std::strchr("()<>[]{}/%#", C);
+    };
+    if (!Name.empty() && std::all_of(Name.begin(), Name.end(), Regular)) L.Named = Name;
   }
   return L;
 }

@@ -1,6 +1,6 @@
 // Addresses as both exports write them: the scheme a browser reads, web
 // addresses in 7-bit ASCII with their UTF-8 bytes percent-encoded, and file
-// links taken apart into folder path, file and page.
+// links taken apart into folder path, file and place.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,7 @@ struct TFileLink {
   std::string Path;      // folders separated by "/", from the root when it starts with one
   std::string Fragment;  // after the "#", or empty
   std::int32_t Page = 0;  // from a fragment "page=N" (N from 1), else 0
+  std::string Named;      // from a fragment "nameddest=NAME" or "NAME": a place the file names, or empty
 };
 TFileLink SplitFileLink(const std::string& Name);
 

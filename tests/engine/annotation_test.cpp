@@ -423,7 +423,8 @@ TEST_F(LinkArea, SVGAnchors) {
 // Web addresses go out in 7-bit ASCII, their other characters' UTF-8 bytes
 // percent-encoded, in both exports alike; an address with a scheme is one
 // even as a file link; a file link is a path with "/" between folders and
-// perhaps a page, in the PDF's file name and the SVG's reference.
+// perhaps a page or a place the file names, in the PDF's file name and the
+// SVG's reference.
 // MuPDF reads the PDF's links as the table says.
 TEST_F(LinkArea, AddressesAsBothExportsWriteThem) {
   Layout("u");
@@ -449,7 +450,11 @@ TEST_F(LinkArea, AddressesAsBothExportsWriteThem) {
       {akFileLink, "x.pdf#page=2", "/A<</S /GoToR /F (x.pdf) /D [1 /Fit]>>", "x.pdf#page=2", "file://x.pdf#page=2"},
       {akFileLink, "x.pdf#Page=12&zoom=50", "/A<</S /GoToR /F (x.pdf) /D [11 /Fit]>>", "x.pdf#Page=12&zoom=50",
        "file://x.pdf#page=12"},
-      {akFileLink, "x.pdf#intro", "/A<</S /GoToR /F (x.pdf) /D [0 /Fit]>>", "x.pdf#intro", "file://x.pdf#page=1"},
+      {akFileLink, "x.pdf#intro", "/A<</S /GoToR /F (x.pdf) /D /intro>>", "x.pdf#intro", "file://x.pdf#intro"},
+      {akFileLink, "x.pdf#nameddest=Part_2&zoom=50", "/A<</S /GoToR /F (x.pdf) /D /Part_2>>",
+       "x.pdf#nameddest=Part_2&zoom=50", "file://x.pdf#Part_2"},
+      {akFileLink, "x.pdf#zoom=50", "/A<</S /GoToR /F (x.pdf) /D [0 /Fit]>>", "x.pdf#zoom=50", "file://x.pdf#page=1"},
+      {akFileLink, "x.pdf#a(b)", "/A<</S /GoToR /F (x.pdf) /D [0 /Fit]>>", "x.pdf#a(b)", "file://x.pdf#page=1"},
       {akFileLink, "notes#1.pdf", "/A<</S /GoToR /F (notes#1.pdf) /D [0 /Fit]>>", "notes%231.pdf", "file://notes#1.pdf#page=1"},
       {akFileLink, "C:\\talks\\caf\xE9.pdf#page=3", "/A<</S /GoToR /F (/C/talks/caf\xE9.pdf) /D [2 /Fit]>>",
        "file:///C:/talks/caf%C3%A9.pdf#page=3", "file:///C/talks/caf\xC3\xA9.pdf#page=3"},
