@@ -4,8 +4,8 @@
 // drag (the selection's outlines erased, the objects moved, the outlines
 // drawn again), a full paint of a page of 40 wrapped text boxes (again,
 // after a zoom change, with new words, and at a zoom never shown), a full
-// paint of a page of lines and curves, and the rendering of a page-sized
-// radial gradient.
+// paint of a page of lines and curves (and of dotted lines reaching far
+// beyond a small page), and the rendering of a page-sized radial gradient.
 #include <benchmark/benchmark.h>
 
 #include "bench_application.h"
@@ -178,6 +178,25 @@ void BM_FullPaintLinesAndCurvesNewBuffer(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FullPaintLinesAndCurvesNewBuffer)->Unit(benchmark::kMillisecond);
+
+// Ten dotted lines reaching 3,500 points across a page 10 points wide, so
+// at a zoom of 173 each is some 600,000 pixels long.
+void BM_FullPaintDottedLinesFarBeyondASmallPage(benchmark::State& State) {
+  TView V;
+  V.Area.PageWidth = V.Area.PageHeight = 10;
+  for (std::int32_t i = 0; i < 10; ++i) {
+    auto L = std::make_unique<TPDFLine>(-500, 2 + i % 5, 3000, 3 + i % 5);
+    L->LineWidth = 0;
+    L->DashPattern = DashTable[4];
+    V.Area.Add(std::move(L));
+  }
+  V.Shown();
+  for (auto _ : State) {
+    V.Area.Paint();
+    benchmark::DoNotOptimize(V.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FullPaintDottedLinesFarBeyondASmallPage)->Unit(benchmark::kMillisecond);
 
 // A page of 40 text boxes of 150 words.
 struct TTextScene {

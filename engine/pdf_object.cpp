@@ -242,6 +242,30 @@ std::int32_t TPDFObject::ScreenPenWidth(const TOrnivelCanvas& Canvas) const {
   return std::int32_t(Width) / 1000;
 }
 
+namespace {
+
+// The stretch [Lo, Hi] of a segment, in pixels along it from its start,
+// that passes within Margin of the surface; empty (Lo > Hi) when none does.
+std::pair<double, double> StretchNearSurface(const TCanvas& C, double XA, double YA, double DX, double DY, double L,
+                                             double Margin) {
+  double T0 = 0, T1 = 1;
+  const auto Clip = [&](double Start, double Step, double Low, double High) {
+    if (Step == 0) {
+      if (Start < Low || Start > High) T0 = 2;
+      return;
+    }
+    double A = (Low - Start) / Step, B = (High - Start) / Step;
+    if (A > B) std::swap(A, B);
+    T0 = std::max(T0, A);
+    T1 = std::min(T1, B);
+  };
+  Clip(XA, DX, -Margin, double(C.Width()) + Margin);
+  Clip(YA, DY, -Margin, double(C.Height()) + Margin);
+  return {T0 * L - 2, T1 * L + 2};
+}
+
+}  // namespace
+
 void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, const TDashPattern& Pattern) const {
   TCanvas& C = ScreenOf(Canvas);
   const std::int32_t XA = Segment.Left, YA = Segment.Top, XB = Segment.Right, YB = Segment.Bottom;
@@ -257,22 +281,44 @@ void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, co
     return TPoint{Checked32(XA + std::int64_t(std::trunc(Pos / L * double(DX)))),
                   Checked32(YA + std::int64_t(std::trunc(Pos / L * double(DY))))};
   };
-  std::vector<TPoint> Dashes;
+  auto SegmentOf = [&](std::size_t i) { return std::max(1.0, Pattern[i] * LineWidth); };
+  // Only the dashes that can touch the surface are made: a line reaching far
+  // beyond it at a high zoom would otherwise cost a dash for every pixel or
+  // two of its whole length. The pen, its ends and the whole-pixel steps of
+  // the dashes' ends lie within Margin of the segment.
+  const double Margin = double(std::max(C.Pen.Width, 1)) + 2;
+  const auto [Lo, Hi] =
+      StretchNearSurface(C, double(XA), double(YA), double(DX), double(DY), L, Margin);
+  if (Lo > Hi) return;
   double Pos = 0.0;
   std::size_t i = 0;
   bool On = true;
-  while (Pos < L) {
-    const TPoint From = At(Pos);
-    const double Seg = std::max(1.0, Pattern[i] * LineWidth);
+  // Whole rounds of the pattern (two for an odd count, after which a dash
+  // comes first again) are stepped over at once where every length is a
+  // whole number of 1/65536 pixel: then each sum is exact, so the dashes
+  // after them lie where counting each one would put them.
+  double Round = 0;
+  bool Exact = true;
+  for (std::size_t k = 0; k < Pattern.size() * (Pattern.size() % 2 + 1); ++k) {
+    const double Seg = SegmentOf(k % Pattern.size());
+    Exact = Exact && Seg < 0x1p36 && std::trunc(Seg * 65536) == Seg * 65536;
+    Round += Seg;
+  }
+  if (Exact && L < 0x1p36 && Lo > 2 * Round) Pos = (std::floor(Lo / Round) - 1) * Round;
+  std::vector<TPoint> Dashes;
+  while (Pos < L && Pos <= Hi) {
+    const double Seg = SegmentOf(i);
+    const bool Near = Pos + Seg >= Lo;
+    const TPoint From = On && Near ? At(Pos) : TPoint{};
     TPoint To;
     if (Pos + Seg > L) {
       To = {XB, YB};
       Pos = L + 1.0;
     } else {
       Pos += Seg;
-      To = At(Pos);
+      if (On && Near) To = At(Pos);
     }
-    if (On) {
+    if (On && Near) {
       Dashes.push_back(From);
       Dashes.push_back(To);
     }

@@ -1,6 +1,6 @@
-// A work area that paints on a recording canvas at one pixel per point with
-// the page origin at pixel (0, 0), on the default page of 432 x 324 points:
-// the small fixture of the object classes' drawing and output tests.
+// A work area that paints on a recording canvas of the default page's size
+// (432 x 324 points) at one pixel per point with the page origin at pixel
+// (0, 0): the small fixture of the object classes' drawing and output tests.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ namespace ornivel::test {
 
 struct TTestArea {
   TOrnivelCanvas Area;
-  TRecordingCanvas Screen;
+  TRecordingCanvas Screen{432, 324};
 
   TTestArea() {
     Area.SecondCanvas = &Screen;

@@ -397,7 +397,7 @@ TEST(ObjectDrawing, DashedLine) {
   };
   for (const auto& C : Cases) {
     TOrnivelCanvas Area;
-    TRecordingCanvas Screen;
+    TRecordingCanvas Screen(64, 64);
     Area.SecondCanvas = &Screen;
     TTestLine Line(0, 0, 0, 0);
     Line.LineWidth = C.Width;
@@ -409,16 +409,17 @@ TEST(ObjectDrawing, DashedLine) {
   }
 }
 
+// Of 4,211 dashes only the one across the surface is made, in its place
+// along the whole line.
 TEST(ObjectDrawing, FarOffDashedLineNeedsMoreThan32Bits) {
   TOrnivelCanvas Area;
-  TRecordingCanvas Screen;
+  TRecordingCanvas Screen(64, 16);
   Area.SecondCanvas = &Screen;
   TTestLine Line(0, 0, 0, 0);
   Line.LineWidth = 1000;
   Line.DrawDashedLine(Area, {-1073741824, 5, 1073741824, 5}, {255});
-  ASSERT_EQ(Screen.Calls().size(), 4211u);
-  EXPECT_EQ(Screen.Calls()[0].Points, (std::vector<TPoint>{{-1073741824, 5}, {-1073486824, 5}}));
-  EXPECT_EQ(Screen.Calls()[1].Points, (std::vector<TPoint>{{-1073231824, 5}, {-1072976824, 5}}));
+  ASSERT_EQ(Screen.Calls().size(), 1u);
+  EXPECT_EQ(Screen.Calls()[0].Points, (std::vector<TPoint>{{-191824, 5}, {63176, 5}}));
 }
 
 TEST(ObjectDrawing, OutlineAndHandles) {

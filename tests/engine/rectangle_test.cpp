@@ -71,12 +71,12 @@ class TDerivedRect : public TPDFRectangle {
 const TPDFObjectClass TDerivedRect::ClassInfo{"TDerivedRect", &TPDFRectangle::ClassInfo, 200,
                                               &CreateInstance<TDerivedRect>};
 
-// A rectangle on a work area that paints on a recording canvas at one pixel
-// per point, on a page 324 high.
+// A rectangle on a work area that paints on a recording canvas of the page's
+// size at one pixel per point, on a page 324 high.
 class Rectangle : public testing::Test {
  protected:
   TOrnivelCanvas Area;
-  TRecordingCanvas Screen;
+  TRecordingCanvas Screen{432, 324};
   TPDFRectangle Box{0, 0, 100, 50};
 
   void SetUp() override {
