@@ -5,7 +5,8 @@
 // drawn again), a full paint of a page of 40 wrapped text boxes (again,
 // after a zoom change, with new words, and at a zoom never shown), a full
 // paint of a page of lines and curves (and of dotted lines reaching far
-// beyond a small page), and the rendering of a page-sized radial gradient.
+// beyond a small page), of gradient boxes far larger than the screen, and
+// the rendering of a page-sized radial gradient.
 #include <benchmark/benchmark.h>
 
 #include "bench_application.h"
@@ -197,6 +198,27 @@ void BM_FullPaintDottedLinesFarBeyondASmallPage(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FullPaintDottedLinesFarBeyondASmallPage)->Unit(benchmark::kMillisecond);
+
+// Four shadowed gradient boxes, axial and radial, spanning -500 to 65,000
+// points across a page 10 points wide: at a zoom of 97 each is some
+// 6,000,000 pixels wide and high, and only the part on the screen is
+// rendered. The gradient bitmaps are rendered anew at every paint.
+void BM_FullPaintGradientBoxesFarBeyondASmallPage(benchmark::State& State) {
+  TView V;
+  V.Area.PageWidth = V.Area.PageHeight = 10;
+  for (std::int32_t i = 0; i < 4; ++i) {
+    auto R = GradientBox(i);
+    R->SetBounds({-500 + 40 * i, -500, 65000 - 1000 * i, 65000});
+    V.Area.Add(std::move(R));
+  }
+  V.Shown();
+  for (auto _ : State) {
+    ScreenGradientBitmaps().Clear();
+    V.Area.Paint();
+    benchmark::DoNotOptimize(V.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FullPaintGradientBoxesFarBeyondASmallPage)->Unit(benchmark::kMillisecond);
 
 // A page of 40 text boxes of 150 words.
 struct TTextScene {

@@ -25,6 +25,8 @@ std::size_t TGradientBitmaps::THash::operator()(const TKey& Key) const {
   Mix(Pair(P.X1, P.Y1));
   Mix(Pair(P.X2, P.Y2));
   Mix(Pair(std::int32_t(P.StartColour), std::int32_t(P.EndColour)));
+  Mix(Pair(P.Shown.Left, P.Shown.Top));
+  Mix(Pair(P.Shown.Right, P.Shown.Bottom));
   // Adding zero makes -0 the +0 it equals.
   Mix(std::bit_cast<std::uint64_t>(P.StartRadius + 0.0));
   Mix(std::bit_cast<std::uint64_t>(P.EndRadius + 0.0));

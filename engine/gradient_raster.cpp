@@ -47,14 +47,15 @@ TColor Compose(TColor C0, const std::array<int, 3>& Ch) {
   return FourthByte(C0) | RGB(std::uint8_t(Ch[0]), std::uint8_t(Ch[1]), std::uint8_t(Ch[2]));
 }
 
-// The fills of one gradient in the order they are painted.
+// The fills of one gradient in the order they are painted, for the part
+// Shown (inside the picture) of a Width by Height picture.
 class TFills {
  public:
-  TFills(std::int32_t Width, std::int32_t Height) : W(Width), H(Height) {}
+  TFills(std::int32_t Width, const TRect& Shown) : W(Width), Part(Shown) {}
 
   // A polygon through four corners (their coordinates swapped when
-  // Mirrored). One that lies wholly beside the bitmap changes no pixel and
-  // is left out.
+  // Mirrored). One that lies wholly beside the part changes no pixel and is
+  // left out.
   void Polygon(TColor Colour, bool Mirrored, std::array<TPoint, 4> Points) {
     if (Mirrored)
       for (TPoint& P : Points) std::swap(P.X, P.Y);
@@ -65,15 +66,16 @@ class TFills {
       MinY = std::min<std::int64_t>(MinY, P.Y);
       MaxY = std::max<std::int64_t>(MaxY, P.Y);
     }
-    const std::int32_t Top = std::int32_t(std::max<std::int64_t>(MinY, 0));
-    const std::int32_t Bottom = std::int32_t(std::min<std::int64_t>(MaxY + 1, H));
-    if (Top >= Bottom || MaxX <= 0 || MinX >= W) return;
+    const std::int32_t Top = std::int32_t(std::max<std::int64_t>(MinY, Part.Top));
+    const std::int32_t Bottom = std::int32_t(std::min<std::int64_t>(MaxY + 1, Part.Bottom));
+    if (Top >= Bottom || MaxX <= Part.Left || MinX >= Part.Right) return;
     List.push_back({Colour, Top, Bottom, TPolygonEdges(Points)});
   }
-  // The next fill covers the whole bitmap: no earlier one shows.
+  // The next fill covers the whole picture: no earlier one shows.
   void Covered() { List.clear(); }
 
-  // Row by row into B (W by H), pixels no fill covers in the key colour.
+  // Row by row into B (the part's size), pixels no fill covers in the key
+  // colour.
   void Compose(TBitmap& B) const;
 
  private:
@@ -82,15 +84,18 @@ class TFills {
     std::int32_t Top, Bottom;  // the rows it can reach
     TPolygonEdges Polygon;
   };
-  std::int32_t W, H;
+  std::int32_t W;
+  TRect Part;
   std::vector<TFill> List;
 };
 
 // Fills in reverse order each take the pixels of the row no later fill has
 // taken; Next[x] leads to the first free pixel at or after x.
 void TFills::Compose(TBitmap& B) const {
-  std::vector<TColor> Row(static_cast<std::size_t>(W));
-  std::vector<std::int32_t> Next(std::size_t(W) + 1);
+  // Columns count from the part's left edge.
+  const std::int32_t PW = Part.Width();
+  std::vector<TColor> Row(static_cast<std::size_t>(PW));
+  std::vector<std::int32_t> Next(std::size_t(PW) + 1);
   auto Free = [&](std::int32_t X) {
     while (Next[std::size_t(X)] != X) {
       Next[std::size_t(X)] = Next[std::size_t(Next[std::size_t(X)])];
@@ -98,10 +103,10 @@ void TFills::Compose(TBitmap& B) const {
     }
     return X;
   };
-  for (std::int32_t Y = 0; Y < H; ++Y) {
+  for (std::int32_t Y = Part.Top; Y < Part.Bottom; ++Y) {
     std::fill(Row.begin(), Row.end(), GradientKeyColour);
-    for (std::int32_t X = 0; X <= W; ++X) Next[std::size_t(X)] = X;
-    std::int32_t Left = W;
+    for (std::int32_t X = 0; X <= PW; ++X) Next[std::size_t(X)] = X;
+    std::int32_t Left = PW;
     const double YC = Y + 0.5;
     struct TSeen {
       TPolygonEdge Edge{0, 0, 0, 0, 0, 0};  // crosses no row
@@ -109,7 +114,9 @@ void TFills::Compose(TBitmap& B) const {
     } Seen[4];
     // Each run of free pixels taken leads on to the pixel after it.
     auto Take = [&](double XA, double XB, TColor Colour) {
-      const TPixelSpan S = CentreSpan(XA, XB, W);
+      const TPixelSpan Whole = CentreSpan(XA, XB, W);
+      const TPixelSpan S{std::clamp(Whole.First, Part.Left, Part.Right) - Part.Left,
+                         std::clamp(Whole.End, Part.Left, Part.Right) - Part.Left};
       if (S.Empty()) return;
       for (std::int32_t X = Free(S.First); X < S.End; X = Free(X)) {
         std::int32_t RunEnd = X + 1;
@@ -137,7 +144,7 @@ void TFills::Compose(TBitmap& B) const {
       SortCrossings(Crossings, N);
       for (std::size_t k = 0; k + 1 < N; k += 2) Take(Crossings[k], Crossings[k + 1], F.Colour);
     }
-    B.SetRow(Y, Row);
+    B.SetRow(Y - Part.Top, Row);
   }
 }
 
@@ -145,11 +152,18 @@ struct TAxis {
   std::int32_t X1, Y1, X2, Y2, W, H;
   TColor C0, C1;
   bool E0, E1;
+  // The part's columns and rows (rows and columns when steep).
+  std::int32_t PartFrom, PartTo, CrossFrom, CrossTo;
 };
 
 // One polygon per pixel column of the main axis, each reaching to the end
 // line, so that strip i keeps colour i once the next one has painted over
-// the rest; the ends are extended by one polygon each.
+// the rest; the ends are extended by one polygon each. Only the strips that
+// show in the part are made: the start lines move on by at least a pixel a
+// strip, so a strip whose start line lies before the part on all its rows
+// hides every earlier one there (they all reach the same end line), and one
+// whose start line lies beyond it shows there no more than any later one.
+// Two pixels to spare keep both tests clear of the rounding of crossings.
 void RenderAxial(TFills& F, TAxis A) {
   std::int64_t dx = std::int64_t(A.X2) - A.X1, dy = std::int64_t(A.Y2) - A.Y1;
   const bool Steep = std::llabs(dy) > std::llabs(dx);
@@ -171,10 +185,35 @@ void RenderAxial(TFills& F, TAxis A) {
   const double H = A.H;
   const std::int32_t xt2 = Ceil(A.X2 + m * A.Y2), xb2 = Ceil(A.X2 + m * (A.Y2 - H));
   const auto C0 = Channels(A.C0), C1 = Channels(A.C1);
-  for (std::int64_t i = 0; i < dx; ++i) {
+  // Where strip i starts at the top and at the bottom.
+  const auto StartLine = [&](std::int64_t i) {
     const double y = A.Y1 + double(i) * m;
-    const std::int32_t xt = Trunc(A.X1 + double(i) + m * y);
-    const std::int32_t xb = Trunc(A.X1 + double(i) + m * (y - H));
+    return std::pair{Trunc(A.X1 + double(i) + m * y), Trunc(A.X1 + double(i) + m * (y - H))};
+  };
+  // Where the start line crosses the part's first and last rows.
+  const auto OnPart = [&](std::int32_t xt, std::int32_t xb) {
+    const double At0 = xt + (double(xb) - xt) * (A.CrossFrom / H), At1 = xt + (double(xb) - xt) * (A.CrossTo / H);
+    return std::pair{std::min(At0, At1), std::max(At0, At1)};
+  };
+  const auto Before = [&](std::int64_t i) {
+    const auto [xt, xb] = StartLine(i);
+    return OnPart(xt, xb).second <= A.PartFrom - 2.0;
+  };
+  // The last strip that starts wholly before the part, found by halving.
+  std::int64_t First = 0;
+  if (dx > 0 && Before(0)) {
+    std::int64_t Last = dx - 1;
+    while (First < Last) {
+      const std::int64_t Mid = First + (Last - First + 1) / 2;
+      if (Before(Mid))
+        First = Mid;
+      else
+        Last = Mid - 1;
+    }
+  }
+  for (std::int64_t i = First; i < dx; ++i) {
+    const auto [xt, xb] = StartLine(i);
+    if (OnPart(xt, xb).first >= A.PartTo + 2.0) break;
     std::array<int, 3> Ch;
     for (int k = 0; k < 3; ++k)
       Ch[k] = Trunc(double(i) / double(dx) * C1[k] + double(dx - i) / double(dx) * C0[k]);
@@ -194,7 +233,8 @@ void RenderAxial(TFills& F, TAxis A) {
 }
 
 struct TCircles {
-  std::int32_t X1, Y1, W, H;
+  double X1, Y1;  // from the part's top-left pixel
+  std::int32_t W, H;  // the part's size
   double dx, dy, r0, r1;
   TColor C0, C1;
   bool E0, E1;
@@ -337,23 +377,31 @@ void RenderRadial(TBitmap& B, const TCircles& D) {
 std::unique_ptr<TBitmap> RenderGradientBitmap(const TCanvas& Maker, const TGradientPicture& P) {
   const std::int32_t W = std::max(P.Width, 0), H = std::max(P.Height, 0);
   const double r0 = Trunc(W * P.StartRadius), r1 = Trunc(W * P.EndRadius);
-  std::unique_ptr<TBitmap> B = Maker.CreateBitmap(W, H);
-  if (W == 0 || H == 0) return B;
+  TRect Part{std::clamp(P.Shown.Left, 0, W), std::clamp(P.Shown.Top, 0, H), std::clamp(P.Shown.Right, 0, W),
+             std::clamp(P.Shown.Bottom, 0, H)};
+  if (Part.Right < Part.Left || Part.Bottom < Part.Top) Part = {};
+  std::unique_ptr<TBitmap> B = Maker.CreateBitmap(Part.Width(), Part.Height());
+  if (Part.Width() == 0 || Part.Height() == 0) return B;
 
   B->TransparentColor = GradientKeyColour;
   B->Transparent = true;
-  TFills F(W, H);
+  TFills F(W, Part);
   // With no axis the bitmap stays wholly transparent.
   if (P.X1 != P.X2 || P.Y1 != P.Y2) {
     switch (P.Kind) {
       case gkSolid:
         F.Polygon(P.StartColour, false, {TPoint{0, 0}, {W, 0}, {W, H}, {0, H}});
         break;
-      case gkAxial:
-        RenderAxial(F, TAxis{P.X1, P.Y1, P.X2, P.Y2, W, H, P.StartColour, P.EndColour, P.StartExtend, P.EndExtend});
+      case gkAxial: {
+        const bool Steep = std::llabs(std::int64_t(P.Y2) - P.Y1) > std::llabs(std::int64_t(P.X2) - P.X1);
+        RenderAxial(F, TAxis{P.X1, P.Y1, P.X2, P.Y2, W, H, P.StartColour, P.EndColour, P.StartExtend, P.EndExtend,
+                             Steep ? Part.Top : Part.Left, Steep ? Part.Bottom : Part.Right,
+                             Steep ? Part.Left : Part.Top, Steep ? Part.Right : Part.Bottom});
         break;
+      }
       case gkRadial:
-        RenderRadial(*B, TCircles{P.X1, P.Y1, W, H, double(std::int64_t(P.X2) - P.X1),
+        RenderRadial(*B, TCircles{double(std::int64_t(P.X1) - Part.Left), double(std::int64_t(P.Y1) - Part.Top),
+                                  Part.Width(), Part.Height(), double(std::int64_t(P.X2) - P.X1),
                                   double(std::int64_t(P.Y2) - P.Y1), r0, r1, P.StartColour, P.EndColour,
                                   P.StartExtend, P.EndExtend});
         return B;
@@ -402,6 +450,15 @@ TGradientPicture ObjectGradientPicture(TOrnivelCanvas& Canvas, const TPDFObject&
   return DefinedPicture(G, TGradientPicture{G.Kind, Start.X, Start.Y, End.X, End.Y, Size.X, Size.Y, G.Start.Radius,
                                             G.End.Radius, G.Start.Colour, G.End.Colour, G.Start.Extend,
                                             G.End.Extend});
+}
+
+TRect ShownPart(const TGradientPicture& P, TPoint At, const TCanvas& Surface) {
+  const std::int64_t W = std::max(P.Width, 0), H = std::max(P.Height, 0);
+  const auto Within = [](std::int64_t V, std::int64_t Limit) { return std::int32_t(std::clamp<std::int64_t>(V, 0, Limit)); };
+  const TRect Part{Within(-std::int64_t(At.X), W), Within(-std::int64_t(At.Y), H),
+                   Within(std::int64_t(Surface.Width()) - At.X, W), Within(std::int64_t(Surface.Height()) - At.Y, H)};
+  if (Part == TRect{0, 0, std::int32_t(W), std::int32_t(H)}) return WholePicture;
+  return Part;
 }
 
 std::unique_ptr<TBitmap> RenderObjectGradient(TOrnivelCanvas& Canvas, const TPDFObject& Obj) {

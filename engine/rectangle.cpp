@@ -52,8 +52,13 @@ void TPDFRectangle::Draw(TOrnivelCanvas& Canvas) {
       C.FillRect(R);
     } else {
       Gradient->FitTo(*this);
-      const TGradientPicture Picture = ObjectGradientPicture(Canvas, *this);
-      C.Draw(R.Left, R.Top, ScreenGradientBitmaps().Bitmap(*Canvas.SecondCanvas, Picture));
+      // Only the part on the surface is rendered: a box far larger than
+      // the surface, as a small page at its zoom gives, would need a
+      // bitmap of its whole size.
+      TGradientPicture Picture = ObjectGradientPicture(Canvas, *this);
+      Picture.Shown = ShownPart(Picture, {R.Left, R.Top}, C);
+      C.Draw(R.Left + Picture.Shown.Left, R.Top + Picture.Shown.Top,
+             ScreenGradientBitmaps().Bitmap(*Canvas.SecondCanvas, Picture));
     }
   }
   if (Outline) {

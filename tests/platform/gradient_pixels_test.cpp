@@ -1,11 +1,13 @@
 // The gradient rasteriser and the rectangle by their pixels on the Qt
-// drawing surface.
+// drawing surface, a part of a picture against the whole of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "gradient.h"
+#include "gradient_bitmaps.h"
 #include "gradient_raster.h"
 #include "ornivel_canvas.h"
 #include "pdf_check.h"
@@ -175,6 +177,97 @@ TEST(GradientPixels, RectangleWithGradientOutlineAndShadow) {
   EXPECT_EQ(Screen.Pixel(11, 30), RGB(0xFF, 2, 0));
   EXPECT_EQ(Screen.Pixel(109, 30), RGB(0xFF, 249, 0));
   EXPECT_EQ(Screen.Pixel(112, 62), RGB(0x80, 0x80, 0x80));  // shadow
+}
+
+// Each pixel of a part is the whole picture's pixel there, for the kinds,
+// axes and extensions, and parts inside, across the edges, of one column,
+// empty or beside the picture.
+TEST(GradientPixels, APartHoldsThePixelsOfTheWholePicture) {
+  constexpr std::int32_t W = 300, H = 200;
+  const struct {
+    const char* Name;
+    std::int32_t Kind, X1, Y1, X2, Y2;
+    bool E0, E1;
+    double R0 = 0, R1 = 0;
+  } Pictures[] = {
+      {"axial, shallow", gkAxial, 20, 30, 270, 110, false, false},
+      {"axial, steep, extended", gkAxial, 140, 10, 90, 180, true, true},
+      {"axial, backwards, end extended", gkAxial, 290, 150, 15, 60, false, true},
+      {"axial, start extended", gkAxial, 60, 100, 240, 100, true, false},
+      {"axial, upwards", gkAxial, 150, 190, 150, 5, true, true},
+      {"solid", gkSolid, 0, 0, 1, 0, false, false},
+      {"radial, moving, extended", gkRadial, 100, 80, 190, 120, true, true, 0.05, 0.35},
+      {"radial, ring", gkRadial, 150, 100, 151, 100, false, false, 0.1, 0.3},
+  };
+  const TRect Parts[] = {{37, 11, 151, 190}, {-50, -20, 40, 30}, {250, 150, 400, 400}, {299, 0, 300, 200},
+                         {0, 0, 300, 200},   {121, 7, 122, 8},   {10, 10, 10, 50},    {500, 500, 600, 600}};
+  const TQtCanvas Maker(1, 1);
+  for (const auto& P : Pictures) {
+    TGradientPicture Picture{P.Kind, P.X1, P.Y1, P.X2, P.Y2, W, H, P.R0, P.R1, Red, Blue, P.E0, P.E1};
+    const auto Whole = RenderGradientBitmap(Maker, Picture);
+    for (const TRect& Part : Parts) {
+      SCOPED_TRACE(std::string(P.Name) + " in " + std::to_string(Part.Left) + "," + std::to_string(Part.Top));
+      Picture.Shown = Part;
+      const auto B = RenderGradientBitmap(Maker, Picture);
+      const std::int32_t Left = std::clamp(Part.Left, 0, W), Top = std::clamp(Part.Top, 0, H);
+      const std::int32_t PW = std::max(std::clamp(Part.Right, 0, W) - Left, 0);
+      const std::int32_t PH = std::max(std::clamp(Part.Bottom, 0, H) - Top, 0);
+      if (PW == 0 || PH == 0) {
+        EXPECT_EQ(std::int64_t(B->Width()) * B->Height(), 0);
+        continue;
+      }
+      ASSERT_EQ(B->Width(), PW);
+      ASSERT_EQ(B->Height(), PH);
+      std::int32_t Wrong = 0;
+      for (std::int32_t Y = 0; Y < B->Height(); ++Y)
+        for (std::int32_t X = 0; X < B->Width(); ++X) Wrong += B->Pixel(X, Y) != Whole->Pixel(Left + X, Top + Y);
+      EXPECT_EQ(Wrong, 0);
+    }
+  }
+}
+
+// A gradient box far larger than the screen, as a small page at its zoom
+// gives, renders a bitmap no larger than the screen and paints the pixels
+// that its whole bitmap would.
+TEST(GradientPixels, BoxFarLargerThanTheScreenPaintsWhatItsWholeBitmapWould) {
+  constexpr std::int32_t W = 200, H = 150;
+  const struct {
+    TRect Box;  // points, at 5 pixels a point
+    bool Radial;
+  } Cases[] = {
+      {{-30, -20, 150, 100}, false},  // over every edge
+      {{-30, -20, 150, 100}, true},
+      {{25, -60, 45, 200}, false},   // steep, over the top and bottom
+      {{-100, 10, 20, 25}, true},    // over the left edge only
+      {{30, 20, 600, 400}, false},   // over the right and bottom edges
+      {{5, 5, 30, 20}, true},        // on the screen
+  };
+  const TQtCanvas Maker(1, 1);
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Box.Left) + "," + std::to_string(C.Box.Top) + (C.Radial ? " radial" : " axial"));
+    TQtCanvas Screen(W, H);
+    TOrnivelCanvas Area;
+    Area.SecondCanvas = &Screen;
+    Area.ZoomX = Area.ZoomY = 5000;
+    TPDFRectangle Box(C.Box.Left, C.Box.Top, C.Box.Right, C.Box.Bottom);
+    Box.Outline = false;
+    auto G = std::make_unique<TPDFGradient>(0, 0, 0, 0);
+    G->Kind = C.Radial ? gkRadial : gkAxial;
+    G->Start = {true, Red, 0.2, 0.1, 0.05, 0};
+    G->End = {true, Yellow, 0.7, 0.9, 0.4, 0};
+    Box.SetGradient(std::move(G));
+    ScreenGradientBitmaps().Clear();
+    Box.Draw(Area);
+    EXPECT_LE(ScreenGradientBitmaps().Bytes(), std::size_t(W) * H * 4 + 1024);
+
+    TQtCanvas Reference(W, H);
+    const auto Whole = RenderGradientBitmap(Maker, ObjectGradientPicture(Area, Box));
+    const TPoint At = TPDFObject::ObjToScreenPos(Area, Box.X1, Box.Y1);
+    Reference.Draw(At.X, At.Y, *Whole);
+    EXPECT_EQ(Screen.Image(), Reference.Image());
+    Area.SecondCanvas = nullptr;
+  }
+  ScreenGradientBitmaps().Clear();
 }
 
 }  // namespace
