@@ -5,12 +5,13 @@
 // drawn again), a full paint of a page of 40 wrapped text boxes (again,
 // after a zoom change, with new words, and at a zoom never shown), a full
 // paint of a page of lines and curves (and of dotted lines reaching far
-// beyond a small page), of gradient boxes far larger than the screen, and
-// the rendering of a page-sized radial gradient.
+// beyond a small page), of gradient boxes and a long text far larger than
+// the screen, and the rendering of a page-sized radial gradient.
 #include <benchmark/benchmark.h>
 
 #include "bench_application.h"
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bezier.h"
@@ -21,6 +22,7 @@
 #include "ornivel_canvas.h"
 #include "qt_canvas.h"
 #include "rectangle.h"
+#include "text.h"
 #include "text_boxes.h"
 
 namespace ornivel {
@@ -219,6 +221,33 @@ void BM_FullPaintGradientBoxesFarBeyondASmallPage(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_FullPaintGradientBoxesFarBeyondASmallPage)->Unit(benchmark::kMillisecond);
+
+// One text box of 150,000 characters in 12 points spanning -500 to 65,000
+// points across a page 10 points wide, at a zoom never shown before (so
+// that no drawing is kept and every glyph is new at its size): its lines
+// are some 6,000,000 pixels long, and only the characters near the screen
+// are drawn.
+void BM_FirstPaintLongTextFarBeyondASmallPage(benchmark::State& State) {
+  BenchApplication();
+  BuildFontTable();
+  TView V;
+  V.Area.PageWidth = V.Area.PageHeight = 10;
+  std::string Words;
+  for (std::int32_t i = 0; i < 3000; ++i) Words += "words <jump page=2>link</jump> and <b>more</b> words here ";
+  V.Area.Add(std::make_unique<TPDFText>(-500, -500, 65000, 65000, Words, TTextFont{0, 12000, 0}));
+  V.Shown();
+  // A zoom and font size not shown before, on through the repetitions too,
+  // back to the first after 900.
+  static std::int32_t Step = 0;
+  for (auto _ : State) {
+    Step = (Step + 1) % 900;
+    V.Area.Height = ScreenHeight - Step;
+    V.Area.Resize();
+    V.Area.Paint();
+    benchmark::DoNotOptimize(V.Screen.Image().constBits());
+  }
+}
+BENCHMARK(BM_FirstPaintLongTextFarBeyondASmallPage)->Unit(benchmark::kMillisecond);
 
 // A page of 40 text boxes of 150 words.
 struct TTextScene {

@@ -101,6 +101,16 @@ void TPDFText::Draw(TOrnivelCanvas& Target) {
 
   const double BoxWidth = double(R.Right) - R.Left;
   const std::vector<std::string> Lines = LayoutCodedLines(Coded);
+  // Only the characters that can touch the surface are drawn: a box far
+  // larger than it, as a small page at its zoom gives, would otherwise cost
+  // a call for every character of a long text. A glyph's pixels lie within
+  // its cell and its advance, give or take a cell.
+  const double Margin = 2.0 * std::abs(double(C.Font.Size)) * ScreenPixelsPerInch / 72 + 2;
+  const double SurfaceWidth = C.Width(), SurfaceHeight = C.Height();
+  const auto Shows = [&](std::int32_t CX, std::int32_t CY, double Advance) {
+    return CX + Advance + Margin >= 0 && CX - Margin <= SurfaceWidth && CY + Margin >= 0 &&
+           CY - Margin <= SurfaceHeight;
+  };
 
   if (Bulleted) {
     const double B = Alignment == taRight ? C.TextWidth(" ") + BoxWidth : -double(C.TextWidth(" \x95"));
@@ -149,9 +159,11 @@ void TPDFText::Draw(TOrnivelCanvas& Target) {
       if (c != std::uint8_t(ControlByte)) {
         if (c >= 32) {
           const std::string Char(1, char(c));
-          C.TextOut(Trunc(R.Left + X), TextY, Char);
+          const std::int32_t CharX = Trunc(R.Left + X);
           // One character's advance does not depend on where it starts.
-          X += zx * MeasureText(Char, Face, PointSize, 0);
+          const double Advance = zx * MeasureText(Char, Face, PointSize, 0);
+          if (Shows(CharX, TextY, Advance)) C.TextOut(CharX, TextY, Char);
+          X += Advance;
         }
         ++p;
         continue;

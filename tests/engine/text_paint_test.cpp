@@ -1,6 +1,6 @@
 // The text box on screen, on a recording canvas at one pixel per point:
-// where the characters go, the font state, bullet, block-out, tabs and the
-// link areas that painting makes.
+// where the characters go, the font state, bullet, block-out, tabs, the
+// link areas that painting makes, and a box reaching far beyond the screen.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,7 +47,7 @@ class TextPaint : public ::testing::Test {
   }
 
   TOrnivelCanvas Area;
-  TRecordingCanvas Screen;  // 8 pixels a character: far from the standard widths
+  TRecordingCanvas Screen{640, 480};  // 8 pixels a character: far from the standard widths
   TPDFText* T = nullptr;
 };
 
@@ -188,6 +188,61 @@ TEST_F(TextPaint, FaceOutsideTheTableDrawsWithFaceZero) {
   Paint("Wi");
   EXPECT_EQ(Characters(), (std::vector<std::string>{"100,100,W", "111,100,i"}));
   EXPECT_EQ(Screen.Calls()[0].Font.Name, "Arial");
+}
+
+// A box whose text runs far beyond the surface, past each of its edges,
+// draws the characters near the surface that drawing them all would, and
+// only those, while every link still gets its area.
+TEST_F(TextPaint, BoxReachingFarBeyondTheSurfaceDrawsOnlyTheCharactersNearIt) {
+  std::string Long;
+  for (int i = 0; i < 400; ++i) Long += "some words <jump page=2>link</jump> and <b>more</b> words ";
+  const TRect Boxes[] = {{100, 100, 300, 6000}, {-510, -500, 3000, 2000}, {-500, 300, 3000, 2000}};
+  for (const TRect& Box : Boxes) {
+    SCOPED_TRACE(std::to_string(Box.Left) + "," + std::to_string(Box.Top));
+    T->SetBounds(Box);
+    // All of it, on a surface that the whole box lies on, moved back: the
+    // same places from the column 1 on (to the left of it the moved ones
+    // are cut toward zero the other way).
+    constexpr std::int32_t Shift = 10000;
+    const auto Placed = [](const TRecordingCanvas& On, std::int32_t By) {
+      std::vector<std::string> R;
+      for (const TCanvasCall& C : On.Calls())
+        if (C.Name == "TextOut" && C.Args[0] - By >= 1)
+          R.push_back(std::to_string(C.Args[0] - By) + "," + std::to_string(C.Args[1] - By) + "," + C.Text);
+      return R;
+    };
+    TRecordingCanvas Everywhere(1 << 30, 1 << 30);
+    Area.SecondCanvas = &Everywhere;
+    Area.OffsetX = Area.OffsetY = -Shift;
+    T->SetText(Long);
+    T->Draw(Area);
+    const std::size_t AllAreas = T->Annots.size();
+    const std::vector<std::string> All = Placed(Everywhere, Shift);
+    Area.SecondCanvas = &Screen;
+    Area.OffsetX = Area.OffsetY = 0;
+    T->SetText(Long);
+    Screen.Clear();
+    T->Draw(Area);
+    const std::vector<std::string> Drawn = Placed(Screen, 0);
+    EXPECT_EQ(T->Annots.size(), AllAreas);
+    EXPECT_GE(AllAreas, 400u);
+    // Each drawn one is one of all, in the same order; every one of all
+    // that starts on the surface is drawn.
+    std::size_t d = 0, OnSurface = 0;
+    for (const std::string& C : All) {
+      const std::int32_t X = std::stoi(C), Y = std::stoi(C.substr(C.find(',') + 1));
+      const bool On = X < 640 && Y >= 0 && Y < 480;
+      OnSurface += On;
+      if (d < Drawn.size() && Drawn[d] == C)
+        ++d;
+      else
+        EXPECT_FALSE(On) << C;
+    }
+    EXPECT_EQ(d, Drawn.size());
+    // Those beside the surface that are drawn lie within a cell or two of it.
+    EXPECT_LE(Drawn.size(), 2 * OnSurface + 100);
+    EXPECT_LT(2 * Drawn.size(), All.size());
+  }
 }
 
 }  // namespace

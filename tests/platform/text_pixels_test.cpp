@@ -1,9 +1,10 @@
 // The text box drawn by the Qt drawing surface with the screen fonts,
-// checked by its pixels: the glyphs, the block-out behind them and the
-// bullet beside the first line.
+// checked by its pixels: the glyphs, the block-out behind them, the bullet
+// beside the first line, and a box reaching far beyond the surface.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "constants.h"
 #include "ornivel_canvas.h"
@@ -62,6 +63,51 @@ TEST_F(TextPixels, BulletLeftOfTheBox) {
   T->Bulleted = true;
   T->Draw(Area);
   EXPECT_GT(Count(30, 20, 60, 44, Red), 10);
+}
+
+// A surface that the text box takes to reach everywhere to the right and
+// below, and that keeps no drawings: on it every character is drawn.
+class TEverywhere : public TQtCanvas {
+ public:
+  using TQtCanvas::TQtCanvas;
+  std::int32_t Width() const override { return 1 << 30; }
+  std::int32_t Height() const override { return 1 << 30; }
+  bool RedrawKept(const std::string&) override { return false; }
+  void BeginKept(const std::string&) override {}
+  void EndKept(bool) override {}
+};
+
+// A box whose text runs far beyond the surface, above, to the right and
+// below it, paints the pixels that drawing every character would.
+TEST_F(TextPixels, BoxReachingFarBeyondTheSurfacePaintsWhatAllItsCharactersWould) {
+  std::string Long;
+  for (int i = 0; i < 60; ++i) Long += "Wide MW <b>bold</b> <jump page=1>link</jump> jg <i>italic fj</i> ";
+  const TRect Boxes[] = {{20, -300, 2000, 400}, {100, 50, 900, 600}, {0, -1000, 330, 600}, {390, -40, 800, 300}};
+  // The reference is drawn this many points lower, so that the lines
+  // above the surface lie on it too.
+  constexpr std::int32_t Above = 1100;
+  for (const TRect& Box : Boxes) {
+    SCOPED_TRACE(std::to_string(Box.Left) + "," + std::to_string(Box.Top));
+    T->SetBounds(Box);
+    T->SetText(Long);
+    T->Size = 40000;
+    T->LineSpacing = DefaultLineSpacing(40000);
+    Screen.Brush = TBrush{};
+    Screen.FillRect({0, 0, 400, 200});
+    Area.SecondCanvas = &Screen;
+    T->Draw(Area);
+
+    TEverywhere All(400, 200 + Above);
+    All.Brush = TBrush{};
+    All.FillRect({0, 0, 400, 200 + Above});
+    Area.SecondCanvas = &All;
+    Area.OffsetY = -Above;
+    T->Draw(Area);
+    Area.OffsetY = 0;
+    Area.SecondCanvas = &Screen;
+    EXPECT_EQ(Screen.Image(), All.Image().copy(0, Above, 400, 200));
+    EXPECT_GT(Count(0, 0, 400, 200, Red), 200);
+  }
 }
 
 }  // namespace
