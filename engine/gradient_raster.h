@@ -68,8 +68,8 @@ TGradientPicture DefinedPicture(const TPDFGradient& G, TGradientPicture P);
 TGradientPicture ObjectGradientPicture(TOrnivelCanvas& Canvas, const TPDFObject& Obj);
 
 // The part of P that lands on Surface when its top-left pixel is drawn at
-// At: WholePicture when all of it does, so that a picture on the surface
-// is the same however it lies there.
+// At; WholePicture when all of it does, or when the whole is no larger than
+// the surface, so that such a picture is the same however it lies there.
 TRect ShownPart(const TGradientPicture& P, TPoint At, const TCanvas& Surface);
 
 // A new bitmap of Obj's screen size on the work area (made by its

@@ -270,5 +270,26 @@ TEST(GradientPixels, BoxFarLargerThanTheScreenPaintsWhatItsWholeBitmapWould) {
   ScreenGradientBitmaps().Clear();
 }
 
+// A box no larger than the screen is rendered whole wherever it lies, even
+// partly off the screen, so that one bitmap serves as it moves.
+TEST(GradientPixels, BoxNoLargerThanTheScreenIsRenderedWholeWhereverItLies) {
+  TQtCanvas Screen(200, 150);
+  TOrnivelCanvas Area;
+  Area.SecondCanvas = &Screen;
+  Area.ZoomX = Area.ZoomY = 1000;
+  TPDFRectangle Box(0, 0, 120, 90);
+  Box.SetGradient(std::make_unique<TPDFGradient>(0, 0, 0, 0));
+  Box.Gradient->End.X = 1;
+  ScreenGradientBitmaps().Clear();
+  for (const TPoint At : {TPoint{-60, 10}, {150, 100}, {30, -80}, {20, 20}}) {
+    Box.SetBounds({At.X, At.Y, At.X + 120, At.Y + 90});
+    Box.Draw(Area);
+  }
+  EXPECT_EQ(ScreenGradientBitmaps().Count(), 1u);
+  EXPECT_GE(ScreenGradientBitmaps().Bytes(), std::size_t(121) * 91 * 4);
+  Area.SecondCanvas = nullptr;
+  ScreenGradientBitmaps().Clear();
+}
+
 }  // namespace
 }  // namespace ornivel
