@@ -55,9 +55,12 @@ std::string TPDFAnnot::PDFAction(const TJumpTarget& Resolved) const {
       // A remote go-to needs its destination: the place or page the name
       // asks for, else the other file's first page.
       const TFileLink File = SplitFileLink(Destination);
-      return "/A<</S /GoToR /F (" + TOrnivelCanvas::EscapeText(PDFFileSpec(File), false) + ") /D " +
-             (File.Named.empty() ? "[" + Int(File.Page > 0 ? File.Page - 1 : 0) + " /Fit]" : "/" + File.Named) +
-             ">>\n";
+      std::string Place = "/";
+      if (File.Named.empty())
+        Place.assign("[").append(Int(File.Page > 0 ? File.Page - 1 : 0)).append(" /Fit]");
+      else
+        Place.append(File.Named);
+      return "/A<</S /GoToR /F (" + TOrnivelCanvas::EscapeText(PDFFileSpec(File), false) + ") /D " + Place + ">>\n";
     }
     default: {
       TJumpTarget T = Resolved;
