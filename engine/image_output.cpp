@@ -7,11 +7,13 @@
 
 #include "errors.h"
 #include "filestuf.h"
+#include "flags.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "picture_loader.h"
 #include "png_writer.h"
 #include "svg_writer.h"
+#include "text_append.h"
 #include "uri_text.h"
 #include "zlib2.h"
 
@@ -87,9 +89,24 @@ std::string TPDFImage::GetImageData() {
   return Data;
 }
 
+std::string* TPDFImage::SharedCopy(char Kind) {
+  // Only a rendering that other pictures show too is worth keeping.
+  if (!Canvas || !Canvas->PictureCopies || Bitmap.use_count() < 2) return nullptr;
+  std::string Key(1, Kind);
+  Put(Key, std::uintptr_t(Bitmap.get()), " ", std::int64_t(TransparentColour_), " ", std::int64_t(Tolerance_), " ",
+      std::int64_t(BoolsToByte({Transparent, IsJPEG, IsMonochrome, IsGreyscale, IsCMYK, IsMetafile})), " ", FileName_);
+  return &(*Canvas->PictureCopies)[Key];
+}
+
 TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
   XObjectNum = 0;
   if (!Loaded || !Bitmap) return {};
+  // Pictures that show one rendering alike write the same image object.
+  std::string* Copy = SharedCopy('P');
+  if (Copy && !Copy->empty()) {
+    XObjectNum = FirstNumber;
+    return {TPDFResource{"XObject", *Copy, true}};
+  }
   const std::string Samples = GetImageData();
   if (Samples.empty()) return {};
   XObjectNum = FirstNumber;
@@ -130,6 +147,7 @@ TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
     }
   }
   C += "/Length " + Int(std::int64_t(Stream.size())) + ">>\n" + "stream\n" + Stream + "\nendstream";
+  if (Copy) *Copy = C;
   return {TPDFResource{"XObject", std::move(C), true}};
 }
 
@@ -197,7 +215,9 @@ TResources TPDFImage::GetSVGResources() {
     std::function<bool(TColor)> Clear;
     if (KeyApplies())
       Clear = [Key = TransparentColour_, T = Tolerance_](TColor C) { return WithinTolerance(Key, C, T); };
-    std::string PNG = EncodePNG(*Bitmap, Clear);
+    std::string* Copy = SharedCopy('S');
+    if (Copy && Copy->empty()) *Copy = EncodePNG(*Bitmap, Clear);
+    std::string PNG = Copy ? *Copy : EncodePNG(*Bitmap, Clear);
     std::string Name = SVGFileName(&PNG);
     return {TResource{"", std::move(PNG), std::move(Name)}};
   }

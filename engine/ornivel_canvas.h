@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "canvas.h"
@@ -145,6 +147,10 @@ class TOrnivelCanvas {
   TResources SVGFileNames;
   // While GenerateSVG runs: the path the SVG will be written to, or empty.
   std::string SVGTargetPath;
+  // While an export runs (absent otherwise): what pictures sharing one
+  // rendering made of it (the PDF image object, the SVG's PNG copy), by what
+  // it was made for, so that a picture shown many times is encoded once.
+  std::optional<std::unordered_map<std::string, std::string>> PictureCopies;
 
   bool EventsEnabled = true;
   std::int32_t NextObjectID = 0;  // never reset

@@ -175,6 +175,8 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
   SVGFileNames.clear();
   TRestore KeepPage(Page);  // however the export ends
   TRestore KeepTarget(SVGTargetPath);
+  TRestore<decltype(PictureCopies)> DropCopies(PictureCopies, std::nullopt);
+  PictureCopies.emplace();
   SVGTargetPath = Path;
   TSVGOutput Doc;
   std::string& S = Doc.Text;
