@@ -34,6 +34,9 @@ std::string PictureFile(const std::string& Name) {
 struct TPictureRendering {
   std::string Bytes;  // the file as it was rendered
   TPictureLoader Loader = nullptr;
+  // False for a file that did not load, whose Bitmap (if any) has no pixels:
+  // the same bytes fail again, and are not tried again.
+  bool Loaded = false;
   std::unique_ptr<TBitmap> Bitmap;
   bool IsJPEG = false, IsMetafile = false, IsCMYK = false, IsGreyscale = false, IsMonochrome = false;
   bool IconKeyed = false;  // an icon with transparent pixels, filled with the icon key colour
@@ -86,19 +89,30 @@ std::shared_ptr<TPictureRendering> NewRendering(const std::string& File) {
       }
     }
   }
+  R->Loaded = true;
   return R;
 }
 
 // The rendering of File as it is now: the one alive when the file still
-// holds the bytes it was made of, else a new one. A file that cannot be read
-// is left to the loader and shares nothing.
+// holds the bytes it was made of, else a new one, which for a file that
+// does not load is one that did not load. A file that cannot be read is
+// left to the loader and shares nothing.
 std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File) {
   std::string Bytes = ReadPictureFile(File);
   if (Bytes.empty()) return NewRendering(File);
   auto& Known = Renderings();
   if (const auto It = Known.find(File); It != Known.end())
     if (auto R = It->second.lock(); R && R->Loader == PictureLoader && R->Bytes == Bytes) return R;
-  std::shared_ptr<TPictureRendering> R = NewRendering(File);
+  std::shared_ptr<TPictureRendering> R;
+  try {
+    R = NewRendering(File);
+  } catch (const std::exception&) {
+    R = std::make_shared<TPictureRendering>();
+    try {
+      R->Bitmap = NewBitmap(0, 0);
+    } catch (const std::exception&) {
+    }
+  }
   R->Bytes = std::move(Bytes);
   R->Loader = PictureLoader;
   // The entries of renderings no longer shown go now and then, so that the
@@ -202,8 +216,13 @@ void TPDFImage::DropCopies() {
 
 void TPDFImage::LoadImage() {
   DropCopies();
+  std::shared_ptr<const TPictureRendering> Failed;  // kept while this picture shows it
   try {
     const std::shared_ptr<const TPictureRendering> R = RenderPicture(PictureFile(FileName_));
+    if (!R->Loaded) {
+      Failed = R;
+      throw EInOutError("The picture did not load");
+    }
     if (TResourceManager* S = Store()) {
       if (StoreInFile_ && S->IndexOf(FileName_) < 0) {
         const std::string Data = ReadPictureFile(FileName_);
@@ -233,10 +252,14 @@ void TPDFImage::LoadImage() {
     NaturalWidth = NaturalHeight = 0;
     IsCMYK = false;
     // No pixels; none at all where no bitmap can be made.
-    try {
-      Bitmap = NewBitmap(0, 0);
-    } catch (const std::exception&) {
-      Bitmap.reset();
+    if (Failed) {
+      Bitmap = Failed->Bitmap ? std::shared_ptr<const TBitmap>(Failed, Failed->Bitmap.get()) : nullptr;
+    } else {
+      try {
+        Bitmap = NewBitmap(0, 0);
+      } catch (const std::exception&) {
+        Bitmap.reset();
+      }
     }
     Loaded = false;
   }

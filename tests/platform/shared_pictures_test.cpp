@@ -9,6 +9,7 @@
 #include <string>
 
 #include "constants.h"
+#include "filestuf.h"
 #include "image.h"
 #include "ornivel_canvas.h"
 #include "pdf_check.h"
@@ -84,6 +85,26 @@ TEST_F(SharedPictures, OneFileIsLoadedOnceAndAChangedFileAnew) {
   Picture(0).SetFileName("");
   Picture(0).SetFileName(File);
   EXPECT_EQ(Picture(0).Bitmap.get(), Changed.Bitmap.get());
+}
+
+// A damaged file is tried once: every picture of it shows the placeholder.
+TEST_F(SharedPictures, ADamagedFileIsTriedOnce) {
+  const std::string File = Bmp("logo.bmp", Red);
+  const std::string Bytes = ReadFileToString(File);
+  test::WriteBytes(File, Bytes.substr(0, Bytes.size() - 7));
+  ShowMany(File);
+  EXPECT_EQ(Loads, 1);
+  for (int i = 0; i < Shown; ++i) {
+    EXPECT_FALSE(Picture(i).Loaded);
+    ASSERT_TRUE(Picture(i).Bitmap);
+    EXPECT_EQ(Picture(i).Bitmap->Width(), 0);
+    EXPECT_EQ(Picture(i).X2 - Picture(i).X1, PlaceholderSize);
+  }
+  // Mended, it loads.
+  test::WriteBytes(File, Bytes);
+  Picture(0).SetFileName("");
+  Picture(0).SetFileName(File);
+  EXPECT_TRUE(Picture(0).Loaded);
 }
 
 // The PDF's image objects and the SVG's PNG copies: each picture still has
