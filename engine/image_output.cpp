@@ -187,15 +187,28 @@ std::string TPDFImage::SVGFileName(const std::string* Bytes) const {
   }
   if (!Canvas) return Bare;
   TResources& Given = Canvas->SVGFileNames;
-  for (const TResource& G : Given)
-    if (G.Name == Source) return G.FileName;
-  std::string Name = Bare;
+  // Looked up, not searched: a document may show many files, and many of
+  // one bare name.
+  TOrnivelCanvas::TSVGNameIndex& Index = Canvas->SVGNameIndex;
+  if (Index.Indexed > Given.size()) Index = {};
+  for (; Index.Indexed < Given.size(); ++Index.Indexed) {
+    Index.BySource.try_emplace(Given[Index.Indexed].Name, Index.Indexed);
+    Index.Names.insert(Given[Index.Indexed].FileName);
+  }
+  if (const auto It = Index.BySource.find(Source); It != Index.BySource.end()) return Given[It->second].FileName;
   const std::string& Target = Canvas->SVGTargetPath;
-  auto Taken = [&Given, &Target, Bytes](const std::string& N) {
-    return std::any_of(Given.begin(), Given.end(), [&N](const TResource& G) { return G.FileName == N; }) ||
-           (!Target.empty() && !FreeBesideSVG(Target, N, Bytes));
+  auto Taken = [&Index, &Target, Bytes](const std::string& N) {
+    ++Index.Work;
+    return Index.Names.count(N) > 0 || (!Target.empty() && !FreeBesideSVG(Target, N, Bytes));
   };
-  for (std::int32_t n = 2; Taken(Name); ++n) Name = TResourceManager::NumberedName(Bare, n);
+  std::string Name = Bare;
+  if (Taken(Name)) {
+    // The numbers whose names are given are taken whatever the folder
+    // holds: the search goes on from the first that is not.
+    std::int32_t& First = Index.FirstFree.try_emplace(Bare, 2).first->second;
+    while (Taken(Name = TResourceManager::NumberedName(Bare, First)) && Index.Names.count(Name) > 0) ++First;
+    for (std::int32_t n = First + 1; Taken(Name); ++n) Name = TResourceManager::NumberedName(Bare, n);
+  }
   Given.push_back({Source, "", Name});
   return Name;
 }
