@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "errors.h"
 #include "filestuf.h"
@@ -23,6 +24,106 @@ TResourceManager* Store() { return ResourceManager.get(); }
 std::string PictureFile(const std::string& Name) {
   TResourceManager* S = Store();
   return S ? S->GetFileName(Name) : Name;
+}
+
+// What one picture file renders to: its bitmap and what the exports need to
+// know of it. Every picture object that shows the same bytes of the same
+// file through the same loader shares one, so that a document showing one
+// file many times renders and holds it once; it lives while one of them
+// shows it.
+struct TPictureRendering {
+  std::string Bytes;  // the file as it was rendered
+  TPictureLoader Loader = nullptr;
+  // False for a file that did not load, whose Bitmap (if any) has no pixels:
+  // the same bytes fail again, and are not tried again.
+  bool Loaded = false;
+  std::unique_ptr<TBitmap> Bitmap;
+  bool IsJPEG = false, IsMetafile = false, IsCMYK = false, IsGreyscale = false, IsMonochrome = false;
+  bool IconKeyed = false;  // an icon with transparent pixels, filled with the icon key colour
+  std::int32_t NaturalWidth = 0, NaturalHeight = 0;
+};
+
+// The renderings alive, by the file they were made of.
+std::unordered_map<std::string, std::weak_ptr<const TPictureRendering>>& Renderings() {
+  static std::unordered_map<std::string, std::weak_ptr<const TPictureRendering>> Known;
+  return Known;
+}
+
+// File rendered afresh: EInOutError or ERangeError when it does not load.
+std::shared_ptr<TPictureRendering> NewRendering(const std::string& File) {
+  auto R = std::make_shared<TPictureRendering>();
+  R->Bitmap = NewBitmap(0, 0);
+  TBitmap& Bitmap = *R->Bitmap;
+  const std::unique_ptr<TPicture> Picture = LoadPicture(File);
+  const std::int64_t Scale = Picture->Kind == TPictureKind::pkMetafile ? 10 : 1;
+  const std::int64_t W = std::int64_t(Picture->Width) * Scale, H = std::int64_t(Picture->Height) * Scale;
+  if (W <= 0 || H <= 0 || W > std::numeric_limits<std::int32_t>::max() || H > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Picture size out of range");
+  Bitmap.SetSize(std::int32_t(W), std::int32_t(H));
+  if (Picture->Kind == TPictureKind::pkIcon && Picture->HasTransparency) {
+    TCanvas& C = Bitmap.Canvas();
+    C.Brush = TBrush{IconKeyColour, TBrushStyle::bsSolid};
+    R->IconKeyed = true;
+    C.FillRect({0, 0, Bitmap.Width(), Bitmap.Height()});
+  }
+  Picture->StretchDrawOn(Bitmap);
+  R->IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
+  R->IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
+  R->NaturalWidth = Picture->Width;
+  R->NaturalHeight = Picture->Height;
+  R->IsCMYK = R->IsJPEG && Picture->Components == 4;
+  if (R->IsJPEG) {
+    R->IsGreyscale = Picture->Components == 1;
+    R->IsMonochrome = false;
+  } else {
+    R->IsMonochrome = true;
+    R->IsGreyscale = true;
+    // A pixel that is not grey ends the scan: it clears both flags.
+    for (std::int32_t Y = 0; Y < Bitmap.Height() && R->IsGreyscale; ++Y) {
+      for (std::int32_t X = 0; X < Bitmap.Width(); ++X) {
+        const TColor C = Bitmap.Pixel(X, Y) & 0xFFFFFF;
+        if (RedOf(C) != GreenOf(C) || GreenOf(C) != BlueOf(C)) {
+          R->IsMonochrome = R->IsGreyscale = false;
+          break;
+        }
+        if (C != clBlack && C != clWhite) R->IsMonochrome = false;
+      }
+    }
+  }
+  R->Loaded = true;
+  return R;
+}
+
+// The rendering of File as it is now: the one alive when the file still
+// holds the bytes it was made of, else a new one, which for a file that
+// does not load is one that did not load. A file that cannot be read is
+// left to the loader and shares nothing.
+std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File) {
+  std::string Bytes = ReadPictureFile(File);
+  if (Bytes.empty()) return NewRendering(File);
+  auto& Known = Renderings();
+  if (const auto It = Known.find(File); It != Known.end())
+    if (auto R = It->second.lock(); R && R->Loader == PictureLoader && R->Bytes == Bytes) return R;
+  std::shared_ptr<TPictureRendering> R;
+  try {
+    R = NewRendering(File);
+  } catch (const std::exception&) {
+    R = std::make_shared<TPictureRendering>();
+    try {
+      R->Bitmap = NewBitmap(0, 0);
+    } catch (const std::exception&) {
+    }
+  }
+  R->Bytes = std::move(Bytes);
+  R->Loader = PictureLoader;
+  // The entries of renderings no longer shown go now and then, so that the
+  // map stays within a few times the renderings alive.
+  static std::size_t SweepAt = 64;
+  if (Known.size() >= SweepAt) {
+    std::erase_if(Known, [](const auto& Entry) { return Entry.second.expired(); });
+    SweepAt = std::max<std::size_t>(64, 2 * Known.size());
+  }
+  Known[File] = R;
+  return R;
 }
 
 }  // namespace
@@ -115,9 +216,13 @@ void TPDFImage::DropCopies() {
 
 void TPDFImage::LoadImage() {
   DropCopies();
+  std::shared_ptr<const TPictureRendering> Failed;  // kept while this picture shows it
   try {
-    if (!Bitmap) Bitmap = NewBitmap(0, 0);
-    const std::unique_ptr<TPicture> Picture = LoadPicture(PictureFile(FileName_));
+    const std::shared_ptr<const TPictureRendering> R = RenderPicture(PictureFile(FileName_));
+    if (!R->Loaded) {
+      Failed = R;
+      throw EInOutError("The picture did not load");
+    }
     if (TResourceManager* S = Store()) {
       if (StoreInFile_ && S->IndexOf(FileName_) < 0) {
         const std::string Data = ReadPictureFile(FileName_);
@@ -127,41 +232,18 @@ void TPDFImage::LoadImage() {
         SetStoreInFile(true);
       }
     }
-    const std::int64_t Scale = Picture->Kind == TPictureKind::pkMetafile ? 10 : 1;
-    const std::int64_t W = std::int64_t(Picture->Width) * Scale, H = std::int64_t(Picture->Height) * Scale;
-    if (W <= 0 || H <= 0 || W > std::numeric_limits<std::int32_t>::max() || H > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Picture size out of range");
-    Bitmap->SetSize(std::int32_t(W), std::int32_t(H));
-    if (Picture->Kind == TPictureKind::pkIcon && Picture->HasTransparency) {
-      TCanvas& C = Bitmap->Canvas();
-      C.Brush = TBrush{IconKeyColour, TBrushStyle::bsSolid};
+    Bitmap = std::shared_ptr<const TBitmap>(R, R->Bitmap.get());
+    if (R->IconKeyed) {
       Transparent = true;
       SetTransparentColour(IconKeyColour);
-      C.FillRect({0, 0, Bitmap->Width(), Bitmap->Height()});
     }
-    Picture->StretchDrawOn(*Bitmap);
-    IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
-    IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
-    NaturalWidth = Picture->Width;
-    NaturalHeight = Picture->Height;
-    IsCMYK = IsJPEG && Picture->Components == 4;
-    if (IsJPEG) {
-      IsGreyscale = Picture->Components == 1;
-      IsMonochrome = false;
-    } else {
-      IsMonochrome = true;
-      IsGreyscale = true;
-      // A pixel that is not grey ends the scan: it clears both flags.
-      for (std::int32_t Y = 0; Y < Bitmap->Height() && IsGreyscale; ++Y) {
-        for (std::int32_t X = 0; X < Bitmap->Width(); ++X) {
-          const TColor C = Bitmap->Pixel(X, Y) & 0xFFFFFF;
-          if (RedOf(C) != GreenOf(C) || GreenOf(C) != BlueOf(C)) {
-            IsMonochrome = IsGreyscale = false;
-            break;
-          }
-          if (C != clBlack && C != clWhite) IsMonochrome = false;
-        }
-      }
-    }
+    IsJPEG = R->IsJPEG;
+    IsMetafile = R->IsMetafile;
+    NaturalWidth = R->NaturalWidth;
+    NaturalHeight = R->NaturalHeight;
+    IsCMYK = R->IsCMYK;
+    IsGreyscale = R->IsGreyscale;
+    IsMonochrome = R->IsMonochrome;
     MoveHandles(0, 0, 0);
     Loaded = true;
   } catch (const std::exception&) {
@@ -169,7 +251,16 @@ void TPDFImage::LoadImage() {
     IsMetafile = false;
     NaturalWidth = NaturalHeight = 0;
     IsCMYK = false;
-    if (Bitmap) Bitmap->SetSize(0, 0);
+    // No pixels; none at all where no bitmap can be made.
+    if (Failed) {
+      Bitmap = Failed->Bitmap ? std::shared_ptr<const TBitmap>(Failed, Failed->Bitmap.get()) : nullptr;
+    } else {
+      try {
+        Bitmap = NewBitmap(0, 0);
+      } catch (const std::exception&) {
+        Bitmap.reset();
+      }
+    }
     Loaded = false;
   }
 }

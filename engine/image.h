@@ -52,8 +52,9 @@ class TPDFImage : public TPDFObject {
   std::int32_t XObjectNum = 0;
   bool Transparent = false;  // drawn and exported with the colour key
   // The picture at its own size (metafiles at ten times it); absent until
-  // the first load, 0 by 0 after a failed one.
-  std::unique_ptr<TBitmap> Bitmap;
+  // the first load, 0 by 0 after a failed one. Pictures showing the same
+  // bytes of one file share it.
+  std::shared_ptr<const TBitmap> Bitmap;
   // The cached copy of Bitmap for colour-key drawing; absent when stale.
   std::unique_ptr<TBitmap> TransparentBitmap;
   // The picture as the last paint showed it: scaled to the part of its box
@@ -136,6 +137,11 @@ class TPDFImage : public TPDFObject {
   bool KeyApplies() const;
   // The image object alone, numbered FirstNumber.
   TPDFResources ImageResources(std::int32_t FirstNumber);
+  // Where the current export keeps the copy of Kind ('P' the PDF image
+  // object, 'S' the SVG's PNG) that every picture showing this rendering
+  // alike makes; empty until the first makes it. Null when no other picture
+  // shares the rendering or no export runs.
+  std::string* SharedCopy(char Kind);
   // Drops the copies made from Bitmap (the keyed and the scaled one).
   void DropCopies();
   // Draws From stretched over R through ScaledBitmap.

@@ -7,11 +7,13 @@
 
 #include "errors.h"
 #include "filestuf.h"
+#include "flags.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "picture_loader.h"
 #include "png_writer.h"
 #include "svg_writer.h"
+#include "text_append.h"
 #include "uri_text.h"
 #include "zlib2.h"
 
@@ -87,9 +89,24 @@ std::string TPDFImage::GetImageData() {
   return Data;
 }
 
+std::string* TPDFImage::SharedCopy(char Kind) {
+  // Only a rendering that other pictures show too is worth keeping.
+  if (!Canvas || !Canvas->PictureCopies || Bitmap.use_count() < 2) return nullptr;
+  std::string Key(1, Kind);
+  Put(Key, std::uintptr_t(Bitmap.get()), " ", std::int64_t(TransparentColour_), " ", std::int64_t(Tolerance_), " ",
+      std::int64_t(BoolsToByte({Transparent, IsJPEG, IsMonochrome, IsGreyscale, IsCMYK, IsMetafile})), " ", FileName_);
+  return &(*Canvas->PictureCopies)[Key];
+}
+
 TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
   XObjectNum = 0;
   if (!Loaded || !Bitmap) return {};
+  // Pictures that show one rendering alike write the same image object.
+  std::string* Copy = SharedCopy('P');
+  if (Copy && !Copy->empty()) {
+    XObjectNum = FirstNumber;
+    return {TPDFResource{"XObject", *Copy, true}};
+  }
   const std::string Samples = GetImageData();
   if (Samples.empty()) return {};
   XObjectNum = FirstNumber;
@@ -130,6 +147,7 @@ TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
     }
   }
   C += "/Length " + Int(std::int64_t(Stream.size())) + ">>\n" + "stream\n" + Stream + "\nendstream";
+  if (Copy) *Copy = C;
   return {TPDFResource{"XObject", std::move(C), true}};
 }
 
@@ -169,15 +187,28 @@ std::string TPDFImage::SVGFileName(const std::string* Bytes) const {
   }
   if (!Canvas) return Bare;
   TResources& Given = Canvas->SVGFileNames;
-  for (const TResource& G : Given)
-    if (G.Name == Source) return G.FileName;
-  std::string Name = Bare;
+  // Looked up, not searched: a document may show many files, and many of
+  // one bare name.
+  TOrnivelCanvas::TSVGNameIndex& Index = Canvas->SVGNameIndex;
+  if (Index.Indexed > Given.size()) Index = {};
+  for (; Index.Indexed < Given.size(); ++Index.Indexed) {
+    Index.BySource.try_emplace(Given[Index.Indexed].Name, Index.Indexed);
+    Index.Names.insert(Given[Index.Indexed].FileName);
+  }
+  if (const auto It = Index.BySource.find(Source); It != Index.BySource.end()) return Given[It->second].FileName;
   const std::string& Target = Canvas->SVGTargetPath;
-  auto Taken = [&Given, &Target, Bytes](const std::string& N) {
-    return std::any_of(Given.begin(), Given.end(), [&N](const TResource& G) { return G.FileName == N; }) ||
-           (!Target.empty() && !FreeBesideSVG(Target, N, Bytes));
+  auto Taken = [&Index, &Target, Bytes](const std::string& N) {
+    ++Index.Work;
+    return Index.Names.count(N) > 0 || (!Target.empty() && !FreeBesideSVG(Target, N, Bytes));
   };
-  for (std::int32_t n = 2; Taken(Name); ++n) Name = TResourceManager::NumberedName(Bare, n);
+  std::string Name = Bare;
+  if (Taken(Name)) {
+    // The numbers whose names are given are taken whatever the folder
+    // holds: the search goes on from the first that is not.
+    std::int32_t& First = Index.FirstFree.try_emplace(Bare, 2).first->second;
+    while (Taken(Name = TResourceManager::NumberedName(Bare, First)) && Index.Names.count(Name) > 0) ++First;
+    for (std::int32_t n = First + 1; Taken(Name); ++n) Name = TResourceManager::NumberedName(Bare, n);
+  }
   Given.push_back({Source, "", Name});
   return Name;
 }
@@ -197,7 +228,9 @@ TResources TPDFImage::GetSVGResources() {
     std::function<bool(TColor)> Clear;
     if (KeyApplies())
       Clear = [Key = TransparentColour_, T = Tolerance_](TColor C) { return WithinTolerance(Key, C, T); };
-    std::string PNG = EncodePNG(*Bitmap, Clear);
+    std::string* Copy = SharedCopy('S');
+    if (Copy && Copy->empty()) *Copy = EncodePNG(*Bitmap, Clear);
+    std::string PNG = Copy ? *Copy : EncodePNG(*Bitmap, Clear);
     std::string Name = SVGFileName(&PNG);
     return {TResource{"", std::move(PNG), std::move(Name)}};
   }

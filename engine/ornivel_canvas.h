@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "canvas.h"
@@ -143,8 +146,25 @@ class TOrnivelCanvas {
   // picture's file, FileName: the name of its copy), so that two files never
   // share one; the SVG writer may empty it when an export begins.
   TResources SVGFileNames;
+  // The index of SVGFileNames that naming a copy consults, made afresh when
+  // the list was emptied: the entry of each picture's file, the names
+  // given, and, by bare name, a number below which every numbered name is
+  // given (names are only added while an export runs).
+  struct TSVGNameIndex {
+    std::size_t Indexed = 0;  // entries of SVGFileNames taken in
+    std::unordered_map<std::string, std::size_t> BySource;
+    std::unordered_set<std::string> Names;
+    std::unordered_map<std::string, std::int32_t> FirstFree;
+    // Candidate names tried since the index was made: what naming costs,
+    // for tests and profiles.
+    std::uint64_t Work = 0;
+  } SVGNameIndex;
   // While GenerateSVG runs: the path the SVG will be written to, or empty.
   std::string SVGTargetPath;
+  // While an export runs (absent otherwise): what pictures sharing one
+  // rendering made of it (the PDF image object, the SVG's PNG copy), by what
+  // it was made for, so that a picture shown many times is encoded once.
+  std::optional<std::unordered_map<std::string, std::string>> PictureCopies;
 
   bool EventsEnabled = true;
   std::int32_t NextObjectID = 0;  // never reset

@@ -323,6 +323,8 @@ std::string TOrnivelCanvas::GeneratePDF() {
   if (N == 0) throw EExportError("The document has no page to export: master pages are not exported");
 
   TRestore KeepPage(Page);  // however the export ends
+  TRestore<decltype(PictureCopies)> DropCopies(PictureCopies, std::nullopt);
+  PictureCopies.emplace();
   // A text object or graphics state left over from an export that failed
   // must not leak into this one.
   InTextObject = false;

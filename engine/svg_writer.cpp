@@ -173,8 +173,11 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
   // Picture copies are named afresh for each export: names given to the
   // files of an earlier document must not number this one's.
   SVGFileNames.clear();
+  SVGNameIndex = {};
   TRestore KeepPage(Page);  // however the export ends
   TRestore KeepTarget(SVGTargetPath);
+  TRestore<decltype(PictureCopies)> DropCopies(PictureCopies, std::nullopt);
+  PictureCopies.emplace();
   SVGTargetPath = Path;
   TSVGOutput Doc;
   std::string& S = Doc.Text;

@@ -1,8 +1,9 @@
 // make_seeds FOLDER: writes the first inputs of every fuzzing entry into
 // FOLDER/<entry>/: documents like the tests' sample (pages, masters, titles,
 // rectangles with gradients and shadows, a gradient background, a stored
-// resource), each class's default record, marked-up texts, a settings hive,
-// a stencil file, setup configurations, uninstall information and data
+// resource), one with every class and stored pictures for the exports,
+// each class's default record, marked-up texts, a settings hive, a stencil
+// file, setup configurations, uninstall information and data
 // files, bitmap and JPEG pictures, and metafiles of each kind.
 #include <sys/stat.h>
 
@@ -15,13 +16,16 @@
 #include "document_file.h"
 #include "filestuf.h"
 #include "gradient.h"
+#include "image.h"
 #include "lookup_table.h"
 #include "metafile_writer.h"
 #include "ornivel_canvas.h"
+#include "pictures.h"
 #include "rectangle.h"
 #include "seed_pictures.h"
 #include "setup_writer.h"
 #include "stencil_file.h"
+#include "text.h"
 #include "text_markup.h"
 #include "uninstall_info.h"
 
@@ -67,6 +71,50 @@ std::string SampleImage(bool Full) {
   std::string Image = MakeDocumentImage(Doc, nullptr);
   ReleaseBackgroundGradient(Info);
   return Image;
+}
+
+// A document for the exports in the engine's own information block and
+// store, as the export tool reads one: a page with every class's default
+// object, a text box with markup and underlined links, and each seed
+// picture kept in the document, then a master page and a page over it.
+void PutExportSeed(const std::string& Folder) {
+  TOrnivelCanvas WA;
+  const TDocumentParts Doc{WA, DocumentInfo, *ResourceManager, *LookupTableManager};
+  ResetDocument(Doc);
+  WA.AddPage(0, false, true);
+  WA.AddPage(2, true, false);
+  WA.Pages[0].IsMaster = true;
+  WA.Pages[1].MajorOutline = "One";
+  WA.Pages[2].MinorOutline = "Two";
+  WA.SetPage(1);
+  for (std::size_t i = 0; i < LookupTableManager->Table.size(); ++i) {
+    const TPDFObjectClass& Class = *LookupTableManager->Table[i].Class;
+    if (Class.Create) WA.Add(Class.Create(10 + 12 * std::int32_t(i), 20, 110 + 12 * std::int32_t(i), 90));
+  }
+  auto Text = std::make_unique<TPDFText>(
+      20, 100, 300, 200,
+      "<b>bold</b> <i>it</i>\t<u>under <a page=3>link</a></u> &euro; #date <#page> <#pages>\nline\ttab",
+      TTextFont{});
+  Text->BlockOut = true;
+  Text->Bulleted = true;
+  WA.Add(std::move(Text));
+  const char* const Formats[] = {"BMP", "JPG"};
+  for (std::size_t i = 0; i < std::size(Formats); ++i) {
+    const std::string File = Folder + "/seed-picture." + Formats[i];
+    if (!WriteStringToFile(File, fuzz::SeedPictureBytes(Formats[i]))) continue;
+    auto Picture = TPDFImage::CreateImage(200 + 40 * std::int32_t(i), 20, File);
+    Picture->SetStoreInFile(true);
+    Picture->Transparent = i == 0;
+    WA.Add(std::move(Picture));
+    std::remove(File.c_str());
+  }
+  WA.SetPage(0);
+  WA.Add(std::make_unique<TPDFRectangle>(0, 0, 40, 40));
+  auto Back = std::make_unique<TPDFGradient>(0, 0, 0, 0);
+  DocumentInfo.BackgroundGradient = Back.release();
+  DocumentInfo.UseGradient = true;
+  Put(Folder, "document_export", "every-class", MakeDocumentImage(Doc, nullptr));
+  ResetDocument(Doc);
 }
 
 void PutSetupSeeds(const std::string& Folder) {
@@ -140,6 +188,7 @@ int main(int argc, char** argv) {
     const std::string Image = SampleImage(Full);
     const std::string Name = Full ? "sample" : "empty";
     Put(Folder, "document_image", Name, Image);
+    Put(Folder, "document_export", Name, Image);
     Put(Folder, "document_file", Name + "-plain", Image);
     Put(Folder, "document_file", Name + "-stored", CompressDocumentImage(Image, nullptr));
   }
@@ -167,6 +216,8 @@ int main(int argc, char** argv) {
       "\"WindowCoords\"=hex:01,02,03\n@=\"default\"\n\n[Software\\Ornivel\\MRU]\n\"MRU Entry 1\"=\"/home/a \\\"b\\\".ovd\"\n");
   PutSetupSeeds(Folder);
   PutStencilSeed(Folder);
+  InstallPlatformPictures();
+  PutExportSeed(Folder);
   for (const char* Format : {"BMP", "JPG"}) {
     const std::string Bytes = fuzz::SeedPictureBytes(Format);
     if (!Bytes.empty()) Put(Folder, "picture", Format, Bytes);

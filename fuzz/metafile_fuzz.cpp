@@ -3,24 +3,17 @@
 // (offscreen) lets the drawings' text reach Qt's fonts. The seeds' drawing
 // in each form must load at its size, so that a loader refusing everything
 // does not pass.
-#include <QGuiApplication>
 #include <QImageReader>
 #include <string>
 
 #include "fuzz_entry.h"
 #include "metafile_loader.h"
+#include "offscreen_application.h"
 #include "seed_pictures.h"
 
 ORNIVEL_FUZZ_ENTRY(metafile) {
   using namespace ornivel;
-  static QGuiApplication* const Application = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int Argc = 1;
-    static char Name[] = "metafile_fuzzer";
-    static char* Argv[] = {Name, nullptr};
-    return QCoreApplication::instance() ? nullptr : new QGuiApplication(Argc, Argv);
-  }();
-  (void)Application;
+  fuzz::StartOffscreenApplication();
   // What Qt's image readers may allocate for one picture, as for every picture.
   static const std::int64_t Ceiling = std::int64_t(QImageReader::allocationLimit()) << 20;
   static const bool SeedsLoad = [] {

@@ -113,6 +113,29 @@ TEST_F(PictureSVG, NamesOfTheCopies) {
   EXPECT_EQ(TPDFImage(0, 0, Folder / "a/logo.bmp").SVGFileName(), "logo.bmp");
 }
 
+// Many files of one bare name are numbered in turn, each name found in a
+// few steps rather than by trying every name given before it.
+TEST_F(PictureSVG, ManyFilesOfOneNameAreNumberedInTurn) {
+  const std::string Source = ReadFileToString(Bmp("source.bmp"));
+  // "logo~2.bmp" is a file's own name, given first: the numbering steps past it.
+  ResourceManager->Add("logo~2.bmp", Source);
+  Add(0, 0, "logo~2.bmp");
+  constexpr int Count = 300;
+  for (int i = 0; i < Count; ++i) {
+    const std::string Name = "folder" + std::to_string(i) + "/logo.bmp";
+    ResourceManager->Add(Name, Source);
+    Add(0, 0, Name);
+  }
+  TSVGOutput Out;
+  Area.GenerateSVG(Out, Folder / "out.svg");
+  ASSERT_EQ(Out.Resources.size(), std::size_t(Count + 1));
+  EXPECT_EQ(Out.Resources[0].FileName, "logo~2.bmp");
+  EXPECT_EQ(Out.Resources[1].FileName, "logo.bmp");
+  for (int i = 1; i < Count; ++i)
+    EXPECT_EQ(Out.Resources[std::size_t(i + 1)].FileName, "logo~" + std::to_string(i + 2) + ".bmp");
+  EXPECT_LE(Area.SVGNameIndex.Work, std::uint64_t(4 * (Count + 1)));
+}
+
 // A keyed picture's copy is a PNG of its own name beside the file's copy;
 // each key gives a copy of its own, the same key shares one.
 TEST_F(PictureSVG, KeyedCopiesAreNamedPNGs) {

@@ -1,0 +1,154 @@
+// Pictures that show one file share one rendering: the file is loaded once
+// and its pixels are read once by each export however many pictures show
+// it, their image objects and copies staying what each would write alone;
+// a file that changed renders anew.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "constants.h"
+#include "filestuf.h"
+#include "image.h"
+#include "ornivel_canvas.h"
+#include "pdf_check.h"
+#include "picture_files.h"
+#include "picture_loader.h"
+#include "pictures.h"
+#include "qt_canvas.h"
+
+namespace ornivel {
+namespace {
+
+constexpr TColor Red = RGB(255, 0, 0), Green = RGB(0, 255, 0);
+
+// A Qt bitmap that counts the pixels read from it.
+class TCountedBitmap : public TQtBitmap {
+ public:
+  using TQtBitmap::TQtBitmap;
+  static inline std::int64_t Reads = 0;
+  TColor Pixel(std::int32_t X, std::int32_t Y) const override {
+    ++Reads;
+    return TQtBitmap::Pixel(X, Y);
+  }
+};
+
+class SharedPictures : public test::TPictureTest {
+ protected:
+  static inline int Loads = 0;
+  TOrnivelCanvas Area;
+  static constexpr int W = 40, H = 10, Shown = 4;
+
+  SharedPictures() {
+    Loads = 0;
+    BitmapMaker = [](std::int32_t Width, std::int32_t Height) -> std::unique_ptr<TBitmap> {
+      return std::make_unique<TCountedBitmap>(Width, Height);
+    };
+    PictureLoader = [](const std::string& File) {
+      ++Loads;
+      return LoadPlatformPicture(File);
+    };
+  }
+  ~SharedPictures() override { DocumentInfo = TDocumentInfo{}; }
+
+  std::string Bmp(const std::string& Name, TColor Colour) {
+    test::WriteImage(Folder / Name, test::MakeImage(W, H, [Colour](int X, int) { return X < 20 ? Colour : clBlack; }),
+                     "BMP");
+    return Folder / Name;
+  }
+  // Shown pictures of File, every one keyed alike.
+  void ShowMany(const std::string& File) {
+    for (int i = 0; i < Shown; ++i) {
+      auto& P = static_cast<TPDFImage&>(Area.Add(TPDFImage::CreateImage(10 * i, 5 * i, File)));
+      P.Transparent = true;
+      P.SetTransparentColour(clBlack);
+    }
+  }
+  TPDFImage& Picture(std::size_t i) { return static_cast<TPDFImage&>(*Area.Pages[0].Objects.at(i)); }
+};
+
+TEST_F(SharedPictures, OneFileIsLoadedOnceAndAChangedFileAnew) {
+  const std::string File = Bmp("logo.bmp", Red);
+  ShowMany(File);
+  EXPECT_EQ(Loads, 1);
+  for (int i = 0; i < Shown; ++i) {
+    ASSERT_TRUE(Picture(i).Loaded);
+    EXPECT_EQ(Picture(i).Bitmap.get(), Picture(0).Bitmap.get());
+  }
+  Bmp("logo.bmp", Green);
+  auto& Changed = static_cast<TPDFImage&>(Area.Add(TPDFImage::CreateImage(0, 0, File)));
+  EXPECT_EQ(Loads, 2);
+  EXPECT_EQ(Changed.Bitmap->Pixel(0, 0) & 0xFFFFFF, Green);
+  EXPECT_EQ(Picture(0).Bitmap->Pixel(0, 0) & 0xFFFFFF, Red);
+  // An old picture reloaded shows the file as it is now.
+  Picture(0).SetFileName("");
+  Picture(0).SetFileName(File);
+  EXPECT_EQ(Picture(0).Bitmap.get(), Changed.Bitmap.get());
+}
+
+// A damaged file is tried once: every picture of it shows the placeholder.
+TEST_F(SharedPictures, ADamagedFileIsTriedOnce) {
+  const std::string File = Bmp("logo.bmp", Red);
+  const std::string Bytes = ReadFileToString(File);
+  test::WriteBytes(File, Bytes.substr(0, Bytes.size() - 7));
+  ShowMany(File);
+  EXPECT_EQ(Loads, 1);
+  for (int i = 0; i < Shown; ++i) {
+    EXPECT_FALSE(Picture(i).Loaded);
+    ASSERT_TRUE(Picture(i).Bitmap);
+    EXPECT_EQ(Picture(i).Bitmap->Width(), 0);
+    EXPECT_EQ(Picture(i).X2 - Picture(i).X1, PlaceholderSize);
+  }
+  // Mended, it loads.
+  test::WriteBytes(File, Bytes);
+  Picture(0).SetFileName("");
+  Picture(0).SetFileName(File);
+  EXPECT_TRUE(Picture(0).Loaded);
+}
+
+// The PDF's image objects and the SVG's PNG copies: each picture still has
+// its own, with the bytes it would write alone, but the pixels are read
+// once (the samples and the PNG of one picture read each pixel once).
+TEST_F(SharedPictures, EachExportReadsThePixelsOnce) {
+  ShowMany(Bmp("logo.bmp", Red));
+  // What one picture alone writes.
+  TOrnivelCanvas One;
+  auto& Alone = static_cast<TPDFImage&>(One.Add(TPDFImage::CreateImage(0, 0, Picture(0).FileName())));
+  Alone.Transparent = true;
+  Alone.SetTransparentColour(clBlack);
+  const TResources AloneCopy = Alone.GetSVGResources();
+  ASSERT_EQ(AloneCopy.size(), 1u);
+
+  for (bool Compressed : {false, true}) {
+    SCOPED_TRACE(Compressed);
+    Area.Compressed = Compressed;
+    TCountedBitmap::Reads = 0;
+    const std::string PDF = Area.GeneratePDF();
+    EXPECT_LE(TCountedBitmap::Reads, W * H);
+    ASSERT_TRUE(test::ReadersAccept(PDF));
+    const TPDFResources AloneImage = Alone.GetPDFResources(7);
+    ASSERT_EQ(AloneImage.size(), 1u);
+    const auto Objects = test::ObjectTexts(PDF);
+    std::set<std::int32_t> Numbers;
+    for (int i = 0; i < Shown; ++i) {
+      Numbers.insert(Picture(i).XObjectNum);
+      EXPECT_EQ(Objects.at(Picture(i).XObjectNum),
+                std::to_string(Picture(i).XObjectNum) + " 0 obj\n" + AloneImage[0].Content + "\nendobj");
+    }
+    EXPECT_EQ(Numbers.size(), std::size_t(Shown));
+  }
+
+  TCountedBitmap::Reads = 0;
+  TSVGOutput Drawing;
+  Area.GenerateSVG(Drawing);
+  EXPECT_LE(TCountedBitmap::Reads, W * H);
+  ASSERT_EQ(Drawing.Resources.size(), std::size_t(Shown));
+  for (const TResource& R : Drawing.Resources) {
+    EXPECT_EQ(R.FileName, "logo.png");
+    EXPECT_EQ(R.Value, AloneCopy[0].Value);
+  }
+}
+
+}  // namespace
+}  // namespace ornivel
