@@ -375,10 +375,13 @@ std::string TPDFObject::PDFLineStyle() const {
 void TPDFObject::AppendPDFLineStyle(std::string& Out) const {
   if (!Canvas) throw std::logic_error("The object belongs to no work area");
   std::string D = "[";
-  for (std::uint8_t E : DashPattern) {
-    D += FormatPlain(std::max(1.0, LineWidth) * E, 2);
-    D += ' ';
-  }
+  // A dash array of zeros only is no pattern a PDF may hold: the line is
+  // solid, as the SVG draws a dash array that sums to nothing.
+  if (std::any_of(DashPattern.begin(), DashPattern.end(), [](std::uint8_t E) { return E != 0; }))
+    for (std::uint8_t E : DashPattern) {
+      D += FormatPlain(std::max(1.0, LineWidth) * E, 2);
+      D += ' ';
+    }
   D += "] 0";
   Canvas->AppendGraphicsState(Out, "d", D);
   // The width as the SVG writes it: a line of half a point is not one of a

@@ -348,6 +348,10 @@ TEST(ObjectOutput, LineStyles) {
       {0.25, {}, "[] 0 d\n0.25 w\n", "stroke-width=\"0.25\" "},
       {0.5, {4}, "[4 ] 0 d\n0.5 w\n", "stroke-dasharray=\"4\" stroke-width=\"0.5\" "},
       {0.05, {}, "[] 0 d\n0.1 w\n", "stroke-width=\"0.1\" "},
+      // Zeros only, as a file may hold them: solid in both, as a browser
+      // draws a dash array that sums to nothing; a PDF may hold no such array.
+      {2, {0, 0}, "[] 0 d\n2 w\n", "stroke-dasharray=\"0,0\" stroke-width=\"2\" "},
+      {2, {0, 3}, "[0 6 ] 0 d\n2 w\n", "stroke-dasharray=\"0,6\" stroke-width=\"2\" "},
   };
   for (const auto& C : Cases) {
     TOrnivelCanvas Area;
