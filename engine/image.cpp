@@ -2,8 +2,15 @@
 // geometry, copying and the record.
 #include "image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -26,13 +33,67 @@ std::string PictureFile(const std::string& Name) {
   return S ? S->GetFileName(Name) : Name;
 }
 
+// A picture file as the system describes it: identity, size and times. A
+// file unchanged in these since well before a rendering was made of it
+// still holds what was rendered; within a tick or two of the clock (two
+// seconds on some file systems) a rewrite may leave them as they were, so a
+// checksum of the bytes decides then.
+struct TFileStamp {
+  std::uint64_t Device = 0, Inode = 0, Size = 0;
+  std::int64_t Modified = 0, Changed = 0;  // nanoseconds since 1970
+  friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+
+constexpr std::int64_t ClockTicks = std::int64_t(2) * 1000000000;
+
+std::int64_t Nanoseconds(const timespec& T) { return std::int64_t(T.tv_sec) * 1000000000 + T.tv_nsec; }
+
+// The stamp of a regular, non-empty file of at most MaxPictureFile bytes,
+// the files ReadPictureFile reads; none for any other.
+std::optional<TFileStamp> StampOf(const std::string& File) {
+  struct stat St;
+  if (::stat(File.c_str(), &St) != 0 || !S_ISREG(St.st_mode) || St.st_size <= 0 ||
+      std::uint64_t(St.st_size) > MaxPictureFile)
+    return std::nullopt;
+  return TFileStamp{std::uint64_t(St.st_dev), std::uint64_t(St.st_ino), std::uint64_t(St.st_size),
+                    Nanoseconds(St.st_mtim), Nanoseconds(St.st_ctim)};
+}
+
+std::int64_t Now() {
+  timespec T{};
+  ::clock_gettime(CLOCK_REALTIME, &T);
+  return Nanoseconds(T);
+}
+
+// The checksum of the file's bytes, read a block at a time; none when it
+// cannot be read whole.
+std::optional<std::uint32_t> ChecksumOf(const std::string& File) {
+  // Not blocking: opening a pipe for reading would wait for its writer.
+  const int Fd = ::open(File.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Fd < 0) return std::nullopt;
+  std::uint32_t Crc = std::uint32_t(crc32(0, nullptr, 0));
+  std::uint64_t Size = 0;
+  std::array<char, 64 * 1024> Block;
+  while (Size <= MaxPictureFile) {
+    const std::size_t N = ReadFull(Fd, Block.data(), Block.size());
+    if (N == 0) break;
+    Size += N;
+    Crc = std::uint32_t(crc32(Crc, reinterpret_cast<const Bytef*>(Block.data()), uInt(N)));
+  }
+  ::close(Fd);
+  if (Size == 0 || Size > MaxPictureFile) return std::nullopt;
+  return Crc;
+}
+
 // What one picture file renders to: its bitmap and what the exports need to
 // know of it. Every picture object that shows the same bytes of the same
 // file through the same loader shares one, so that a document showing one
 // file many times renders and holds it once; it lives while one of them
 // shows it.
 struct TPictureRendering {
-  std::string Bytes;  // the file as it was rendered
+  TFileStamp Stamp;  // of the file before it was rendered
+  std::int64_t StampedAt = 0;  // the clock then
+  std::optional<std::uint32_t> Checksum;  // of its bytes then, where they were read
   TPictureLoader Loader = nullptr;
   // False for a file that did not load, whose Bitmap (if any) has no pixels:
   // the same bytes fail again, and are not tried again.
@@ -96,13 +157,21 @@ std::shared_ptr<TPictureRendering> NewRendering(const std::string& File) {
 // The rendering of File as it is now: the one alive when the file still
 // holds the bytes it was made of, else a new one, which for a file that
 // does not load is one that did not load. A file that cannot be read is
-// left to the loader and shares nothing.
+// left to the loader and shares nothing. Only a file shown again while its
+// rendering lives is read beyond what the loader reads, and only when it
+// was written within a few ticks of that rendering.
 std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File) {
-  std::string Bytes = ReadPictureFile(File);
-  if (Bytes.empty()) return NewRendering(File);
+  const std::int64_t At = Now();
+  const std::optional<TFileStamp> Stamp = StampOf(File);
+  if (!Stamp) return NewRendering(File);
   auto& Known = Renderings();
+  std::optional<std::uint32_t> Checksum;
   if (const auto It = Known.find(File); It != Known.end())
-    if (auto R = It->second.lock(); R && R->Loader == PictureLoader && R->Bytes == Bytes) return R;
+    if (auto R = It->second.lock(); R && R->Loader == PictureLoader && R->Stamp == *Stamp) {
+      if (std::max(Stamp->Modified, Stamp->Changed) < R->StampedAt - ClockTicks) return R;
+      Checksum = ChecksumOf(File);
+      if (Checksum && R->Checksum == Checksum) return R;
+    }
   std::shared_ptr<TPictureRendering> R;
   try {
     R = NewRendering(File);
@@ -113,7 +182,9 @@ std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File) 
     } catch (const std::exception&) {
     }
   }
-  R->Bytes = std::move(Bytes);
+  R->Stamp = *Stamp;
+  R->StampedAt = At;
+  R->Checksum = Checksum;
   R->Loader = PictureLoader;
   // The entries of renderings no longer shown go now and then, so that the
   // map stays within a few times the renderings alive.

@@ -68,32 +68,36 @@ class SharedPictures : public test::TPictureTest {
   TPDFImage& Picture(std::size_t i) { return static_cast<TPDFImage&>(*Area.Pages[0].Objects.at(i)); }
 };
 
-TEST_F(SharedPictures, OneFileIsLoadedOnceAndAChangedFileAnew) {
+// A file written just now (as every file of these tests is) is loaded twice
+// at most: for the first picture, and once more for the next, whose reading
+// of its bytes the later ones then share; a changed file is loaded anew.
+TEST_F(SharedPictures, AFileIsLoadedAtMostTwiceAndAChangedFileAnew) {
   const std::string File = Bmp("logo.bmp", Red);
   ShowMany(File);
-  EXPECT_EQ(Loads, 1);
-  for (int i = 0; i < Shown; ++i) {
+  EXPECT_EQ(Loads, 2);
+  for (int i = 1; i < Shown; ++i) {
     ASSERT_TRUE(Picture(i).Loaded);
-    EXPECT_EQ(Picture(i).Bitmap.get(), Picture(0).Bitmap.get());
+    EXPECT_EQ(Picture(i).Bitmap.get(), Picture(1).Bitmap.get());
   }
   Bmp("logo.bmp", Green);
   auto& Changed = static_cast<TPDFImage&>(Area.Add(TPDFImage::CreateImage(0, 0, File)));
-  EXPECT_EQ(Loads, 2);
+  EXPECT_EQ(Loads, 3);
   EXPECT_EQ(Changed.Bitmap->Pixel(0, 0) & 0xFFFFFF, Green);
   EXPECT_EQ(Picture(0).Bitmap->Pixel(0, 0) & 0xFFFFFF, Red);
   // An old picture reloaded shows the file as it is now.
   Picture(0).SetFileName("");
   Picture(0).SetFileName(File);
-  EXPECT_EQ(Picture(0).Bitmap.get(), Changed.Bitmap.get());
+  EXPECT_EQ(Picture(0).Bitmap->Pixel(0, 0) & 0xFFFFFF, Green);
 }
 
-// A damaged file is tried once: every picture of it shows the placeholder.
-TEST_F(SharedPictures, ADamagedFileIsTriedOnce) {
+// A damaged file is tried twice at most: every picture of it shows the
+// placeholder.
+TEST_F(SharedPictures, ADamagedFileIsTriedAtMostTwice) {
   const std::string File = Bmp("logo.bmp", Red);
   const std::string Bytes = ReadFileToString(File);
   test::WriteBytes(File, Bytes.substr(0, Bytes.size() - 7));
   ShowMany(File);
-  EXPECT_EQ(Loads, 1);
+  EXPECT_EQ(Loads, 2);
   for (int i = 0; i < Shown; ++i) {
     EXPECT_FALSE(Picture(i).Loaded);
     ASSERT_TRUE(Picture(i).Bitmap);
@@ -108,8 +112,9 @@ TEST_F(SharedPictures, ADamagedFileIsTriedOnce) {
 }
 
 // The PDF's image objects and the SVG's PNG copies: each picture still has
-// its own, with the bytes it would write alone, but the pixels are read
-// once (the samples and the PNG of one picture read each pixel once).
+// its own, with the bytes it would write alone, but the pixels of each
+// rendering are read once (the samples and the PNG of one picture read each
+// pixel once; the file, written just now, has two renderings).
 TEST_F(SharedPictures, EachExportReadsThePixelsOnce) {
   ShowMany(Bmp("logo.bmp", Red));
   // What one picture alone writes.
@@ -125,7 +130,7 @@ TEST_F(SharedPictures, EachExportReadsThePixelsOnce) {
     Area.Compressed = Compressed;
     TCountedBitmap::Reads = 0;
     const std::string PDF = Area.GeneratePDF();
-    EXPECT_LE(TCountedBitmap::Reads, W * H);
+    EXPECT_LE(TCountedBitmap::Reads, 2 * W * H);
     ASSERT_TRUE(test::ReadersAccept(PDF));
     const TPDFResources AloneImage = Alone.GetPDFResources(7);
     ASSERT_EQ(AloneImage.size(), 1u);
@@ -142,7 +147,7 @@ TEST_F(SharedPictures, EachExportReadsThePixelsOnce) {
   TCountedBitmap::Reads = 0;
   TSVGOutput Drawing;
   Area.GenerateSVG(Drawing);
-  EXPECT_LE(TCountedBitmap::Reads, W * H);
+  EXPECT_LE(TCountedBitmap::Reads, 2 * W * H);
   ASSERT_EQ(Drawing.Resources.size(), std::size_t(Shown));
   for (const TResource& R : Drawing.Resources) {
     EXPECT_EQ(R.FileName, "logo.png");
