@@ -457,9 +457,8 @@ TRect ShownPart(const TGradientPicture& P, TPoint At, const TCanvas& Surface) {
   const auto Within = [](std::int64_t V, std::int64_t Limit) { return std::int32_t(std::clamp<std::int64_t>(V, 0, Limit)); };
   const TRect Part{Within(-std::int64_t(At.X), W), Within(-std::int64_t(At.Y), H),
                    Within(std::int64_t(Surface.Width()) - At.X, W), Within(std::int64_t(Surface.Height()) - At.Y, H)};
-  if (Part == TRect{0, 0, std::int32_t(W), std::int32_t(H)}) return WholePicture;
-  // A picture no larger than the surface is rendered whole all the same:
-  // kept, it serves wherever the box moves.
+  // A picture no larger than the surface (as one wholly on it) is rendered
+  // whole: kept, it serves wherever the box moves.
   if (W * H <= std::int64_t(std::max(Surface.Width(), 0)) * std::max(Surface.Height(), 0)) return WholePicture;
   return Part;
 }

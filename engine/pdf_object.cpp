@@ -244,10 +244,11 @@ std::int32_t TPDFObject::ScreenPenWidth(const TOrnivelCanvas& Canvas) const {
 
 namespace {
 
-// The stretch [Lo, Hi] of a segment, in pixels along it from its start,
-// that passes within Margin of the surface; empty (Lo > Hi) when none does.
-std::pair<double, double> StretchNearSurface(const TCanvas& C, double XA, double YA, double DX, double DY, double L,
-                                             double Margin) {
+// The stretch of the segment from (XA, YA) by (DX, DY) that lies within the
+// box from (Left, Top) to (Right, Bottom), as fractions of the segment from
+// its start; empty (the first above the second) when it misses the box.
+std::pair<double, double> StretchWithin(double XA, double YA, double DX, double DY, double Left, double Top,
+                                        double Right, double Bottom) {
   double T0 = 0, T1 = 1;
   const auto Clip = [&](double Start, double Step, double Low, double High) {
     if (Step == 0) {
@@ -259,9 +260,9 @@ std::pair<double, double> StretchNearSurface(const TCanvas& C, double XA, double
     T0 = std::max(T0, A);
     T1 = std::min(T1, B);
   };
-  Clip(XA, DX, -Margin, double(C.Width()) + Margin);
-  Clip(YA, DY, -Margin, double(C.Height()) + Margin);
-  return {T0 * L - 2, T1 * L + 2};
+  Clip(XA, DX, Left, Right);
+  Clip(YA, DY, Top, Bottom);
+  return {T0, T1};
 }
 
 }  // namespace
@@ -287,9 +288,11 @@ void TPDFObject::DrawDashedLine(TOrnivelCanvas& Canvas, const TRect& Segment, co
   // two of its whole length. The pen, its ends and the whole-pixel steps of
   // the dashes' ends lie within Margin of the segment.
   const double Margin = double(std::max(C.Pen.Width, 1)) + 2;
-  const auto [Lo, Hi] =
-      StretchNearSurface(C, double(XA), double(YA), double(DX), double(DY), L, Margin);
-  if (Lo > Hi) return;
+  const auto [Enter, Leave] = StretchWithin(double(XA), double(YA), double(DX), double(DY), -Margin, -Margin,
+                                             double(C.Width()) + Margin, double(C.Height()) + Margin);
+  if (Enter > Leave) return;
+  // In pixels along the line, with two to spare for rounding.
+  const double Lo = Enter * L - 2, Hi = Leave * L + 2;
   double Pos = 0.0;
   std::size_t i = 0;
   bool On = true;
@@ -430,17 +433,7 @@ std::string TPDFObject::SVGHairDashes(const std::vector<std::pair<double, double
     // Only the part within DashReach of the origin is written, so that a
     // segment reaching far beyond any page costs no dash for every few
     // units of its length; the pattern still runs along all of it.
-    double Enter = 0, Leave = 1;
-    const double Toward[4] = {-DX, DX, -DY, DY}, Room[4] = {AX + DashReach, DashReach - AX, AY + DashReach, DashReach - AY};
-    for (int k = 0; k < 4; ++k) {
-      if (Toward[k] == 0) {
-        if (Room[k] < 0) Enter = 2;
-      } else if (Toward[k] < 0) {
-        Enter = std::max(Enter, Room[k] / Toward[k]);
-      } else {
-        Leave = std::min(Leave, Room[k] / Toward[k]);
-      }
-    }
+    const auto [Enter, Leave] = StretchWithin(AX, AY, DX, DY, -DashReach, -DashReach, DashReach, DashReach);
     if (Enter > Leave) {
       Advance(Length);
       continue;
