@@ -224,6 +224,8 @@ bool ReadSettings(TForm1& F) {
 }
 
 bool WriteSettings(TForm1& F) {
+  // Every value goes to the hive in one write.
+  TRegistryBatch Batch;
   TRegistry Reg(TRootKey::CurrentUser);
   if (!Reg.OpenKey(SettingsKey, true)) return false;
   // The normal bounds, whatever the window's state: the frame's place, as
@@ -271,7 +273,8 @@ bool WriteSettings(TForm1& F) {
 
   // The machine-wide key is only made sure of; nothing is stored there.
   TRegistry Machine(TRootKey::LocalMachine);
-  return Machine.OpenKey(SettingsKeyBase, true) && Ok;
+  Ok = Machine.OpenKey(SettingsKeyBase, true) && Ok;
+  return Batch.Commit() && Ok;
 }
 
 void ApplyShowTips() {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "code_page.h"
 
@@ -101,41 +103,84 @@ std::optional<std::string> Utf8ToCp1252(const std::string& Text) {
 
 // ---------------------------------------------------------------- the tree
 
+// The name a key or value is looked up by: its letters folded.
+std::string FoldedName(const std::string& Name) {
+  std::string Out(Name);
+  for (char& C : Out) C = FoldCase(C);
+  return Out;
+}
+
+// A key with its values and subkeys in stored order, each list indexed by
+// folded name, so that a hive of many thousands of names in one key is read
+// and changed in time linear in its size.
 struct TKeyNode {
   std::string Name;
   std::vector<std::pair<std::string, TRegValue>> Values;
   std::vector<std::unique_ptr<TKeyNode>> Keys;
 
+  TKeyNode() = default;
+  TKeyNode(TKeyNode&&) = default;
+  TKeyNode& operator=(TKeyNode&&) = default;
+  // A copy of the whole tree below, indexes and all.
+  explicit TKeyNode(const TKeyNode& Other)
+      : Name(Other.Name), Values(Other.Values), KeyIndex_(Other.KeyIndex_), ValueIndex_(Other.ValueIndex_) {
+    Keys.reserve(Other.Keys.size());
+    for (const auto& K : Other.Keys) Keys.push_back(std::make_unique<TKeyNode>(*K));
+  }
+
   TKeyNode* Child(const std::string& N) const {
-    for (const auto& K : Keys)
-      if (SameName(K->Name, N)) return K.get();
-    return nullptr;
+    const auto It = KeyIndex_.find(FoldedName(N));
+    return It == KeyIndex_.end() ? nullptr : Keys[It->second].get();
   }
   TKeyNode& ChildOrNew(const std::string& N) {
     if (TKeyNode* K = Child(N)) return *K;
-    Keys.push_back(std::make_unique<TKeyNode>());
-    Keys.back()->Name = N;
+    auto Node = std::make_unique<TKeyNode>();
+    Node->Name = N;
+    return AddChild(std::move(Node));
+  }
+  // Adds Node as the last subkey; no subkey of its name may be there.
+  TKeyNode& AddChild(std::unique_ptr<TKeyNode> Node) {
+    KeyIndex_.emplace(FoldedName(Node->Name), Keys.size());
+    Keys.push_back(std::move(Node));
     return *Keys.back();
   }
+  // Takes the subkey out, or null when there is none of that name.
+  std::unique_ptr<TKeyNode> DetachChild(const std::string& N) {
+    const auto It = KeyIndex_.find(FoldedName(N));
+    if (It == KeyIndex_.end()) return nullptr;
+    const std::size_t At = It->second;
+    std::unique_ptr<TKeyNode> Node = std::move(Keys[At]);
+    Keys.erase(Keys.begin() + std::ptrdiff_t(At));
+    KeyIndex_.erase(It);
+    for (auto& [Folded, Index] : KeyIndex_)
+      if (Index > At) --Index;
+    return Node;
+  }
   const TRegValue* Value(const std::string& N) const {
-    for (const auto& V : Values)
-      if (SameName(V.first, N)) return &V.second;
-    return nullptr;
+    const auto It = ValueIndex_.find(FoldedName(N));
+    return It == ValueIndex_.end() ? nullptr : &Values[It->second].second;
   }
   void SetValue(const std::string& N, const TRegValue& V) {
-    for (auto& Entry : Values)
-      if (SameName(Entry.first, N)) {
-        Entry.second = V;
-        return;
-      }
-    Values.emplace_back(N, V);
+    const auto [It, Added] = ValueIndex_.emplace(FoldedName(N), Values.size());
+    if (Added) {
+      Values.emplace_back(N, V);
+    } else {
+      Values[It->second].second = V;
+    }
   }
   bool RemoveValue(const std::string& N) {
-    const auto It = std::find_if(Values.begin(), Values.end(), [&](const auto& E) { return SameName(E.first, N); });
-    if (It == Values.end()) return false;
-    Values.erase(It);
+    const auto It = ValueIndex_.find(FoldedName(N));
+    if (It == ValueIndex_.end()) return false;
+    const std::size_t At = It->second;
+    Values.erase(Values.begin() + std::ptrdiff_t(At));
+    ValueIndex_.erase(It);
+    for (auto& [Folded, Index] : ValueIndex_)
+      if (Index > At) --Index;
     return true;
   }
+
+ private:
+  std::unordered_map<std::string, std::size_t> KeyIndex_, ValueIndex_;
 };
 
 TKeyNode* Find(TKeyNode& Root, const std::vector<std::string>& Path) {
@@ -143,6 +188,10 @@ TKeyNode* Find(TKeyNode& Root, const std::vector<std::string>& Path) {
   for (const std::string& N : Path)
     if (!(Node = Node->Child(N))) return nullptr;
   return Node;
+}
+
+const TKeyNode* Find(const TKeyNode& Root, const std::vector<std::string>& Path) {
+  return Find(const_cast<TKeyNode&>(Root), Path);
 }
 
 // ---------------------------------------------------------------- writing text
@@ -398,8 +447,11 @@ enum class TReadResult { Read, Missing, Failed };
 TReadResult ReadWholeFile(const std::string& Path, std::string& Out) {
   const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
   if (Fd < 0) return errno == ENOENT ? TReadResult::Missing : TReadResult::Failed;
+  // A large hive is read at every call, to see whether it changed.
   Out.clear();
-  char Buffer[8192];
+  struct stat Info {};
+  if (::fstat(Fd, &Info) == 0 && Info.st_size > 0) Out.reserve(std::size_t(Info.st_size));
+  static thread_local char Buffer[65536];
   for (;;) {
     const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
     if (N < 0 && errno == EINTR) continue;
@@ -512,7 +564,7 @@ bool SeedProgramsFolder(TKeyNode& Root) {
   return true;
 }
 
-bool NeedsSeed(TRootKey R, TKeyNode& Root) {
+bool NeedsSeed(TRootKey R, const TKeyNode& Root) {
   if (R != TRootKey::CurrentUser) return false;
   const TKeyNode* Node = Find(Root, ShellFoldersPath());
   return !Node || !Node->Value("Programs");
@@ -535,12 +587,11 @@ void SetAside(const std::string& Path, const std::string& Text, const TParsedHiv
          "; these lines could not be read and were left out:" + Lines);
 }
 
-// Reads the hive. A damaged file is set aside under the lock (unless another
-// program mended it meanwhile), keeping what could be read. Locked: this
-// program holds the folder's lock already (a second flock of the same folder
-// from here would wait for itself).
-TKeyNode LoadRaw(TRootKey R, bool Locked = false) {
-  const std::string Path = HivePath(R);
+// Reads the hive at Path. A damaged file is set aside under the lock (unless
+// another program mended it meanwhile), keeping what could be read. Locked:
+// this program holds the folder's lock already (a second flock of the same
+// folder from here would wait for itself).
+TKeyNode LoadRaw(TRootKey R, const std::string& Path, bool Locked = false) {
   std::string Text;
   if (ReadWholeFile(Path, Text) != TReadResult::Read) return {};
   TParsedHive Hive = ParseHive(Text, R);
@@ -556,31 +607,149 @@ TKeyNode LoadRaw(TRootKey R, bool Locked = false) {
   return std::move(Hive.Root);
 }
 
-// Runs Change on the hive under the lock and stores the result when Change
-// answers true (or the seeded value was added).
-bool ChangeHive(TRootKey R, const std::function<bool(TKeyNode&)>& Change) {
-  std::lock_guard Guard(StoreMutex());
-  const std::string Path = HivePath(R);
-  THiveLock Lock(Path);
-  if (!Lock.Held()) return false;
-  TKeyNode Root = LoadRaw(R, true);
-  const bool Seeded = R == TRootKey::CurrentUser && SeedProgramsFolder(Root);
-  const bool Changed = Change(Root);
-  if (!Changed && !Seeded) return false;
-  if (!ReplaceFile(Path, HiveText(Root, R))) return false;
-  // Earlier versions locked each hive through a file beside it.
-  ::unlink((Path + ".lock").c_str());
-  return Changed;
+// What this program last read or wrote of a hive: the file's text and the
+// tree it holds, so that reading a hive that nobody changed since costs a
+// read of its file and no parse.
+struct TKnownHive {
+  std::string Path, Text;
+  std::shared_ptr<const TKeyNode> Tree;
+};
+
+TKnownHive& Known(TRootKey R) {
+  static TKnownHive Hives[3];
+  return Hives[static_cast<int>(R)];
 }
 
-TKeyNode LoadHive(TRootKey R) {
+// A change to a hive; true when it changed something. It owns everything
+// it refers to, since a batch runs it again when it writes the hive.
+using THiveChange = std::function<bool(TKeyNode&)>;
+
+// The changes this thread defers while a batch is open, per hive: kept in
+// order, to be made again on the hive as it is when it is written, so that
+// another program's changes meanwhile are kept too. View is the hive as
+// this thread sees it meanwhile.
+struct TPendingHive {
+  std::string Path;
+  std::vector<THiveChange> Changes;
+  std::shared_ptr<TKeyNode> View;
+};
+
+struct TThreadBatch {
+  int Depth = 0;
+  TPendingHive Hives[3];
+  ~TThreadBatch();
+};
+
+thread_local TThreadBatch Batch;
+
+TPendingHive& Pending(TRootKey R) { return Batch.Hives[static_cast<int>(R)]; }
+
+// The hive at Path to change, its lock held: a copy of the tree this program
+// knows when the file still holds what it last read or wrote, which is
+// cheaper than reading the text again.
+TKeyNode LoadToChange(TRootKey R, const std::string& Path) {
+  const TKnownHive& K = Known(R);
+  std::string Text;
+  if (K.Tree && K.Path == Path && ReadWholeFile(Path, Text) == TReadResult::Read && Text == K.Text)
+    return TKeyNode(*K.Tree);
+  return LoadRaw(R, Path, true);
+}
+
+// Writes the hive at Path under the lock: as it is now, with the changes
+// this thread deferred for it and then Change (if any). Answers whether
+// Change changed something and the hive was stored; Stored tells whether
+// the file was written (or had nothing to write).
+bool Store(TRootKey R, const std::string& Path, const THiveChange* Change, bool* Stored = nullptr) {
   std::lock_guard Guard(StoreMutex());
-  TKeyNode Root = LoadRaw(R);
-  if (NeedsSeed(R, Root)) {
+  if (Stored) *Stored = false;
+  THiveLock Lock(Path);
+  if (!Lock.Held()) return false;
+  TPendingHive& P = Pending(R);
+  const bool Deferred = !P.Changes.empty() && P.Path == Path;
+  TKeyNode Root = LoadToChange(R, Path);
+  bool Changed = R == TRootKey::CurrentUser && SeedProgramsFolder(Root);
+  if (Deferred)
+    for (const THiveChange& C : P.Changes) Changed = C(Root) || Changed;
+  const bool Asked = Change && (*Change)(Root);
+  if (!Changed && !Asked) {
+    if (Stored) *Stored = true;
+    if (Deferred) P = TPendingHive();
+    return false;
+  }
+  std::string Text = HiveText(Root, R);
+  if (!ReplaceFile(Path, Text)) return false;
+  if (Stored) *Stored = true;
+  // Earlier versions locked each hive through a file beside it.
+  ::unlink((Path + ".lock").c_str());
+  if (Deferred) P = TPendingHive();
+  Known(R) = {Path, std::move(Text), std::make_shared<const TKeyNode>(std::move(Root))};
+  return Asked;
+}
+
+// Stores what this thread deferred for the hive; true when nothing is left.
+bool StorePending(TRootKey R) {
+  TPendingHive& P = Pending(R);
+  if (P.Changes.empty()) {
+    P = TPendingHive();
+    return true;
+  }
+  bool Stored = false;
+  Store(R, P.Path, nullptr, &Stored);
+  return Stored;
+}
+
+// What a failed batch kept goes with the thread's end at the latest. The
+// program's notifier may be gone by then, so a failure goes to stderr.
+TThreadBatch::~TThreadBatch() {
+  for (TRootKey R : {TRootKey::CurrentUser, TRootKey::LocalMachine, TRootKey::ClassesRoot})
+    if (!StorePending(R))
+      std::fprintf(stderr, "Changes to the registry file %s could not be stored.\n", Pending(R).Path.c_str());
+}
+
+// Makes Change on the hive: at once, or, while this thread has a batch open,
+// on its view of the hive, to be written when the batch ends.
+bool ChangeHive(TRootKey R, THiveChange Change) {
+  std::lock_guard Guard(StoreMutex());
+  const std::string Path = HivePath(R);
+  TPendingHive& P = Pending(R);
+  if (!P.Changes.empty() && P.Path != Path) StorePending(R);
+  if (Batch.Depth == 0) return Store(R, Path, &Change);
+  if (!P.View || P.Path != Path) {
+    TKeyNode Root = LoadRaw(R, Path);
+    if (R == TRootKey::CurrentUser) SeedProgramsFolder(Root);
+    P = TPendingHive{Path, {}, std::make_shared<TKeyNode>(std::move(Root))};
+  }
+  if (!Change(*P.View)) return false;
+  P.Changes.push_back(std::move(Change));
+  return true;
+}
+
+std::shared_ptr<const TKeyNode> ReadHive(TRootKey R, const std::string& Path) {
+  std::string Text;
+  if (ReadWholeFile(Path, Text) != TReadResult::Read) return std::make_shared<const TKeyNode>();
+  TKnownHive& K = Known(R);
+  if (K.Tree && K.Path == Path && K.Text == Text) return K.Tree;
+  TParsedHive Hive = ParseHive(Text, R);
+  if (!Hive.Dropped.empty()) return std::make_shared<const TKeyNode>(LoadRaw(R, Path));
+  K = {Path, std::move(Text), std::make_shared<const TKeyNode>(std::move(Hive.Root))};
+  return K.Tree;
+}
+
+// The hive as this thread sees it.
+std::shared_ptr<const TKeyNode> LoadHive(TRootKey R) {
+  std::lock_guard Guard(StoreMutex());
+  const std::string Path = HivePath(R);
+  if (const TPendingHive& P = Pending(R); P.View && P.Path == Path) return P.View;
+  std::shared_ptr<const TKeyNode> Root = ReadHive(R, Path);
+  if (NeedsSeed(R, *Root)) {
     // Stored when possible, so that every program sees one answer.
-    ChangeHive(R, [](TKeyNode&) { return false; });
-    Root = LoadRaw(R);
-    if (NeedsSeed(R, Root)) SeedProgramsFolder(Root);
+    Store(R, Path, nullptr);
+    Root = ReadHive(R, Path);
+    if (NeedsSeed(R, *Root)) {
+      TKeyNode Seeded = LoadRaw(R, Path);
+      SeedProgramsFolder(Seeded);
+      Root = std::make_shared<const TKeyNode>(std::move(Seeded));
+    }
   }
   return Root;
 }
@@ -634,24 +803,24 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
   const auto Path = Resolve(Key);
   if (!Path) return false;
   std::lock_guard Guard(StoreMutex());
-  TKeyNode Root = LoadHive(Root_);
-  if (!Find(Root, *Path)) {
+  std::shared_ptr<const TKeyNode> Root = LoadHive(Root_);
+  if (!Find(*Root, *Path)) {
     if (!CanCreate) return false;
-    const bool Made = ChangeHive(Root_, [&](TKeyNode& Tree) {
+    const bool Made = ChangeHive(Root_, [Path = *Path](TKeyNode& Tree) {
       TKeyNode* Node = &Tree;
       bool Added = false;
-      for (const std::string& N : *Path) {
+      for (const std::string& N : Path) {
         Added = Added || !Node->Child(N);
         Node = &Node->ChildOrNew(N);
       }
       return Added;
     });
     Root = LoadHive(Root_);
-    if (!Made && !Find(Root, *Path)) return false;
+    if (!Made && !Find(*Root, *Path)) return false;
   }
   // Keep the stored case of every name.
   Path_.clear();
-  TKeyNode* Node = &Root;
+  const TKeyNode* Node = Root.get();
   for (const std::string& N : *Path) {
     Node = Node->Child(N);
     if (!Node) return false;
@@ -675,29 +844,22 @@ std::string TRegistry::CurrentPath() const {
 bool TRegistry::KeyExists(const std::string& Key) const {
   const auto Path = Resolve(Key);
   if (!Path) return false;
-  TKeyNode Root = LoadHive(Root_);
-  return Find(Root, *Path) != nullptr;
+  return Find(*LoadHive(Root_), *Path) != nullptr;
 }
 
 bool TRegistry::DeleteKey(const std::string& Key) {
   const auto Path = Resolve(Key);
   if (!Path || Path->empty()) return false;
-  return ChangeHive(Root_, [&](TKeyNode& Tree) {
-    const std::vector<std::string> Parent(Path->begin(), Path->end() - 1);
-    TKeyNode* Node = Find(Tree, Parent);
-    if (!Node) return false;
-    auto& Keys = Node->Keys;
-    const auto It = std::find_if(Keys.begin(), Keys.end(), [&](const auto& K) { return SameName(K->Name, Path->back()); });
-    if (It == Keys.end()) return false;
-    Keys.erase(It);
-    return true;
+  return ChangeHive(Root_, [Path = *Path](TKeyNode& Tree) {
+    TKeyNode* Node = Find(Tree, std::vector<std::string>(Path.begin(), Path.end() - 1));
+    return Node && Node->DetachChild(Path.back()) != nullptr;
   });
 }
 
 std::optional<TRegValue> TRegistry::ReadValue(const std::string& Name) const {
   if (!Open_) return std::nullopt;
-  TKeyNode Root = LoadHive(Root_);
-  const TKeyNode* Node = Find(Root, Path_);
+  const std::shared_ptr<const TKeyNode> Root = LoadHive(Root_);
+  const TKeyNode* Node = Find(*Root, Path_);
   if (!Node) return std::nullopt;
   const TRegValue* V = Node->Value(Name);
   if (!V) return std::nullopt;
@@ -735,8 +897,8 @@ bool TRegistry::WriteValue(const std::string& Name, const TRegValue& Value) {
   TRegValue Stored = Value;
   if (Stored.Type == TRegDataType::Integer) Stored.Data.clear();
   if (Stored.Type != TRegDataType::Integer) Stored.Integer = 0;
-  return ChangeHive(Root_, [&](TKeyNode& Tree) {
-    TKeyNode* Node = Find(Tree, Path_);
+  return ChangeHive(Root_, [Path = Path_, Name, Stored](TKeyNode& Tree) {
+    TKeyNode* Node = Find(Tree, Path);
     if (!Node) return false;
     Node->SetValue(Name, Stored);
     return true;
@@ -757,8 +919,8 @@ bool TRegistry::WriteBinary(const std::string& Name, const std::string& Bytes) {
 
 bool TRegistry::DeleteValue(const std::string& Name) {
   if (!Open_) return false;
-  return ChangeHive(Root_, [&](TKeyNode& Tree) {
-    TKeyNode* Node = Find(Tree, Path_);
+  return ChangeHive(Root_, [Path = Path_, Name](TKeyNode& Tree) {
+    TKeyNode* Node = Find(Tree, Path);
     return Node && Node->RemoveValue(Name);
   });
 }
@@ -766,8 +928,8 @@ bool TRegistry::DeleteValue(const std::string& Name) {
 std::vector<std::string> TRegistry::GetKeyNames() const {
   std::vector<std::string> Names;
   if (!Open_) return Names;
-  TKeyNode Root = LoadHive(Root_);
-  if (const TKeyNode* Node = Find(Root, Path_))
+  const std::shared_ptr<const TKeyNode> Root = LoadHive(Root_);
+  if (const TKeyNode* Node = Find(*Root, Path_))
     for (const auto& K : Node->Keys) Names.push_back(K->Name);
   return Names;
 }
@@ -775,8 +937,8 @@ std::vector<std::string> TRegistry::GetKeyNames() const {
 std::vector<std::string> TRegistry::GetValueNames() const {
   std::vector<std::string> Names;
   if (!Open_) return Names;
-  TKeyNode Root = LoadHive(Root_);
-  if (const TKeyNode* Node = Find(Root, Path_))
+  const std::shared_ptr<const TKeyNode> Root = LoadHive(Root_);
+  if (const TKeyNode* Node = Find(*Root, Path_))
     for (const auto& V : Node->Values) Names.push_back(V.first);
   return Names;
 }
@@ -792,26 +954,34 @@ bool TRegistry::MoveKey(const std::string& Source, const std::string& Dest) {
            std::equal(Outer.begin(), Outer.end(), Inner.begin(), SameName);
   };
   if (Within(*From, *To) || Within(*To, *From)) return false;
-  return ChangeHive(Root_, [&](TKeyNode& Tree) {
+  return ChangeHive(Root_, [From = *From, To = *To](TKeyNode& Tree) {
     const auto Detach = [&Tree](const std::vector<std::string>& Path) -> std::unique_ptr<TKeyNode> {
       TKeyNode* Parent = Find(Tree, std::vector<std::string>(Path.begin(), Path.end() - 1));
-      if (!Parent) return nullptr;
-      auto& Keys = Parent->Keys;
-      const auto It = std::find_if(Keys.begin(), Keys.end(), [&](const auto& K) { return SameName(K->Name, Path.back()); });
-      if (It == Keys.end()) return nullptr;
-      std::unique_ptr<TKeyNode> Node = std::move(*It);
-      Keys.erase(It);
-      return Node;
+      return Parent ? Parent->DetachChild(Path.back()) : nullptr;
     };
-    std::unique_ptr<TKeyNode> Moved = Detach(*From);
+    std::unique_ptr<TKeyNode> Moved = Detach(From);
     if (!Moved) return false;
-    Detach(*To);
+    Detach(To);
     TKeyNode* Parent = &Tree;
-    for (auto It = To->begin(); It != To->end() - 1; ++It) Parent = &Parent->ChildOrNew(*It);
-    Moved->Name = To->back();
-    Parent->Keys.push_back(std::move(Moved));
+    for (auto It = To.begin(); It != To.end() - 1; ++It) Parent = &Parent->ChildOrNew(*It);
+    Moved->Name = To.back();
+    Parent->AddChild(std::move(Moved));
     return true;
   });
+}
+
+TRegistryBatch::TRegistryBatch() { ++Batch.Depth; }
+
+TRegistryBatch::~TRegistryBatch() {
+  if (--Batch.Depth == 0) Commit();
+}
+
+bool TRegistryBatch::Commit() {
+  std::lock_guard Guard(StoreMutex());
+  bool Stored = true;
+  for (TRootKey R : {TRootKey::CurrentUser, TRootKey::LocalMachine, TRootKey::ClassesRoot})
+    Stored = StorePending(R) && Stored;
+  return Stored;
 }
 
 }  // namespace ornivel

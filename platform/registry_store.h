@@ -5,7 +5,8 @@
 // $ORNIVEL_REGISTRY_DIR (default $XDG_CONFIG_HOME/Ornivel/registry/, and
 // ~/.config when XDG_CONFIG_HOME is unset). Every change is written through at
 // once under an flock on the registry folder: re-read, change, temporary file,
-// fsync, rename. A damaged file is kept aside as NAME.reg.bad-N, once, and the
+// fsync, rename; while a TRegistryBatch is open, a thread's changes are
+// written that way once, when it ends. A damaged file is kept aside as NAME.reg.bad-N, once, and the
 // hive goes on with every line that could be read.
 //
 // Names and values are code page 1252 bytes (UTF-8 in the file). Key paths use
@@ -123,6 +124,25 @@ class TRegistry {
   TRootKey Root_;
   bool Open_ = false;
   std::vector<std::string> Path_;
+};
+
+// While one lives, the changes this thread makes to the store are kept and
+// seen by this thread alone, and written when the outermost batch of the
+// thread ends: each hive once, made again on the hive as it is then, so that
+// another program's changes meanwhile are kept too. A caller that sets many
+// values thus writes each hive once rather than once a value. Changes that
+// cannot be stored stay kept and go with the thread's next write of the
+// hive, at the latest when the thread ends.
+class TRegistryBatch {
+ public:
+  TRegistryBatch();
+  ~TRegistryBatch();
+  TRegistryBatch(const TRegistryBatch&) = delete;
+  TRegistryBatch& operator=(const TRegistryBatch&) = delete;
+
+  // Writes what this thread has kept so far; false when a hive could not be
+  // stored, which is what a caller that must know checks.
+  bool Commit();
 };
 
 }  // namespace ornivel

@@ -173,8 +173,10 @@ bool TBuildThread::AddSystemEntries() {
     }
   }
   if (plan.RegistryFlag) {
+    TRegistryBatch batch;
     TRegistry reg(TRootKey::CurrentUser);
     for (const std::string& key : plan.Keys) Need(reg.OpenKey("\\" + key, true), key);
+    Need(batch.Commit(), "the keys");
   }
   CheckGate();
   if (UninstallFlag && !CopyUninstaller(plan)) return false;
@@ -224,6 +226,8 @@ bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
 }
 
 void TBuildThread::WriteRegistry(const TPlan& Plan) {
+  // The values go to the hive in one write.
+  TRegistryBatch batch;
   TRegistry reg(TRootKey::CurrentUser);
   for (const TRegValueRecord& record : Plan.Values) {
     if (!record.Value) continue;
@@ -234,6 +238,7 @@ void TBuildThread::WriteRegistry(const TPlan& Plan) {
     Need(reg.WriteValue(record.Name, value), key + "\\" + record.Name);
     reg.CloseKey();
   }
+  Need(batch.Commit(), "the values");
 }
 
 void TBuildThread::WriteAssociations(const TPlan& Plan) {

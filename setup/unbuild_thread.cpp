@@ -95,13 +95,17 @@ bool TUnbuildThread::RemoveSystemEntries() {
     TRegistry reg(TRootKey::LocalMachine);
     DeleteKeyTree(reg, std::string(kUninstallKey) + "\\" + uninstallKey);
   }
-  TRegistry user(TRootKey::CurrentUser);
-  for (const TRegValueRecord& record : values) {
-    if (!record.Value) continue;
-    if (user.OpenKey("\\" + keys[record.Key], false)) user.DeleteValue(record.Name);
-    user.CloseKey();
+  {
+    // The values and keys go from the hive in one write.
+    TRegistryBatch batch;
+    TRegistry user(TRootKey::CurrentUser);
+    for (const TRegValueRecord& record : values) {
+      if (!record.Value) continue;
+      if (user.OpenKey("\\" + keys[record.Key], false)) user.DeleteValue(record.Name);
+      user.CloseKey();
+    }
+    for (const std::string& key : keys) DeleteKeyTree(user, key);
   }
-  for (const std::string& key : keys) DeleteKeyTree(user, key);
   CheckGate();
   TRegistry classes(TRootKey::ClassesRoot);
   const std::string installation = InstallationName(InstallDir);

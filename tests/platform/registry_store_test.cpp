@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "registry_env.h"
@@ -362,6 +364,121 @@ TEST_F(RegistryStore, AWriteCutShortLeavesThePreviousHive) {
   }
   EXPECT_TRUE(Reg.WriteString("After", "still works"));
   EXPECT_EQ(Reg.ReadString("After"), "still works");
+}
+
+TEST_F(RegistryStore, AKeyOfManyThousandNamesIsReadAndChangedByName) {
+  // Hand-written, as another program or a person may leave it: 40,000
+  // values in one key and 40,000 keys beside each other.
+  constexpr int Count = 40000;
+  std::string Text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Many]\n";
+  for (int i = 0; i < Count; ++i) Text += "\"Value " + std::to_string(i) + "\"=dword:" + std::to_string(i % 10) + "\n";
+  for (int i = 0; i < Count; ++i) Text += "\n[HKEY_CURRENT_USER\\Siblings\\Key " + std::to_string(i) + "]\n";
+  PutFile(HivePath(TRootKey::CurrentUser), Text);
+
+  ASSERT_TRUE(Reg.OpenKey("MANY", false));
+  EXPECT_EQ(Reg.ReadInteger("value 39999"), 9);
+  EXPECT_EQ(Reg.ReadInteger("VALUE 12345"), 5);
+  ASSERT_TRUE(Reg.DeleteValue("Value 20000"));
+  EXPECT_FALSE(Reg.ValueExists("Value 20000"));
+  EXPECT_EQ(Reg.ReadInteger("Value 20001"), 1);
+  ASSERT_TRUE(Reg.WriteInteger("value 0", 7));
+  const std::vector<std::string> Names = Reg.GetValueNames();
+  ASSERT_EQ(Names.size(), std::size_t(Count - 1));
+  EXPECT_EQ(Names.front(), "Value 0");
+  EXPECT_EQ(Names.back(), "Value 39999");
+  EXPECT_EQ(Reg.ReadInteger("Value 0"), 7);
+
+  EXPECT_TRUE(Reg.KeyExists("\\siblings\\KEY 32769"));
+  ASSERT_TRUE(Reg.DeleteKey("\\Siblings\\Key 100"));
+  EXPECT_FALSE(Reg.KeyExists("\\Siblings\\Key 100"));
+  EXPECT_TRUE(Reg.KeyExists("\\Siblings\\Key 101"));
+  ASSERT_TRUE(Reg.MoveKey("\\Siblings\\Key 101", "\\Siblings\\Key 100"));
+  ASSERT_TRUE(Reg.OpenKey("\\Siblings", false));
+  const std::vector<std::string> Keys = Reg.GetKeyNames();
+  ASSERT_EQ(Keys.size(), std::size_t(Count - 1));
+  EXPECT_EQ(Keys.back(), "Key 100");
+  EXPECT_FALSE(Reg.KeyExists("Key 101"));
+}
+
+// The hive file's identity, which changes with every write of it.
+ino_t HiveInode(TRootKey R) {
+  struct stat Info {};
+  return ::stat(HivePath(R).c_str(), &Info) == 0 ? Info.st_ino : 0;
+}
+
+TEST_F(RegistryStore, ABatchWritesEachHiveOnceWhenItEndsAndOnlyItsThreadSeesItMeanwhile) {
+  ASSERT_TRUE(Reg.OpenKey("Settings", true));
+  const ino_t UserBefore = HiveInode(TRootKey::CurrentUser);
+  {
+    TRegistryBatch Batch;
+    {
+      TRegistryBatch Inner;
+      for (int i = 0; i < 1000; ++i) ASSERT_TRUE(Reg.WriteInteger("v" + std::to_string(i), i));
+    }
+    TRegistry Classes(TRootKey::ClassesRoot);
+    ASSERT_TRUE(Classes.OpenKey(".ovd", true));
+    ASSERT_TRUE(Classes.WriteString("", "ovdfile"));
+    ASSERT_TRUE(Reg.DeleteValue("v999"));
+    // Nothing is written yet, not even at the inner batch's end.
+    EXPECT_EQ(HiveInode(TRootKey::CurrentUser), UserBefore);
+    EXPECT_EQ(HiveInode(TRootKey::ClassesRoot), ino_t(0));
+    EXPECT_EQ(TRegistry().KeyExists("\\Settings"), true);
+    EXPECT_EQ(Reg.ReadInteger("v500"), 500);
+    EXPECT_FALSE(Reg.ValueExists("v999"));
+    std::optional<std::int32_t> SeenElsewhere = 0;
+    std::thread([&] {
+      TRegistry Other;
+      SeenElsewhere = Other.OpenKey("\\Settings", false) ? Other.ReadInteger("v500") : 0;
+    }).join();
+    EXPECT_EQ(SeenElsewhere, std::nullopt);
+  }
+  EXPECT_NE(HiveInode(TRootKey::CurrentUser), UserBefore);
+  const std::string User = FileText(HivePath(TRootKey::CurrentUser));
+  EXPECT_NE(User.find("\"v998\"=dword:000003e6"), std::string::npos);
+  EXPECT_EQ(User.find("\"v999\""), std::string::npos);
+  EXPECT_NE(FileText(HivePath(TRootKey::ClassesRoot)).find("[HKEY_CLASSES_ROOT\\.ovd]\n@=\"ovdfile\""), std::string::npos);
+}
+
+TEST_F(RegistryStore, ABatchKeepsWhatAnotherProgramChangedMeanwhile) {
+  ASSERT_TRUE(Reg.OpenKey("Shared", true));
+  ASSERT_TRUE(Reg.WriteString("Both", "before"));
+  {
+    TRegistryBatch Batch;
+    ASSERT_TRUE(Reg.WriteString("Mine", "batch"));
+    ASSERT_TRUE(Reg.WriteString("Both", "batch"));
+    // Another writer, with no batch of its own, writes through at once.
+    bool Written = false;
+    std::thread([&] {
+      TRegistry Other;
+      Written = Other.OpenKey("\\Shared", false) && Other.WriteString("Theirs", "other") &&
+                Other.WriteString("Both", "other");
+    }).join();
+    ASSERT_TRUE(Written);
+    EXPECT_TRUE(Batch.Commit());
+  }
+  EXPECT_EQ(Reg.ReadString("Mine"), "batch");
+  EXPECT_EQ(Reg.ReadString("Theirs"), "other");
+  // The batch's change came later.
+  EXPECT_EQ(Reg.ReadString("Both"), "batch");
+}
+
+TEST_F(RegistryStore, ABatchThatCannotBeStoredSaysSoAndKeepsItsChangesForTheNextWrite) {
+  TRegistry Machine(TRootKey::LocalMachine);
+  ASSERT_TRUE(Machine.OpenKey("Kept", true));
+  const std::string Blocked = HivePath(TRootKey::LocalMachine) + ".new/x";
+  {
+    TRegistryBatch Batch;
+    ASSERT_TRUE(Machine.WriteString("First", "1"));
+    std::filesystem::create_directories(Blocked);
+    EXPECT_FALSE(Batch.Commit());
+    EXPECT_EQ(Machine.ReadString("First"), "1");
+    ASSERT_TRUE(Machine.WriteString("Second", "2"));
+  }
+  EXPECT_EQ(FileText(HivePath(TRootKey::LocalMachine)).find("First"), std::string::npos);
+  std::filesystem::remove_all(std::filesystem::path(Blocked).parent_path());
+  ASSERT_TRUE(Machine.WriteString("Third", "3"));
+  const std::string Text = FileText(HivePath(TRootKey::LocalMachine));
+  for (const char* Name : {"First", "Second", "Third"}) EXPECT_NE(Text.find(Name), std::string::npos) << Name;
 }
 
 }  // namespace
