@@ -232,6 +232,9 @@ void TForm2::FillAnnot(const TPDFObject& Obj) {
   const auto& A = static_cast<const TPDFAnnot&>(Obj);
   // "Relative jump" first, so that the distance may carry a sign.
   Annot_Action->setCurrentIndex(1);
+  // Empty for a jump, so that a jump turned into a link starts from nothing
+  // rather than from the last link this dialog showed.
+  Annot_Dest->setText(Text(A.Destination));
   switch (A.Kind) {
     case akPageJump: {
       const std::int64_t D = std::int64_t(A.Target.Page) + 1;
@@ -254,7 +257,6 @@ void TForm2::FillAnnot(const TPDFObject& Obj) {
     default:
       UpDown6->setEnabled(false);
       if (A.Kind <= akFileLink) Annot_Action->setCurrentIndex(A.Kind);
-      Annot_Dest->setText(Text(A.Destination));
       break;
   }
   RedrawAnnot();

@@ -553,6 +553,33 @@ TEST_F(ObjectProps, WebLinkTakesTheDestination) {
   EXPECT_EQ(L.Destination, "https://example.org/");
 }
 
+TEST_F(ObjectProps, ALinkOfAnotherKindStartsWithAnEmptyDestination) {
+  auto& First = Put<TPDFAnnot>(10, 10, 50, 50);
+  User = [](TForm2& D) {
+    D.Annot_Action->setCurrentIndex(2);
+    D.Annot_Dest->setFocus();
+    QTest::keyClicks(D.Annot_Dest, "https://www.example.org/first");
+    return TModalResult::mrOk;
+  };
+  Props();
+  ASSERT_EQ(First.Destination, "https://www.example.org/first");
+
+  auto& Second = Put<TPDFAnnot>(60, 10, 100, 50);
+  QString Shown;
+  User = [&](TForm2& D) {
+    D.Annot_Action->setCurrentIndex(2);
+    Shown = D.Annot_Dest->text();
+    D.Annot_Dest->setFocus();
+    QTest::keyClicks(D.Annot_Dest, "https://www.example.org/second");
+    return TModalResult::mrOk;
+  };
+  Props();
+  EXPECT_EQ(Shown, "");
+  EXPECT_EQ(Second.Kind, akWebLink);
+  EXPECT_EQ(Second.Destination, "https://www.example.org/second");
+  EXPECT_EQ(First.Destination, "https://www.example.org/first");
+}
+
 TEST_F(ObjectProps, GridSnappingKeepsCornersOnTheGrid) {
   WA().SnapToGrid = true;
   WA().GridSize = 8;
