@@ -189,6 +189,8 @@ class TForm2 : public QDialog {
  protected:
   void showEvent(QShowEvent* Event) override;
   void done(int Result) override;
+  // F1 anywhere in the dialog does what its Help button does.
+  void keyPressEvent(QKeyEvent* Event) override;
   // Ctrl+Tab in the memo, before the focus handling takes the key.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 

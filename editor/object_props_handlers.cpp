@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,6 +131,15 @@ void TForm2::OKClick() {
     }
   }
   accept();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_F1 && Event->modifiers() == Qt::NoModifier) {
+    if (!HelpBtn->isHidden()) HelpClick();
+    Event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
 }
 
 void TForm2::HelpClick() {

@@ -92,27 +92,37 @@ TEST_F(HelpWindow, EachTopicTheProgramOpensIsShownAtItsAnchor) {
   ExpectAtTopic(0);
   EXPECT_EQ(OpenHelpWindow()->parentWidget(), Form.get());
 
-  // The object properties' Help button: the topic of the object's kind.
+  // The object properties' Help button, and F1 in the dialog's first
+  // control: the topic of the object's kind.
   std::set<std::int32_t> Topics;
   for (const TLookupEntry& Entry : LookupTableManager->Table) {
     if (!Entry.Class->Create) continue;
-    std::unique_ptr<TPDFObject> Obj = Entry.Class->Create(10, 10, 60, 60);
-    const std::int32_t Topic = Obj->HelpContext;
-    if (Topic <= 0) continue;
-    Topics.insert(Topic);
-    TOrnivelCanvas& WA = Form->WorkArea();
-    WA.Add(std::move(Obj));  // selected alone
-    SetDialogAnswerer([&](QDialog& D) {
-      D.show();
-      QTest::mouseClick(Form2->HelpBtn, Qt::LeftButton);
-      // The dialog asking owns the window, so that the dialog does not block it.
-      EXPECT_EQ(OpenHelpWindow()->parentWidget(), &D);
-      ExpectAtTopic(Topic);
-      D.hide();
-      return TModalResult::mrCancel;
-    });
-    Form->TB_Props->trigger();
-    SetDialogAnswerer(nullptr);
+    for (const bool ByKey : {false, true}) {
+      SCOPED_TRACE(ByKey ? "F1" : "Help button");
+      std::unique_ptr<TPDFObject> Obj = Entry.Class->Create(10, 10, 60, 60);
+      const std::int32_t Topic = Obj->HelpContext;
+      if (Topic <= 0) continue;
+      Topics.insert(Topic);
+      TOrnivelCanvas& WA = Form->WorkArea();
+      WA.Add(std::move(Obj));  // selected alone
+      SetDialogAnswerer([&](QDialog& D) {
+        D.show();
+        if (OpenHelpWindow()) OpenHelpWindow()->hide();
+        if (ByKey) {
+          EXPECT_TRUE(Form2->FirstControl);
+          QTest::keyClick(Form2->FirstControl ? Form2->FirstControl : static_cast<QWidget*>(&D), Qt::Key_F1);
+        } else {
+          QTest::mouseClick(Form2->HelpBtn, Qt::LeftButton);
+        }
+        // The dialog asking owns the window, so that the dialog does not block it.
+        EXPECT_EQ(OpenHelpWindow()->parentWidget(), &D);
+        ExpectAtTopic(Topic);
+        D.hide();
+        return TModalResult::mrCancel;
+      });
+      Form->TB_Props->trigger();
+      SetDialogAnswerer(nullptr);
+    }
   }
   EXPECT_GE(Topics.size(), 7u);
   // Back with the window, the contents again.
