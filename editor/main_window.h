@@ -116,8 +116,8 @@ class TForm1 : public QMainWindow {
   std::function<std::optional<std::string>(const std::string& Dir, const std::string& Proposed)> SaveSVG;
 
   // The window's place in the normal state (neither maximised, minimised
-  // nor full screen): its frame's top-left corner and its inside's size, as
-  // the settings store it. Read from the settings, and followed while the
+  // nor full screen): its inside's place and size, as the settings store it
+  // and the start gives it back. Read from the settings, and followed while the
   // window is in the normal state (main_window_place.cpp).
   QRect NormalPlace;
   // Once the window has its frame, the whole framed window is moved and

@@ -29,7 +29,7 @@ void TForm1::changeEvent(QEvent* Event) {
   // new state's geometry only follows.
   if (Event->type() == QEvent::WindowStateChange &&
       static_cast<QWindowStateChangeEvent*>(Event)->oldState() == Qt::WindowNoState && isVisible())
-    NormalPlace = QRect(pos(), size());
+    NormalPlace = geometry();
   QMainWindow::changeEvent(Event);
 }
 
@@ -37,7 +37,7 @@ void TForm1::KeepNormalPlace() {
   // A window not shown yet has the place it was given; a maximised one
   // keeps the place it will be restored to.
   if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-  NormalPlace = QRect(pos(), size());
+  NormalPlace = geometry();
 }
 
 void TForm1::FitFrameToScreen() {

@@ -86,7 +86,13 @@ QRect FitToScreen(const QWidget& Window, QPoint At, QSize Size) {
   const QRect Frame = Window.frameGeometry(), Inside = Window.geometry();
   const QMargins Margins(Inside.left() - Frame.left(), Inside.top() - Frame.top(), Frame.right() - Inside.right(),
                          Frame.bottom() - Inside.bottom());
-  return FitFramedWindow(On->availableGeometry(), Window.minimumSize(), At, Size, Margins);
+  // At is the inside's corner; the fitting places the frame's (far-off
+  // values brought near first, so that the frame's corner is a number).
+  const auto Near = [](int V) { return std::clamp(V, -0x10000000, 0x10000000); };
+  const QPoint Corner(Margins.left(), Margins.top());
+  const QRect Place = FitFramedWindow(On->availableGeometry(), Window.minimumSize(),
+                                      QPoint(Near(At.x()), Near(At.y())) - Corner, Size, Margins);
+  return Place.translated(Corner);
 }
 
 class TToolTipSwitch : public QObject {
@@ -151,8 +157,9 @@ bool ReadValues(TRegistry& Reg, TForm1& F) {
   // whole rather than at its minimum.
   const QSize Size = Coords ? QSize(IntAt(Bytes, 3), IntAt(Bytes, 2)) : F.FirstStartSize();
   const QRect Place = FitToScreen(F, QPoint(IntAt(Bytes, 1), IntAt(Bytes, 0)), Size);
-  F.move(Place.topLeft());
-  F.resize(Place.size());
+  // The inside's place, which the window keeps whether it starts in the
+  // normal state or maximised and is restored later.
+  F.setGeometry(Place);
   F.NormalPlace = Place;
 
   std::int32_t Length = 0;
@@ -228,10 +235,10 @@ bool WriteSettings(TForm1& F) {
   TRegistryBatch Batch;
   TRegistry Reg(TRootKey::CurrentUser);
   if (!Reg.OpenKey(SettingsKey, true)) return false;
-  // The normal bounds, whatever the window's state: the frame's place, as
-  // move() takes it, and the inside's size, as last seen in the normal state.
+  // The normal bounds of the window's inside, whatever its state, as last
+  // seen in the normal state: what the start gives the window again.
   const bool InNormalState = !(F.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-  const QRect Normal = InNormalState || !F.NormalPlace.isValid() ? QRect(F.pos(), F.size()) : F.NormalPlace;
+  const QRect Normal = InNormalState || !F.NormalPlace.isValid() ? F.geometry() : F.NormalPlace;
   std::string Coords;
   for (const int V : {Normal.top(), Normal.left(), Normal.height(), Normal.width()}) PutInt(Coords, V);
 

@@ -93,8 +93,8 @@ class Settings : public testing::Test {
 TEST_F(Settings, AFullSetIsAppliedAtStartUp) {
   StoreFullSet();
   Start();
-  EXPECT_EQ(Form->pos(), QPoint(30, 40));
-  EXPECT_EQ(Form->size(), QSize(700, 420));
+  // The stored place is the inside's.
+  EXPECT_EQ(Form->geometry(), QRect(30, 40, 700, 420));
   EXPECT_EQ(Form->MRU->Capacity, 6);
   EXPECT_EQ(RecentFiles(), (std::vector<std::string>{"/docs/newest.ovd", "/docs/older.ovd"}));
   EXPECT_EQ(Form->DocumentDir, "/docs/");
@@ -141,10 +141,10 @@ TEST_F(Settings, SingleValuesAndWhatTheyGive) {
       {"Current Directory", TRegValue::Int(1),
        [](TForm1& F) { return F.DocumentDir.ends_with("Saved Documents/") && F.PDFDir != "/stored/"; }},
       {"WindowCoords", TRegValue::Binary(Coords(5, 6, 400, 650) + "x"),
-       [](TForm1& F) { return F.pos() != QPoint(6, 5) && F.MRU->Capacity == 10; }},
+       [](TForm1& F) { return F.geometry().topLeft() != QPoint(6, 5) && F.MRU->Capacity == 10; }},
       // A short one fills the first integers; the rest read as 0.
       {"WindowCoords", TRegValue::Binary(Coords(5, 6, 400, 650).substr(0, 8)),
-       [](TForm1& F) { return F.pos() == QPoint(6, 5) && F.size() == QSize(600, 300); }},
+       [](TForm1& F) { return F.geometry() == QRect(6, 5, 600, 300); }},
   };
   for (auto& C : Cases) {
     SCOPED_TRACE(std::string(C.Name) + " " + (C.Value.Type == TRegDataType::Integer ? std::to_string(C.Value.Integer)
@@ -168,7 +168,7 @@ TEST_F(Settings, AMissingIntegerStopsTheReadingAndTheRestKeepTheirDefaults) {
   EnvironmentInfo.ShowDocProps = false;  // its start value; no default is set
   Start();
   // Read before the gap.
-  EXPECT_EQ(Form->pos(), QPoint(30, 40));
+  EXPECT_EQ(Form->geometry().topLeft(), QPoint(30, 40));
   EXPECT_EQ(RecentFiles().size(), 2u);
   EXPECT_EQ(Form->PluginsDir, "/plugins/");
   EXPECT_FALSE(Form->WorkArea().ShowOutlines);
@@ -186,8 +186,7 @@ TEST_F(Settings, ClosingWritesEveryValueInOrderAndTheNextStartReadsThemBack) {
     ASSERT_TRUE(Key.WriteString(Name, "/from/an/earlier/run.ovd"));
   ASSERT_TRUE(Key.WriteString("MRU Entry list", "not an entry"));
   Start();
-  Form->move(20, 30);
-  Form->resize(640, 380);
+  Form->setGeometry(20, 30, 640, 380);
   for (int i = 5; i >= 1; --i) Form->MRU->AddFile("/d/doc" + std::to_string(i) + ".ovd");
   Form->DocumentDir = "/d/";
   Form->SVGDir = "/svg/";
@@ -216,8 +215,7 @@ TEST_F(Settings, ClosingWritesEveryValueInOrderAndTheNextStartReadsThemBack) {
 
   EnvironmentInfo.ShowDocProps = false;
   Start();
-  EXPECT_EQ(Form->pos(), QPoint(20, 30));
-  EXPECT_EQ(Form->size(), QSize(640, 380));
+  EXPECT_EQ(Form->geometry(), QRect(20, 30, 640, 380));
   EXPECT_EQ(Form->DocumentDir, "/d/");
   EXPECT_EQ(Form->SVGDir, "/svg/");
   EXPECT_TRUE(EnvironmentInfo.ShowDocProps);
@@ -260,8 +258,7 @@ TEST_F(Settings, AStoredPlaceIsFittedToTheScreensFreeArea) {
 
 TEST_F(Settings, AMaximisedWindowOpensMaximisedWithItsNormalPlaceKept) {
   Start();
-  Form->move(20, 30);
-  Form->resize(640, 380);
+  Form->setGeometry(20, 30, 640, 380);
   Form->showMaximized();
   QCoreApplication::processEvents();
   ASSERT_TRUE(Form->isMaximized());
@@ -402,6 +399,31 @@ TEST_F(Settings, AWindowQuitMaximisedOpensAtTheSamePlaceAtEveryStart) {
     ASSERT_TRUE(Key.OpenKey(SettingsKey, false));
     EXPECT_EQ(Key.ReadBinary("WindowCoords"), Coords(100, 80, 380, 640));
     EXPECT_EQ(Key.ReadString("Maximised"), "True");
+    Key.CloseKey();
+  }
+}
+
+TEST_F(Settings, AWindowStartedMaximisedAndRestoredKeepsItsPlaceOverRestarts) {
+  StoreFullSet();  // the key stays open
+  ASSERT_TRUE(Key.WriteBinary("WindowCoords", Coords(167, 80, 380, 640)));
+  Key.CloseKey();
+  for (int Run = 0; Run < 4; ++Run) {
+    SCOPED_TRACE(Run);
+    ASSERT_TRUE(Key.OpenKey(SettingsKey, false));
+    ASSERT_TRUE(Key.WriteString("Maximised", Run % 2 ? "False" : "True"));
+    Key.CloseKey();
+    Start();
+    QCoreApplication::processEvents();
+    if (Form->isMaximized()) {
+      Form->showNormal();
+      QCoreApplication::processEvents();
+    }
+    ASSERT_NE(Form->frameGeometry(), Form->geometry());  // the test platform's windows have a frame
+    EXPECT_EQ(Form->geometry(), QRect(80, 167, 640, 380));
+    Form->close();
+    Form.reset();
+    ASSERT_TRUE(Key.OpenKey(SettingsKey, false));
+    EXPECT_EQ(Key.ReadBinary("WindowCoords"), Coords(167, 80, 380, 640));
     Key.CloseKey();
   }
 }
