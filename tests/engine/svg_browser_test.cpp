@@ -3,9 +3,16 @@
 // drawing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "browser_check.h"
 #include "svg_fixture.h"
@@ -141,6 +148,49 @@ TEST_P(SVGWriterInBrowser, FullScreenShowsThePageAlone) {
   EXPECT_EQ(Browser.Evaluate("ChangePage(3), _p"), "2");
   Shows(Browser.Screenshot(), {{250, 150, Green}, {60, 45, Background}});
   EXPECT_EQ(Browser.ConsoleErrors(), "");
+}
+
+// The processes this test program started and theirs, with their environment.
+std::vector<std::vector<std::string>> DescendantsEnvironments() {
+  std::map<pid_t, pid_t> Parents;
+  for (const auto& Entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string Name = Entry.path().filename().string();
+    if (Name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream Status(Entry.path() / "status");
+    for (std::string Line; std::getline(Status, Line);)
+      if (Line.rfind("PPid:", 0) == 0) Parents[std::stoi(Name)] = std::stoi(Line.substr(5));
+  }
+  std::vector<std::vector<std::string>> Found;
+  for (const auto& [Pid, Parent] : Parents) {
+    pid_t Up = Parent;
+    for (int Depth = 0; Up > 1 && Up != ::getpid() && Depth < 64; ++Depth) Up = Parents.count(Up) ? Parents[Up] : 0;
+    if (Up != ::getpid()) continue;
+    std::ifstream In("/proc/" + std::to_string(Pid) + "/environ", std::ios::binary);
+    std::vector<std::string> Variables;
+    for (std::string Variable; std::getline(In, Variable, '\0');) Variables.push_back(Variable);
+    if (!Variables.empty()) Found.push_back(Variables);
+  }
+  return Found;
+}
+
+TEST_P(SVGWriterInBrowser, TheBrowserKeepsItsFilesOutOfTheUsersHome) {
+  ASSERT_TRUE(Show());
+  const char* Home = std::getenv("HOME");
+  const auto Processes = DescendantsEnvironments();
+  int Homes = 0;
+  for (const auto& Variables : Processes) {
+    std::map<std::string, std::string> Env;
+    for (const std::string& V : Variables) Env[V.substr(0, V.find('='))] = V.substr(V.find('=') + 1);
+    // The browser's sandboxed helpers start with no environment at all.
+    if (!Env.count("HOME")) continue;
+    ++Homes;
+    const std::string Own = Env["HOME"];
+    EXPECT_NE(std::filesystem::path(Own).lexically_normal(), std::filesystem::path(Home ? Home : "/").lexically_normal());
+    EXPECT_TRUE(std::filesystem::is_directory(Own)) << Own;
+    for (const char* Folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+      EXPECT_EQ(Env[Folder].rfind(Own, 0), 0u) << Folder << "=" << Env[Folder];
+  }
+  EXPECT_GT(Homes, 0);  // the driver, the browser and its main helpers at least
 }
 
 ORNIVEL_IN_EVERY_BROWSER(SVGWriterInBrowser);

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -98,8 +100,26 @@ TBrowser::TBrowser(TBrowserKind Kind) : Name_(Program(Kind).Name) {
   // -B: the modules it imports leave no compiled copies in the source tree.
   char Python[] = "/usr/bin/python3", NoBytecode[] = "-B";
   std::vector<char*> Argv{Python, NoBytecode, const_cast<char*>(Script.c_str()), nullptr};
+  std::vector<std::string> Environment;
+  const std::string OwnHome = Home_.Path().substr(0, Home_.Path().size() - 1);
+  const std::pair<const char*, std::string> Homes[] = {{"HOME", OwnHome},
+                                                       {"XDG_CONFIG_HOME", Home_ / ".config"},
+                                                       {"XDG_CACHE_HOME", Home_ / ".cache"},
+                                                       {"XDG_DATA_HOME", Home_ / ".local/share"},
+                                                       {"XDG_STATE_HOME", Home_ / ".local/state"}};
+  for (char** Entry = environ; *Entry; ++Entry) {
+    const std::string Variable = *Entry;
+    const bool Replaced = std::any_of(std::begin(Homes), std::end(Homes), [&](const auto& H) {
+      return Variable.compare(0, std::strlen(H.first) + 1, std::string(H.first) + "=") == 0;
+    });
+    if (!Replaced) Environment.push_back(Variable);
+  }
+  for (const auto& [Name, Folder] : Homes) Environment.push_back(std::string(Name) + "=" + Folder);
+  std::vector<char*> Envp;
+  for (std::string& Variable : Environment) Envp.push_back(Variable.data());
+  Envp.push_back(nullptr);
   pid_t Child = -1;
-  const int Error = ::posix_spawn(&Child, Python, &Actions, nullptr, Argv.data(), environ);
+  const int Error = ::posix_spawn(&Child, Python, &Actions, nullptr, Argv.data(), Envp.data());
   posix_spawn_file_actions_destroy(&Actions);
   ::close(In[0]);
   ::close(Out[1]);

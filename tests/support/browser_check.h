@@ -88,6 +88,10 @@ class TBrowser {
   std::pair<bool, std::string> Command(const std::vector<std::string>& Fields);
   std::string ReadLine();
 
+  // The home, settings, cache and data folders of the driver and the
+  // browser: their downloads folder, crash reports, caches and font caches
+  // go there and are removed with it, never into the user's home.
+  TTempFolder Home_;
   int Pid = -1;
   int ToDriver = -1;
   int FromDriver = -1;
