@@ -288,7 +288,7 @@ bool SaveTarget(const std::string& Path, std::string& Target) {
       const ssize_t n = ::readlink(walked.c_str(), link.data(), link.size());
       if (n > 0) {
         link.resize(std::size_t(n));
-        if (link[0] == '/') folder = "/";
+        if (link[0] == '/') folder.assign(1, '/');
         pushParts(link);
         continue;
       }

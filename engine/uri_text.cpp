@@ -89,7 +89,7 @@ TFileLink SplitFileLink(const std::string& Name) {
   if (S.size() >= 2 && std::isalpha(std::uint8_t(S[0])) && S[1] == ':') {
     L.Drive = S.substr(0, 1);
     S.erase(0, 2);
-    if (S.empty() || S[0] != '/') S.insert(0, "/");
+    if (S.empty() || S[0] != '/') S.insert(S.begin(), '/');
   }
   // "x.pdf#page=2" names a place in x.pdf; "notes#1.pdf" is one name.
   for (std::size_t Hash = S.find('#'); Hash != std::string::npos; Hash = S.find('#', Hash + 1)) {
@@ -137,7 +137,10 @@ std::string FileLinkURI(const TFileLink& Link) {
     U += '/';
     Start = Slash + 1;
   }
-  if (!Link.Fragment.empty()) U += "#" + Encoded(Link.Fragment, FragmentDelimiters, true);
+  if (!Link.Fragment.empty()) {
+    U += '#';
+    U += Encoded(Link.Fragment, FragmentDelimiters, true);
+  }
   return U;
 }
 
