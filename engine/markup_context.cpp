@@ -7,9 +7,11 @@ namespace ornivel {
 
 std::string TWorkAreaMarkupContext::UserName() const { return EnvironmentInfo.UserName; }
 
-std::string TWorkAreaMarkupContext::DateText() const { return LocalTimeText("%x"); }
+// The user's short date and long time; in a locale whose text the code page
+// cannot hold, the international numeric forms.
+std::string TWorkAreaMarkupContext::DateText() const { return LocalTimeText("%x", "%Y-%m-%d"); }
 
-std::string TWorkAreaMarkupContext::TimeText() const { return LocalTimeText("%X"); }
+std::string TWorkAreaMarkupContext::TimeText() const { return LocalTimeText("%X", "%H:%M:%S"); }
 
 std::string TWorkAreaMarkupContext::PageTitle() const {
   if (Area.Page < 0 || Area.Page >= Area.PageCount()) return {};

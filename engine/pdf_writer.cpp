@@ -348,7 +348,7 @@ std::string TOrnivelCanvas::GeneratePDF() {
   ReportSection(OnWritingSection, TPDFSection::psHeader, 0);
   S += "%PDF-1.1\n% Ornivel 1.0\n\n";
   Object(S, 1);
-  S += "1 0 obj <<\n/Creator (Ornivel 1.0) /Producer (Ornivel PDF Generator)\n/CreationDate (D:" + LocalTimeText("%Y%m%d%H%M%S") +
+  S += "1 0 obj <<\n/Creator (Ornivel 1.0) /Producer (Ornivel PDF Generator)\n/CreationDate (D:" + LocalTimeText("%Y%m%d%H%M%S", "%Y%m%d%H%M%S") +
        ")\n" + "/Title (" + PDFTextString(DocumentInfo.Title) + ")\n" + "/Subject (" +
        PDFTextString(DocumentInfo.Subject) + ")\n" + "/Author (" + PDFTextString(DocumentInfo.Author) + ")\n" +
        ">> endobj\n\n";
