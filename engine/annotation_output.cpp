@@ -8,6 +8,7 @@
 #include "ascii_case.h"
 #include "errors.h"
 #include "ornivel_canvas.h"
+#include "pdf_writer.h"
 #include "uri_text.h"
 
 namespace ornivel {
@@ -60,7 +61,8 @@ std::string TPDFAnnot::PDFAction(const TJumpTarget& Resolved) const {
         Place.assign("[").append(Int(File.Page > 0 ? File.Page - 1 : 0)).append(" /Fit]");
       else
         Place.append(File.Named);
-      return "/A<</S /GoToR /F (" + TOrnivelCanvas::EscapeText(PDFFileSpec(File), false) + ") /D " + Place + ">>\n";
+      return "/A<</S /GoToR /F (" + TOrnivelCanvas::EscapeText(PDFFileSpecBytes(PDFFileSpec(File)), false) + ") /D " +
+             Place + ">>\n";
     }
     default: {
       TJumpTarget T = Resolved;

@@ -103,6 +103,16 @@ std::string PDFTextString(const std::string& Text) {
   return TOrnivelCanvas::EscapeText(Doc, false);
 }
 
+std::string PDFFileSpecBytes(const std::string& Name) {
+  std::string Doc;
+  Doc.reserve(Name.size());
+  for (char C : Name) {
+    const int Code = PDFDocCode(Cp1252ToUnicode(std::uint8_t(C)));
+    Doc += Code < 0 ? C : char(Code);
+  }
+  return Doc;
+}
+
 std::string TOrnivelCanvas::EscapeText(const std::string& Text, bool XML) {
   std::string S;
   S.reserve(Text.size());

@@ -458,6 +458,9 @@ TEST_F(LinkArea, AddressesAsBothExportsWriteThem) {
       {akFileLink, "notes#1.pdf", "/A<</S /GoToR /F (notes#1.pdf) /D [0 /Fit]>>", "notes%231.pdf", "file://notes#1.pdf#page=1"},
       {akFileLink, "C:\\talks\\caf\xE9.pdf#page=3", "/A<</S /GoToR /F (/C/talks/caf\xE9.pdf) /D [2 /Fit]>>",
        "file:///C:/talks/caf%C3%A9.pdf#page=3", "file:///C/talks/caf\xC3\xA9.pdf#page=3"},
+      // Read as PDFDocEncoding, the code page's "€", "„" and "ˆ" have other codes there.
+      {akFileLink, "\x80\x84\x88.pdf", "/A<</S /GoToR /F (\xA0\x8C\x1A.pdf) /D [0 /Fit]>>", "%E2%82%AC%E2%80%9E%CB%86.pdf",
+       "file://\xE2\x82\xAC\xE2\x80\x9E\xCB\x86.pdf#page=1"},
       {akFileLink, "/home/ann/100% (final).pdf", "/A<</S /GoToR /F (/home/ann/100% \\(final\\).pdf) /D [0 /Fit]>>",
        "/home/ann/100%25%20%28final%29.pdf", "file:///home/ann/100% (final).pdf#page=1"},
       {akFileLink, "\\\\server\\share\\f.pdf", "/A<</S /GoToR /F (//server/share/f.pdf) /D [0 /Fit]>>",
