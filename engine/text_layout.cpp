@@ -14,17 +14,16 @@ namespace {
 
 constexpr double TabLimit = 6000;
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-
 bool IsBlank(char C) { return C == 32 || C == 8 || C == 10 || C == 13; }
 
 bool IsPlainBlank(const std::string& S, std::size_t I, std::size_t UnitEnd) {
   return UnitEnd == I + 1 && S[I] != ControlByte && IsBlank(S[I]);
 }
 
-// One measurement, a unit of the coded string at a time. A backslash is
-// measured only when it is the last byte measured or a digit follows it, so
-// a backslash at the end stays open until the next unit decides it.
+// One measurement, a unit of the coded string at a time. Every byte that is
+// not a code has its width, a backslash as much as any: the text holds only
+// the user's own characters, and the PDF's escapes are added (and not
+// measured) by the writer.
 class TMeasureRun {
  public:
   TMeasureRun(const TTextLayout& Layout, const TPostScriptFontFace& Face, double Size, double X0,
@@ -36,10 +35,6 @@ class TMeasureRun {
   std::size_t Step(const std::string& S, std::size_t I, std::size_t End) {
     ++Layout_->WrapWork;
     const char c = S[I];
-    if (OpenBackslash_) {
-      OpenBackslash_ = false;
-      if (IsDigit(c)) Pos_ += Advance('\\');
-    }
     if (c == ControlByte) {
       const std::uint8_t code = I + 1 < End ? std::uint8_t(S[I + 1]) : 0;
       if (code == std::uint8_t(TControlCode::Tab)) Pos_ = Layout_->NextTabStop(Pos_);
@@ -47,13 +42,6 @@ class TMeasureRun {
       return std::min(CodeUnitEnd(S, I), End);
     }
     if (std::uint8_t(c) < 32) return I + 1;
-    if (c == '\\') {
-      if (I + 1 >= End)
-        OpenBackslash_ = true;
-      else if (IsDigit(S[I + 1]))
-        Pos_ += Advance(c);
-      return I + 1;
-    }
     Pos_ += Advance(c);
     return I + 1;
   }
@@ -63,10 +51,8 @@ class TMeasureRun {
     while (I < End) I = Step(S, I, End);
   }
 
-  // The position reached; an open backslash counts as the last byte.
-  double Pos() const { return OpenBackslash_ ? Pos_ + Advance('\\') : Pos_; }
-  // The position without an open backslash.
-  double RawPos() const { return Pos_; }
+  // The position reached.
+  double Pos() const { return Pos_; }
   // Nothing measured later can bring the position back to Limit or below.
   bool PastForGood(double Limit) const { return Pos_ > Limit && Limit < TabLimit; }
   std::uint8_t State() const { return State_; }
@@ -84,7 +70,6 @@ class TMeasureRun {
   double Pos_;
   std::uint8_t State_;
   const TPostScriptFont* Variant_;
-  bool OpenBackslash_ = false;
 };
 
 // Widths only grow the position (a tab moves it back only down to 6000), so a
@@ -282,7 +267,7 @@ std::string TTextLayout::WrapText(const std::string& S, int Width, const TPostSc
         fits = Run.Pos() <= w;
         break;
       }
-      if (Run.RawPos() >= TabLimit) {
+      if (Run.Pos() >= TabLimit) {
         const std::uint32_t tab = tabs().NextTab(From);
         if (tab != TTabShortcuts::None && tab + 2 <= To) {
           const std::uint8_t state = tabs().StateAtNextTab(From, Run.State());
@@ -297,7 +282,7 @@ std::string TTextLayout::WrapText(const std::string& S, int Width, const TPostSc
           From = tab + 2;
           continue;
         }
-        if (Run.RawPos() > w) {
+        if (Run.Pos() > w) {
           fits = false;
           break;
         }

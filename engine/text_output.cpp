@@ -240,16 +240,17 @@ void TTextWriter::WriteLine(const std::string& Line, std::size_t i) {
       std::size_t End = Line.find(ControlByte, p);
       if (End == std::string::npos) End = Line.size();
       const std::string Piece = Line.substr(p, End - p);
+      // Measured as the text stands, as on screen: the escapes the file
+      // adds have no width.
       if (PDF) {
-        // Measured as written: the escapes' backslashes measure nothing.
-        const std::string Escaped = TOrnivelCanvas::EscapeText(Piece, false);
-        Body += "(" + (BuiltInEncoding(Font) ? Escaped : TOrnivelCanvas::EscapeText(Shown(Piece), false)) + ") Tj ";
-        X += Measure(Escaped, X);
+        Body += '(';
+        Body += TOrnivelCanvas::EscapeText(BuiltInEncoding(Font) ? Piece : Shown(Piece), false);
+        Body += ") Tj ";
       } else {
         const auto* Encoding = BuiltInEncoding(Font);
         Body += Encoding ? EncodedXMLText(Piece, *Encoding) : XMLText(Piece);
-        X += Measure(Piece, X);
       }
+      X += Measure(Piece, X);
       p = End;
       continue;
     }

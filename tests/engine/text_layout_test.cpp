@@ -79,19 +79,20 @@ TEST(MeasureStyle, StyleCodesFollowTheStateTable) {
   EXPECT_EQ(MeasureStyleOf(fsUnderline), msRegular);
 }
 
-TEST_F(TextLayoutTest, ABackslashMeasuresOnlyBeforeADigitOrAtTheEnd) {
-  struct Case {
-    std::string S, SameAs;
-  } cases[] = {
-      {"a\\b", "ab"},
-      {"a\\\\b", "ab"},
-      {"a\\" + Code(TControlCode::BoldOff), "a"},
-  };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Measure(c.S), Measure(c.SameAs)) << c.S;
+TEST_F(TextLayoutTest, ABackslashHasItsWidthWhereverItStands) {
   const double slash = Measure("\\");
   EXPECT_GT(slash, 0);
-  EXPECT_DOUBLE_EQ(Measure("a\\1"), Measure("a1") + slash);
-  EXPECT_DOUBLE_EQ(Measure("a\\"), Measure("a") + slash);
+  struct Case {
+    std::string S, Without;
+    int Backslashes;
+  } cases[] = {
+      {"a\\b", "ab", 1},
+      {"a\\\\b", "ab", 2},
+      {"a\\1", "a1", 1},
+      {"a\\", "a", 1},
+      {"a\\" + Code(TControlCode::BoldOff), "a", 1},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Measure(c.S), Measure(c.Without) + c.Backslashes * slash) << c.S;
 }
 
 TEST_F(TextLayoutTest, ATabGoesToTheFirstStopRightOfThePosition) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -124,7 +125,7 @@ TEST_F(TextOutput, TabStartsANewMatrixAndANewTextElement) {
       << S;
 }
 
-TEST_F(TextOutput, SVGMeasuresTheRawPieceAndPDFTheEscapedOne) {
+TEST_F(TextOutput, BothMeasureTheTextAsItStandsNotItsEscapes) {
   // "&" is one ampersand wide in SVG, whatever its escape.
   TPDFText& T = Text(100, 100, 300, 150, "&amp;<tab>x");
   T.TabStops = {0, 4, 8, 12};  // an ampersand is 8.004 points
@@ -134,6 +135,52 @@ TEST_F(TextOutput, SVGMeasuresTheRawPieceAndPDFTheEscapedOne) {
   TPDFText& P = Text(100, 100, 300, 150, "(<tab>x");
   P.TabStops = {0, 4, 8};  // a parenthesis is 3.996 points
   EXPECT_NE(FirstPDF(P).find("(\\() Tj 1 0 0 1 104 212 Tm "), std::string::npos);
+}
+
+// A backslash is text like any other character: the tab stop after it, an
+// underline over it and a right-aligned line holding it stand where the
+// screen puts them, in the PDF as pdftotext reads it and in the SVG.
+TEST_F(TextOutput, BackslashesHaveTheirWidthOnScreenAndInBothFiles) {
+  // In 12 point Helvetica "aaaa\b" is 36.7 points wide, past the stop at 36.
+  TPDFText& Tab = Text(100, 100, 400, 130, "aaaa\\b<tab>X");
+  // 85.368 points: 7114 thousandths of the size.
+  TPDFText& Under = Text(100, 200, 400, 230, "<u>under\\line\\score</u>");
+  TPDFText& Right = Text(50, 300, 250, 330, "a\\b\\c");
+  Right.Alignment = taRight;
+
+  const std::string PDF = W.GeneratePDF();
+  ASSERT_TRUE(ReadersAccept(PDF));
+  std::map<std::string, TWordBox> Words;
+  for (const TWordBox& B : WordBoxes(PDF)) Words[B.Word] = B;
+  ASSERT_TRUE(Words.count("X") && Words.count("a\\b\\c"));
+  EXPECT_NEAR(Words["X"].XMin, 172, 0.5);
+  EXPECT_NEAR(Words["a\\b\\c"].XMax, 250, 0.6);
+  std::smatch M;
+  const std::string Strokes = FirstPDF(Under);
+  ASSERT_TRUE(std::regex_search(Strokes, M, std::regex("([0-9.]+) ([0-9.]+) m ([0-9.]+) \\2 l"))) << Strokes;
+  EXPECT_NEAR(std::stod(M[3]) - std::stod(M[1]), 85.368, 0.01);
+
+  const std::string TabSVG = Tab.GetSVG(W);
+  EXPECT_NE(TabSVG.find("x=\"172\""), std::string::npos) << TabSVG;
+  const std::string UnderSVG = Under.GetSVG(W);
+  ASSERT_TRUE(std::regex_search(UnderSVG, M, std::regex("x1=\"([0-9.]+)\"[^>]*x2=\"([0-9.]+)\""))) << UnderSVG;
+  EXPECT_NEAR(std::stod(M[2]) - std::stod(M[1]), 85.368, 0.01);
+  const std::string RightSVG = Right.GetSVG(W);
+  ASSERT_TRUE(std::regex_search(RightSVG, M, std::regex("x=\"([0-9.]+)\""))) << RightSVG;
+  EXPECT_NEAR(std::stod(M[1]), 250 - 26.016, 0.01);  // 2168 thousandths of the size
+
+  // The screen, at one point a pixel's zoom: X at the stop, the line's
+  // end at the box's edge.
+  TRecordingCanvas Screen(1000, 1000);
+  W.SecondCanvas = &Screen;
+  W.ZoomX = W.ZoomY = 1000;
+  Tab.Draw(W);
+  W.SecondCanvas = nullptr;
+  std::map<std::string, std::int32_t> Shown;
+  for (const TCanvasCall& C : Screen.Calls())
+    if (C.Name == "TextOut" && !Shown.count(C.Text)) Shown[C.Text] = C.Args[0];
+  ASSERT_TRUE(Shown.count("a") && Shown.count("X"));
+  EXPECT_NEAR(Shown["X"] - Shown["a"], 72, 1);
 }
 
 TEST_F(TextOutput, SecondBlockOutTextIsDrawnInItsTextColour) {
