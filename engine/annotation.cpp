@@ -112,7 +112,12 @@ void TPDFAnnot::ShiftPages(std::int32_t Delta, std::int32_t AtPage) {
   if (!Canvas) return;
   const std::int32_t At = Canvas->GetAbsolutePage(AtPage);
   if (At == -1 || Kind != akPageJump || Target.Page == -1) return;
-  if (Target.Page >= std::int64_t(At) - 1) {
+  // As a text's jumps: a page beyond those there before the change (an
+  // insertion is announced after it, a removal before) is one not made yet,
+  // and the jump keeps its number for it.
+  const std::int64_t Existing =
+      std::int64_t(std::max(0, Canvas->GetAbsolutePage(Canvas->PageCount() - 1))) - std::max(Delta, 0);
+  if (Target.Page >= std::int64_t(At) - 1 && Target.Page < Existing) {
     // A jump to a removed first page goes to the new first page, not to -1,
     // which would mean the last page.
     Target.Page = std::max(0, Clamp32(std::int64_t(Target.Page) + Delta));

@@ -346,11 +346,10 @@ std::string TTextMarkup::TagToCode(const std::string& Name, const TResources& At
 void TTextMarkup::ShiftPages(int Delta, int AtPage, const TMarkupContext& Context) {
   const int a = Context.GetAbsolutePage(AtPage);
   if (a < 0) return;
-  // Jumps are clamped to the pages that will be there once the change is
-  // done: a removal is announced before it happens, an insertion after.
-  int limit = std::max(0, Context.GetAbsolutePage(Context.PageCount() - 1));
-  if (Delta < 0) limit += Delta;
-  limit = std::max(limit, 1);
+  // The pages there before the change: a removal is announced before it
+  // happens, an insertion after. A jump to a page beyond them is the
+  // user's number for a page not made yet, and keeps it.
+  const int existing = std::max(0, Context.GetAbsolutePage(Context.PageCount() - 1)) - std::max(Delta, 0);
 
   TSourceEditor editor(Text);
   bool removing = false;
@@ -358,8 +357,8 @@ void TTextMarkup::ShiftPages(int Delta, int AtPage, const TMarkupContext& Contex
     if (IsAbsoluteJump(tag)) {
       const std::int64_t n = DecimalToInt(GetAttribute(tag.Attrs, "page")).value_or(-2);
       // Page 0 stands for whatever page is last, whatever the change.
-      if (n == 0 || n < a) continue;
-      const std::int64_t shifted = std::clamp<std::int64_t>(n + Delta, 1, limit);
+      if (n == 0 || n < a || n > existing) continue;
+      const std::int64_t shifted = std::max<std::int64_t>(n + Delta, 1);
       if (shifted >= a) {
         editor.Replace(tag, RewriteJumpTag(tag, shifted));
       } else {

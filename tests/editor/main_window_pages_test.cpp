@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "pdf_check.h"
 #include "slide_organiser_dialog.h"
 #include "temp_folder.h"
+#include "text.h"
 #include "work_area_widget.h"
 
 namespace ornivel::test {
@@ -292,6 +294,85 @@ TEST_F(MainWindowPages, InsertAddAndDeleteShiftPageJumps) {
   Form->TB_DelSlide->trigger();
   EXPECT_EQ(ToB.TargetPage, 1);
   EXPECT_EQ(WA().PageCount(), 2);
+}
+
+// An agenda written before its pages: each jump keeps the page number the
+// user gave until that page exists and then follows it, and the text's
+// source and its link areas (which the exports write) agree all along.
+TEST_F(MainWindowPages, JumpsWrittenBeforeTheirPagesExistKeepTheirNumbers) {
+  const auto Organise = [this](int From, int Ups) {
+    Dialogs = {[From, Ups](QDialog& D) {
+      auto& S = dynamic_cast<TSO&>(D);
+      D.show();
+      D.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&D));
+      S.Pages->setFocus();
+      S.Pages->setCurrentItem(S.Pages->topLevelItem(From));
+      for (int i = 0; i < Ups; ++i) QTest::keySequence(S.Pages, QKeySequence("Ctrl+Up"));
+      D.hide();
+      return TModalResult::mrOk;
+    }};
+    Press(QKeySequence("F12"));
+  };
+  const auto Delete = [this](std::int32_t Index) {
+    WA().SetPage(Index);
+    Answers = {TModalResult::mrYes};
+    Press(QKeySequence("F6"));
+  };
+  const struct {
+    const char* What;
+    int Pages;  // the agenda on the first
+    std::function<void()> Do;
+    std::vector<int> Jumps;  // the pages the source's jumps name afterwards
+  } Cases[] = {
+      {"four pages added at the end", 1, [&] { for (int i = 0; i < 4; ++i) Press(QKeySequence("F5")); }, {3, 5}},
+      {"a page added at the end and one in front", 1,
+       [&] {
+         Press(QKeySequence("F5"));
+         WA().SetPage(0);
+         Press(QKeySequence("Shift+F5"));
+       },
+       {3, 5}},
+      {"a page in front once they exist", 5, [&] { Press(QKeySequence("Shift+F5")); }, {4, 6}},
+      {"a page between once they exist", 5,
+       [&] {
+         WA().SetPage(2);
+         Press(QKeySequence("F5"));
+       },
+       {3, 6}},
+      {"the first two swapped before they exist", 2, [&] { Organise(1, 1); }, {3, 5}},
+      {"the last moved to the front once they exist", 5, [&] { Organise(4, 4); }, {4, 1}},
+      {"page three deleted", 5, [&] { Delete(2); }, {4}},
+      {"a page deleted before they exist", 3, [&] { Delete(1); }, {2, 5}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    MakePages(std::vector<std::string>(std::size_t(C.Pages), "P"));
+    auto& Agenda = static_cast<TPDFText&>(WA().Add(std::make_unique<TPDFText>(
+        10, 10, 400, 60, "<jump page=3>to three</jump> <jump page=5>to five</jump>", TTextFont{})));
+    WA().Selection.clear();
+    Form->WorkAreaControl().grab();  // the paint makes the link areas
+    ASSERT_EQ(Agenda.Annots.size(), 2u);
+    C.Do();
+    const auto Named = [&] {
+      std::vector<int> Pages;
+      static const std::regex Jump("<jump page=(\\d+)>");
+      for (std::sregex_iterator It(Agenda.Text.begin(), Agenda.Text.end(), Jump), End; It != End; ++It)
+        Pages.push_back(std::stoi((*It)[1]));
+      return Pages;
+    };
+    const auto Areas = [&] {
+      std::vector<int> Pages;
+      for (const auto& A : Agenda.Annots) Pages.push_back(A->AnnotTargetPage() + 1);
+      return Pages;
+    };
+    EXPECT_EQ(Named(), C.Jumps) << Agenda.Text;
+    // What the exports write now, and after the agenda's page is painted again.
+    EXPECT_EQ(Areas(), C.Jumps);
+    WA().SetPage(Agenda.Page);
+    Form->WorkAreaControl().grab();
+    EXPECT_EQ(Areas(), C.Jumps);
+  }
 }
 
 TEST_F(MainWindowPages, DuplicateCopiesThePageAndShiftsOnlyForAnOrdinaryCopy) {

@@ -551,6 +551,13 @@ TEST_F(LinkArea, PageShiftsFollowInsertionRemovalAndMasterFlags) {
        [](TOrnivelCanvas& A) { A.AddPage(1, true, false); A.ShiftPageReferences(+1, 1); }, 2, 2},
       {"last page kept", akPageJump, -1,
        [](TOrnivelCanvas& A) { A.AddPage(1, true, false); A.ShiftPageReferences(+1, 1); }, -1, -1},
+      // A page beyond those there is the user's number for a page not made yet.
+      {"insert, the target not made yet", akPageJump, 6,
+       [](TOrnivelCanvas& A) { A.AddPage(1, true, false); A.ShiftPageReferences(+1, 1); }, 6, 6},
+      {"insert, the target made by it", akPageJump, 4,
+       [](TOrnivelCanvas& A) { A.AddPage(1, true, false); A.ShiftPageReferences(+1, 1); }, 4, 4},
+      {"remove, the target not made yet", akPageJump, 6,
+       [](TOrnivelCanvas& A) { A.ShiftPageReferences(-1, 1); A.RemovePage(1); }, 6, 6},
       {"relative kept", akRelativeJump, 1,
        [](TOrnivelCanvas& A) { A.AddPage(1, true, false); A.ShiftPageReferences(+1, 1); }, 1, 1},
       {"remove before the target", akPageJump, 2,

@@ -327,14 +327,31 @@ TEST_F(PageJumpTest, JumpsToTheLastPageStayAsTheyAre) {
   EXPECT_EQ(Swap("<jump page=0>end</jump>", {{1, 2}, {2, 1}}), "<jump page=0>end</jump>");
 }
 
-TEST_F(PageJumpTest, JumpsAreClampedToThePagesThatAreNotMasterPages) {
-  // After an insertion at index 1 behind a master page: four pages, three numbered.
-  Context.Masters = {true, false, false, false};
-  EXPECT_EQ(Shift("<jump page=9>x</jump>", 1, 1), "<jump page=3>x</jump>");
-  // Before the removal of the last of three pages: two will be left.
-  Context.Masters = {false, false, false};
-  EXPECT_EQ(Shift("<jump page=7>x</jump> <jump page=2>y</jump>", -1, 2),
-            "x <jump page=2>y</jump>");
+TEST_F(PageJumpTest, AJumpToAPageNotMadeYetKeepsItsNumber) {
+  const struct {
+    const char* What;
+    std::vector<bool> Masters;  // after an insertion, before a removal
+    int Delta, AtPage;
+    const char* Source;
+    const char* Shifted;
+  } Cases[] = {
+      {"a page added at the end", {false, false}, 1, 1, "<jump page=3>3</jump> <jump page=5>5</jump>",
+       "<jump page=3>3</jump> <jump page=5>5</jump>"},
+      {"a page added in front", {false, false}, 1, 0, "<jump page=1>1</jump> <jump page=3>3</jump>",
+       "<jump page=2>1</jump> <jump page=3>3</jump>"},
+      {"the page made at last", {false, false, false}, 1, 2, "<jump page=3>3</jump> <jump page=4>4</jump>",
+       "<jump page=3>3</jump> <jump page=4>4</jump>"},
+      {"behind a master page", {true, false, false, false}, 1, 1, "<jump page=9>x</jump> <jump page=2>y</jump>",
+       "<jump page=9>x</jump> <jump page=3>y</jump>"},
+      {"the last page removed", {false, false, false}, -1, 2, "<jump page=7>x</jump> <jump page=3>y</jump>",
+       "<jump page=7>x</jump> y"},
+      {"a page in front removed", {false, false, false}, -1, 0, "<jump page=7>x</jump> <jump page=3>y</jump>",
+       "<jump page=7>x</jump> <jump page=2>y</jump>"},
+  };
+  for (const auto& C : Cases) {
+    Context.Masters = C.Masters;
+    EXPECT_EQ(Shift(C.Source, C.Delta, C.AtPage), C.Shifted) << C.What;
+  }
 }
 
 TEST_F(PageJumpTest, LeavesTextAloneWhenNothingChanges) {
