@@ -218,11 +218,12 @@ std::string TPDFImage::SVGFileName(const std::string* Bytes) const {
 
 std::string TPDFImage::GetSVG(TOrnivelCanvas&) {
   if (FileName_.empty() || !Loaded) return std::string();
-  // Stretched into the box as in PDF and on screen, its pixels unsmoothed
-  // as the PDF leaves them.
+  // Stretched into the box as in PDF and on screen, its pixels shown as
+  // blocks as the screen shows them: SVG 1.1's value for readers of it, and
+  // CSS's, which Chromium needs, for browsers, which take it over the other.
   return "<image xlink:href=\"" + URIPathSegment(SVGFileName()) + "\" " + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) +
          "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) +
-         "\" preserveAspectRatio=\"none\" image-rendering=\"pixelated\"/>\n";
+         "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" style=\"image-rendering:pixelated\"/>\n";
 }
 
 TResources TPDFImage::GetSVGResources() {

@@ -55,10 +55,11 @@ TEST_F(PictureSVG, ElementAndFileEntry) {
   TPDFImage& P = Add(10, 20, Odd);
   const std::string Element = P.GetSVG(Area);
   // The reference is the name in UTF-8, percent-encoded; the picture is
-  // stretched into its box, unsmoothed as in PDF.
+  // stretched into its box, its pixels shown as blocks as on screen by
+  // SVG 1.1's value and by CSS's.
   EXPECT_EQ(Element,
             "<image xlink:href=\"R%26D%20%3C1%3E%20%C3%A9t%C3%A9.bmp\" x=\"10\" y=\"20\" width=\"8\" height=\"4\" "
-            "preserveAspectRatio=\"none\" image-rendering=\"pixelated\"/>\n");
+            "preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" style=\"image-rendering:pixelated\"/>\n");
   EXPECT_TRUE(XmllintAccepts(SvgDocument(Element)));
   const TResources Files = P.GetSVGResources();
   ASSERT_EQ(Files.size(), 1u);
@@ -107,7 +108,7 @@ TEST_F(PictureSVG, NamesOfTheCopies) {
     EXPECT_EQ(Files[0].FileName, C.Name);
     EXPECT_EQ(C.Picture->GetSVG(Area), std::string("<image xlink:href=\"") + C.Name +
                                            "\" x=\"0\" y=\"0\" width=\"8\" height=\"4\" preserveAspectRatio=\"none\" "
-                                           "image-rendering=\"pixelated\"/>\n");
+                                           "image-rendering=\"optimizeSpeed\" style=\"image-rendering:pixelated\"/>\n");
   }
   // An emptied list starts the names afresh, as at the start of an export.
   Area.SVGFileNames.clear();
