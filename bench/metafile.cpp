@@ -33,34 +33,24 @@ std::string Covered(std::int32_t Width, std::int32_t Height) {
   return test::Emf(D);
 }
 
-void BM_MetafileChartOfTenThousandShapes(benchmark::State& State) {
-  const std::string Data = Chart();
+// Renders Data over and over; an error when it is not drawn as Drawn says
+// (when Width is given, at Width pixels).
+void Render(benchmark::State& State, const std::string& Data, bool Drawn, int Width = 0) {
   for (auto _ : State) {
     TMetafilePicture Picture;
-    if (!RenderMetafile(Data, Ceiling, Picture) || Picture.Pixels.width() != 4000) State.SkipWithError("not drawn at ten times");
+    const bool Done = RenderMetafile(Data, Ceiling, Picture);
+    if (Done != Drawn || (Width > 0 && Picture.Pixels.width() != Width)) State.SkipWithError("not drawn as expected");
     benchmark::DoNotOptimize(Picture.Pixels.constBits());
   }
 }
+
+void BM_MetafileChartOfTenThousandShapes(benchmark::State& State) { Render(State, Chart(), true, 4000); }
 BENCHMARK(BM_MetafileChartOfTenThousandShapes)->Unit(benchmark::kMillisecond);
 
-void BM_MetafileChartCoveredTenThousandTimes(benchmark::State& State) {
-  const std::string Data = Covered(400, 300);
-  for (auto _ : State) {
-    TMetafilePicture Picture;
-    if (!RenderMetafile(Data, Ceiling, Picture)) State.SkipWithError("refused");
-    benchmark::DoNotOptimize(Picture.Pixels.constBits());
-  }
-}
+void BM_MetafileChartCoveredTenThousandTimes(benchmark::State& State) { Render(State, Covered(400, 300), true); }
 BENCHMARK(BM_MetafileChartCoveredTenThousandTimes)->Unit(benchmark::kMillisecond);
 
-void BM_MetafileOfTenThousandPageSizedRectangles(benchmark::State& State) {
-  const std::string Data = Covered(794, 1123);
-  for (auto _ : State) {
-    TMetafilePicture Picture;
-    if (RenderMetafile(Data, Ceiling, Picture)) State.SkipWithError("drawn");
-    benchmark::DoNotOptimize(Picture.Failure);
-  }
-}
+void BM_MetafileOfTenThousandPageSizedRectangles(benchmark::State& State) { Render(State, Covered(794, 1123), false); }
 BENCHMARK(BM_MetafileOfTenThousandPageSizedRectangles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
