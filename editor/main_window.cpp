@@ -40,7 +40,9 @@
 #include "file_dialogs.h"
 #include "keypad_shortcuts.h"
 #include "log_dialog.h"
+#include "message_log.h"
 #include "outline_check_box.h"
+#include "pictures.h"
 #include "path_text.h"
 #include "registry_store.h"
 #include "settings.h"
@@ -132,6 +134,11 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
   AddRecentFile = [this](const std::string& Path) { MRU->AddFile(Path); };
   // A damaged registry file is reported once, when it is moved aside.
   SetRegistryNotifier([](const std::string& Message) { ShowStartUpWarning(QString::fromStdString(Message)); });
+  // A picture left as a placeholder for what it would cost says why in the
+  // log, on the window's thread whichever thread loaded it.
+  SetPictureNotifier([](const std::string& Message) {
+    QMetaObject::invokeMethod(qApp, [Message] { AddLogMessage(Message); }, Qt::AutoConnection);
+  });
   WriteSettings = [this] { return ornivel::WriteSettings(*this); };
   SplashStatus = [](const std::string& Text) {
     if (BannerForm) BannerForm->SetStatus(Text);

@@ -101,6 +101,9 @@ struct TPictureRendering {
   std::unique_ptr<TBitmap> Bitmap;
   bool IsJPEG = false, IsMetafile = false, IsCMYK = false, IsGreyscale = false, IsMonochrome = false;
   bool IconKeyed = false;  // an icon with transparent pixels, filled with the icon key colour
+  // A browser would show some of the file's pixels see-through, which the
+  // bitmap shows solid.
+  bool SeeThrough = false;
   std::int32_t NaturalWidth = 0, NaturalHeight = 0;
 };
 
@@ -127,6 +130,7 @@ std::shared_ptr<TPictureRendering> NewRendering(const std::string& File) {
     C.FillRect({0, 0, Bitmap.Width(), Bitmap.Height()});
   }
   Picture->StretchDrawOn(Bitmap);
+  R->SeeThrough = Picture->SeeThroughInBrowsers;
   R->IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
   R->IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
   R->NaturalWidth = Picture->Width;
@@ -310,6 +314,7 @@ void TPDFImage::LoadImage() {
     }
     IsJPEG = R->IsJPEG;
     IsMetafile = R->IsMetafile;
+    IsSeeThrough = R->SeeThrough;
     NaturalWidth = R->NaturalWidth;
     NaturalHeight = R->NaturalHeight;
     IsCMYK = R->IsCMYK;
@@ -320,6 +325,7 @@ void TPDFImage::LoadImage() {
   } catch (const std::exception&) {
     IsJPEG = false;
     IsMetafile = false;
+    IsSeeThrough = false;
     NaturalWidth = NaturalHeight = 0;
     IsCMYK = false;
     // No pixels; none at all where no bitmap can be made.

@@ -43,6 +43,10 @@ class TPDFImage : public TPDFObject {
   bool IsGreyscale = false;    // every pixel is grey (JPEG: a greyscale file)
   bool IsCMYK = false;         // a JPEG of four components
   bool IsMetafile = false;     // a Windows metafile, rendered at ten times its size
+  // A browser shown the file would show some of its pixels see-through,
+  // which the bitmap shows solid (over white, or an icon's key, or without
+  // the fourth bytes of a bitmap of 32 bits a pixel).
+  bool IsSeeThrough = false;
   bool Loaded = false;         // the last load succeeded
   // The picture's own size in pixels as its loader gives it (a metafile's,
   // not its rendering's); 0 by 0 when the last load failed.
@@ -123,17 +127,18 @@ class TPDFImage : public TPDFObject {
   // takes the extension ".png".
   std::string SVGFileName(const std::string* Bytes = nullptr) const;
   // Whether the copy beside an SVG is a PNG of the rendered bitmap rather
-  // than the file: for a metafile, which no browser shows, and for a
-  // picture drawn with its colour key, whose key pixels the PNG leaves
-  // transparent.
+  // than the file: for a metafile, which no browser shows, for a picture
+  // drawn with its colour key, whose key pixels the PNG leaves transparent,
+  // and for a file with see-through pixels, which browsers would show
+  // through where the screen and the PDF show the bitmap solid.
   bool SVGCopyIsPNG() const;
 
  private:
   // Renders FileName_ into Bitmap and keeps the store's entry in step.
   void LoadImage();
   void BuildTransparentBitmap();
-  // The colour key applies in the exports: drawn with it, and of samples a
-  // key can mask (not a CMYK JPEG's inks).
+  // The colour key applies in the exports: drawn with it (a CMYK JPEG's key
+  // masks the colours the screen shows of its inks).
   bool KeyApplies() const;
   // The image object alone, numbered FirstNumber.
   TPDFResources ImageResources(std::int32_t FirstNumber);

@@ -53,10 +53,14 @@ std::string GreyKeyRange(TColor Key, std::uint8_t Tolerance) {
   return Int(std::max(Lo, 0)) + " " + Int(std::min(Hi, 255));
 }
 
+// The JPEG file is the PDF image as it is: not for a keyed CMYK one, whose
+// key the screen applies to the colours it shows, which the samples hold.
+bool EmbedsFile(const TPDFImage& P) { return P.IsJPEG && !(P.IsCMYK && P.Transparent); }
+
 }  // namespace
 
 std::string TPDFImage::GetImageData() {
-  if (IsJPEG) {
+  if (EmbedsFile(*this)) {
     const std::string File = CurrentFile(FileName_);
     return File.empty() ? std::string() : ReadPictureFile(File);
   }
@@ -124,9 +128,8 @@ TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
   } else if (IsGreyscale) {
     C += "/BitsPerComponent 8 /ColorSpace /DeviceGray\n";
     Mask = GreyKeyRange(Key, T);
-  } else if (IsCMYK) {
-    // Adobe's CMYK JPEGs hold inverted inks; a colour key does not apply to
-    // inks, so none is written.
+  } else if (IsCMYK && !Transparent) {
+    // Adobe's CMYK JPEGs hold inverted inks.
     C += "/BitsPerComponent 8 /ColorSpace /DeviceCMYK /Decode [1 0 1 0 1 0 1 0]\n";
   } else {
     C += "/BitsPerComponent 8 /ColorSpace /DeviceRGB\n";
@@ -134,7 +137,7 @@ TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
   }
   if (Transparent && !Mask.empty()) C += "/Mask [" + Mask + "]\n";
   std::string Stream;
-  if (IsJPEG) {
+  if (EmbedsFile(*this)) {
     C += "/Filter /DCTDecode ";
     Stream = Samples;
   } else {
@@ -167,9 +170,9 @@ std::string TPDFImage::GetPDF(TOrnivelCanvas& Canvas) {
   return S;
 }
 
-bool TPDFImage::KeyApplies() const { return Transparent && !IsCMYK; }
+bool TPDFImage::KeyApplies() const { return Transparent; }
 
-bool TPDFImage::SVGCopyIsPNG() const { return Loaded && Bitmap && (IsMetafile || KeyApplies()); }
+bool TPDFImage::SVGCopyIsPNG() const { return Loaded && Bitmap && (IsMetafile || IsSeeThrough || KeyApplies()); }
 
 std::string TPDFImage::SVGFileName(const std::string* Bytes) const {
   const auto Part = FileName_.find_last_of("\\:/");
@@ -215,11 +218,12 @@ std::string TPDFImage::SVGFileName(const std::string* Bytes) const {
 
 std::string TPDFImage::GetSVG(TOrnivelCanvas&) {
   if (FileName_.empty() || !Loaded) return std::string();
-  // Stretched into the box as in PDF and on screen, its pixels unsmoothed
-  // as the PDF leaves them.
+  // Stretched into the box as in PDF and on screen, its pixels shown as
+  // blocks as the screen shows them: SVG 1.1's value for readers of it, and
+  // CSS's, which Chromium needs, for browsers, which take it over the other.
   return "<image xlink:href=\"" + URIPathSegment(SVGFileName()) + "\" " + "x=\"" + Int(X1) + "\" y=\"" + Int(Y1) +
          "\" width=\"" + Int(std::int64_t(X2) - X1) + "\" height=\"" + Int(std::int64_t(Y2) - Y1) +
-         "\" preserveAspectRatio=\"none\" image-rendering=\"pixelated\"/>\n";
+         "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" style=\"image-rendering:pixelated\"/>\n";
 }
 
 TResources TPDFImage::GetSVGResources() {

@@ -32,6 +32,11 @@ class TPicture {
   std::int32_t Height = 0;
   // Some pixels are wholly or partly transparent.
   bool HasTransparency = false;
+  // A browser shown the file itself would show some of its pixels
+  // see-through where the picture is solid or laid over what lies below it
+  // here: a file with transparent pixels, or a bitmap of 32 bits a pixel,
+  // whose fourth bytes browsers take for opacity.
+  bool SeeThroughInBrowsers = false;
   // JPEG: 1 greyscale, 3 colour, 4 CMYK (stored inverted, as Adobe writes
   // it); 0 for the other kinds.
   std::int32_t Components = 0;

@@ -30,6 +30,7 @@
 
 #include "canvas.h"
 #include "cp1252.h"
+#include "paint_cost.h"
 
 namespace ornivel {
 
@@ -106,9 +107,6 @@ bool WindowExtent(const std::string& Data, std::int64_t& Width, std::int64_t& He
   return Found;
 }
 
-// The bitmap header lengths in use: core, info, its two extensions with
-// masks, the OS/2 one, and the fourth and fifth versions.
-constexpr std::uint32_t BitmapHeaderSizes[] = {12, 40, 52, 56, 64, 108, 124};
 
 // Both converters unpack every bitmap into four bytes a pixel, whatever its
 // depth or compression: the size that the bitmap header at At declares
@@ -117,8 +115,7 @@ bool DeclaredBitmapFits(std::string_view Record, std::size_t At, std::int64_t Ma
   if (At > Record.size() || Record.size() - At < 12) return false;
   // libwmf reads a header of any other length for minutes.
   const std::uint32_t HeaderSize = LE32(Record, At);
-  if (std::find(std::begin(BitmapHeaderSizes), std::end(BitmapHeaderSizes), HeaderSize) == std::end(BitmapHeaderSizes))
-    return false;
+  if (!IsBitmapHeaderSize(HeaderSize)) return false;
   const bool Core = HeaderSize == 12;
   const std::int64_t Width = Core ? LE16(Record, At + 4) : std::abs(std::int64_t(std::int32_t(LE32(Record, At + 4))));
   const std::int64_t Height = Core ? LE16(Record, At + 6) : std::abs(std::int64_t(std::int32_t(LE32(Record, At + 8))));
@@ -526,42 +523,35 @@ bool GuiApplicationForText() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// The SVG's drawing elements, each of which may cover the whole bitmap.
-std::int64_t DrawingElements(std::string_view Svg) {
-  static constexpr std::string_view Names[] = {"rect",   "path", "polygon", "polyline", "ellipse",
-                                               "circle", "line", "text",    "image",    "use"};
-  std::int64_t Count = 0;
-  for (std::size_t At = Svg.find('<'); At != std::string_view::npos; At = Svg.find('<', At + 1)) {
-    const std::string_view Tag = Svg.substr(At + 1, 9);
-    const std::size_t End = Tag.find_first_of(" \t\r\n/>");
-    if (std::find(std::begin(Names), std::end(Names), Tag.substr(0, End)) != std::end(Names)) ++Count;
-  }
-  return Count;
-}
-
 // The scale, at most ten times and at least the picture's own size, at which
-// Elements covering Width by Height pixels each stay within Budget; 0 when
+// Elements whose boxes cover Pixels at ten times stay within Budget; 0 when
 // not even the own size does.
-double BudgetScale(std::int64_t Elements, std::int64_t Width, std::int64_t Height, std::int64_t Budget) {
-  if (Elements == 0) return double(Scale);
-  const double Area = double(Budget) / double(Elements) - double(MetafileElementCost);
-  const double Fit = Area > 0 ? std::sqrt(Area / (double(Width) * double(Height))) : 0;
-  return Fit >= 1 ? std::min(Fit, double(Scale)) : 0;
+double BudgetScale(std::int64_t Elements, double Pixels, std::int64_t Budget) {
+  const double Left = double(Budget) - double(Elements) * double(MetafileElementCost);
+  if (Left < 0) return 0;
+  if (Pixels <= Left) return double(Scale);
+  const double Fit = double(Scale) * std::sqrt(Left / Pixels);
+  return Fit >= 1 ? Fit : 0;
 }
 
 // Draws on premultiplied pixels, Qt's own format, then unpremultiplies once:
 // painting onto straight alpha converts every span it touches, which made a
-// few thousand elements take minutes.
+// few thousand elements take minutes. What the elements would cost is found
+// first, by drawing them on a device that only adds up their boxes.
 bool DrawSvg(const std::string& Svg, std::int64_t Budget, TMetafilePicture& Result) {
   if (Svg.find("<text") != std::string::npos && !GuiApplicationForText()) return false;
-  const std::int64_t Elements = DrawingElements(Svg);
-  const double Fit = BudgetScale(Elements, Result.Width, Result.Height, Budget);
-  if (Fit == 0) {
-    Result.Failure = "its " + std::to_string(Elements) + " drawing elements would take more than the work budget";
-    return false;
-  }
   QSvgRenderer Renderer(QByteArray::fromRawData(Svg.data(), qsizetype(Svg.size())));
   if (!Renderer.isValid()) return false;
+  TPaintCost Cost(int(Result.Width * Scale), int(Result.Height * Scale));
+  {
+    QPainter Painter(&Cost);
+    Renderer.render(&Painter, QRectF(0, 0, Cost.width(), Cost.height()));
+  }
+  const double Fit = BudgetScale(Cost.Elements(), Cost.Pixels(), Budget);
+  if (Fit == 0) {
+    Result.Failure = "its " + std::to_string(Cost.Elements()) + " drawing elements would take more than the work budget";
+    return false;
+  }
   const auto Side = [Fit](std::int32_t Own) { return std::max(1, int(std::floor(double(Own) * Fit + 1e-9))); };
   QImage Pixels(Side(Result.Width), Side(Result.Height), QImage::Format_ARGB32_Premultiplied);
   if (Pixels.isNull()) return false;
@@ -605,6 +595,11 @@ std::int64_t RecordCount(const std::string& Data, TMetafileKind Kind) {
 
 bool IsMetafile(const std::string& Data) { return KindOf(Data) != TMetafileKind::None; }
 
+bool IsBitmapHeaderSize(std::uint32_t Size) {
+  static constexpr std::uint32_t Sizes[] = {12, 40, 52, 56, 64, 108, 124};
+  return std::find(std::begin(Sizes), std::end(Sizes), Size) != std::end(Sizes);
+}
+
 bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePicture& Result,
                     std::int64_t WorkBudget) {
   std::int32_t Width = 0, Height = 0;
@@ -612,10 +607,9 @@ bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePic
   // Checked before either converter runs: the bitmap at ten times.
   const std::int64_t W = Width * Scale, H = Height * Scale;
   if (W > MaxBytes / 4 / H) return false;
-  // Each record costs the converters and Qt SVG's reading at least an
-  // element's fixed share.
+  // Each record costs the converters and Qt SVG's reading a share of its own.
   const TMetafileKind Kind = KindOf(Data);
-  if (const std::int64_t Records = RecordCount(Data, Kind); Records > WorkBudget / MetafileElementCost) {
+  if (const std::int64_t Records = RecordCount(Data, Kind); Records > WorkBudget / MetafileRecordCost) {
     Result.Failure = "its " + std::to_string(Records) + " records would take more than the work budget";
     return false;
   }
@@ -630,3 +624,10 @@ bool RenderMetafile(const std::string& Data, std::int64_t MaxBytes, TMetafilePic
 }
 
 }  // namespace ornivel
+
+// libemf2svg finalises fontconfig after converting an EMF's text, while Qt
+// still holds fontconfig's caches from text it drew before (a WMF's, or any
+// on screen): fontconfig then aborts the program. Its state is kept to the
+// end of the program instead; this definition takes the place of
+// fontconfig's own for every library that calls it.
+extern "C" void FcFini() {}

@@ -19,10 +19,12 @@ struct TMetafilePicture {
 };
 
 // What drawing one metafile may cost, in pixels painted: each drawing element
-// is counted as covering the whole bitmap, plus a fixed share for reading it.
-// About a second or two of this machine's time.
+// counts the pixels of its box within the bitmap, plus a fixed share for
+// reading it. About a second or two of this machine's time.
 inline constexpr std::int64_t MetafileWorkBudget = std::int64_t(1) << 32;
 inline constexpr std::int64_t MetafileElementCost = std::int64_t(1) << 16;
+// What reading one record costs the converters, counted before they run.
+inline constexpr std::int64_t MetafileRecordCost = std::int64_t(1) << 13;
 
 // The metafile's own size from its header: a placeable WMF's frame at its
 // units per inch, a plain WMF's first window extent at 1440 units per inch
@@ -30,6 +32,11 @@ inline constexpr std::int64_t MetafileElementCost = std::int64_t(1) << 16;
 // (hundredths of a millimetre); pixels at the screen's resolution. False when
 // Data is no metafile or gives no size.
 bool MetafileSize(const std::string& Data, std::int32_t& Width, std::int32_t& Height);
+
+// The bitmap header lengths in use: core, info, its two extensions with
+// masks, the OS/2 one, and the fourth and fifth versions. Both converters and
+// Qt's reader take any other length for one of them, or read it for minutes.
+bool IsBitmapHeaderSize(std::uint32_t Size);
 
 // A placeable or plain WMF (version 0x0100 or 0x0300) or an EMF, by its header.
 bool IsMetafile(const std::string& Data);

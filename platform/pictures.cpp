@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QtGlobal>
 #include <limits>
+#include <utility>
 
 #include "cp1252.h"
 #include "filestuf.h"
@@ -27,14 +28,20 @@ std::uint32_t LE32(const std::string& Data, std::size_t At) {
 // Qt's bitmap reader takes a file that ends inside its pixels and shows the
 // rest blank; such a file is damaged. The pixels of an uncompressed bitmap
 // fill whole rows of 32-bit words, those of a compressed one the header's
-// image size.
+// image size. The reader takes any header length below the info header's as
+// the core header's, so a length that no bitmap has is damage too.
 bool BitmapIsComplete(const std::string& Data) {
-  if (Data.size() < 54) return false;
+  constexpr std::size_t FileHeader = 14, CoreHeader = 12, InfoHeader = 40;
+  if (Data.size() < FileHeader + CoreHeader) return false;
   auto LE16 = [&Data](std::size_t At) { return std::uint32_t(std::uint8_t(Data[At]) | (std::uint8_t(Data[At + 1]) << 8)); };
-  const std::uint32_t HeaderSize = LE32(Data, 14);
-  if (HeaderSize < 40) return true;  // the old core header: left to the reader
-  const std::int64_t Width = std::int32_t(LE32(Data, 18)), Height = std::int32_t(LE32(Data, 22));
-  const std::uint32_t Bits = LE16(28), Compression = LE32(Data, 30);
+  const std::uint32_t HeaderSize = LE32(Data, FileHeader);
+  if (!IsBitmapHeaderSize(HeaderSize)) return false;
+  const bool Core = HeaderSize == CoreHeader;
+  if (!Core && Data.size() < FileHeader + InfoHeader) return false;
+  // The core header's sizes are 16 bits wide and its pixels never compressed.
+  const std::int64_t Width = Core ? LE16(18) : std::int32_t(LE32(Data, 18));
+  const std::int64_t Height = Core ? LE16(20) : std::int32_t(LE32(Data, 22));
+  const std::uint32_t Bits = Core ? LE16(24) : LE16(28), Compression = Core ? 0 : LE32(Data, 30);
   const std::int64_t Room = std::int64_t(Data.size()) - std::int64_t(LE32(Data, 10));
   if (Compression != 0 && Compression != 3) return Room >= std::int64_t(LE32(Data, 34));
   // A row is below 2^45 bytes and there are at most 2^31 rows: their product
@@ -82,12 +89,18 @@ class TQtPicture : public TPicture {
   }
 };
 
+TPictureNotifier& Notifier() {
+  static TPictureNotifier Told;
+  return Told;
+}
+
 // A file refused for what it would cost, rather than for damage, says why
-// in Qt's log.
+// in Qt's log and to the notifier.
 void LogRefusal(const std::string& FileName, const std::string& Failure) {
   if (Failure.empty()) return;
-  const QString Line = QStringLiteral("The picture %1 is not shown: %2.");
-  qWarning("%s", qUtf8Printable(Line.arg(Cp1252ToQString(FileName), QString::fromLatin1(Failure))));
+  const std::string Line = "The picture " + FileName + " is not shown: " + Failure + ".";
+  qWarning("%s", qUtf8Printable(Cp1252ToQString(Line)));
+  if (Notifier()) Notifier()(Line);
 }
 
 std::unique_ptr<TPicture> FromJpeg(const std::string& FileName, const std::string& Data) {
@@ -139,7 +152,10 @@ std::unique_ptr<TPicture> FromImageReader(const std::string& Data) {
   Reader.setAutoTransform(false);
   const QByteArray Format = Reader.format();
   QImage Image;
-  if (Format.isEmpty() || Format == "jpeg" || Format == "jpg") return nullptr;
+  // Raster pictures only: an SVG is a drawing, whose cost its size does not
+  // bound (one element may repeat others any number of times), and no kind
+  // of picture the program shows.
+  if (Format.isEmpty() || Format == "jpeg" || Format == "jpg" || Format == "svg" || Format == "svgz") return nullptr;
   if (Format == "bmp" && !BitmapIsComplete(Data)) return nullptr;
   if (!Reader.read(&Image) || Image.isNull()) return nullptr;
   auto Picture = std::make_unique<TQtPicture>();
@@ -149,6 +165,10 @@ std::unique_ptr<TPicture> FromImageReader(const std::string& Data) {
   Picture->Width = Picture->Pixels.width();
   Picture->Height = Picture->Pixels.height();
   Picture->HasTransparency = AnyTransparent(Picture->Pixels);
+  // The reader shows a plain bitmap's fourth bytes as nothing, as a bitmap
+  // is drawn; browsers take them for opacity.
+  Picture->SeeThroughInBrowsers =
+      Picture->HasTransparency || (Format == "bmp" && LE32(Data, 14) != 12 && (LE32(Data, 28) & 0xFFFF) == 32);
   return Picture;
 }
 
@@ -161,6 +181,8 @@ std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName) {
   if (LooksLikeJpeg(Data)) return FromJpeg(FileName, Data);
   return FromImageReader(Data);
 }
+
+void SetPictureNotifier(TPictureNotifier Told) { Notifier() = std::move(Told); }
 
 void InstallPlatformPictures() {
   BitmapMaker = &NewQtBitmap;

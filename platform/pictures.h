@@ -4,6 +4,7 @@
 // through Qt's image readers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,12 @@ namespace ornivel {
 // The picture in FileName, or null (missing, empty, damaged, truncated, or
 // too large for the image readers' allocation limit).
 std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName);
+
+// Told, besides Qt's log, the sentence (code page 1252) that says why a
+// picture is not shown when it is refused for what it would cost rather than
+// for damage: the editor puts it in its message log. Null: nobody is told.
+using TPictureNotifier = std::function<void(const std::string& Message)>;
+void SetPictureNotifier(TPictureNotifier Notifier);
 
 // Installs the Qt bitmap maker and LoadPlatformPicture into the engine; the
 // editor and the export tool call it at start-up.

@@ -19,11 +19,15 @@
 #include "document_file.h"
 #include "filestuf.h"
 #include "help_window.h"
+#include "image.h"
 #include "log_dialog.h"
 #include "lookup_table.h"
 #include "main_window_fixture.h"
 #include "message_log.h"
+#include "metafile_writer.h"
 #include "object_clipboard.h"
+#include "picture_loader.h"
+#include "pictures.h"
 #include "rectangle.h"
 #include "shell_open.h"
 #include "work_area_widget.h"
@@ -720,6 +724,21 @@ TEST_F(MainWindowEdit, TheMessageLogCollectsTheWorkAreasLinesAndShowsWhereItIs) 
   Form->MessageLog1->trigger();
   EXPECT_EQ(Shown, std::vector<QString>{"Ornivel Message Log\n\nSection one\nSection two\nCreating page 1 ..."});
   EXPECT_FALSE(Form->Modified);
+}
+
+// A picture left as the placeholder for what it would cost says why in the
+// message log, where the user looks.
+TEST_F(MainWindowEdit, APictureRefusedForItsCostSaysWhyInTheMessageLog) {
+  InstallPlatformPictures();
+  TMetafileDrawing Many{20, 20, {}, ""};
+  for (std::int32_t i = 0; i < 140000; ++i) Many.Fills.push_back({{i % 20, i % 19, i % 20 + 1, i % 19 + 1}, RGB(255, 0, 0)});
+  const std::string File = Folder / "many.wmf";
+  ASSERT_TRUE(WriteStringToFile(File, PlaceableWmf(Many)));
+  WA().Add(TPDFImage::CreateImage(0, 0, File));
+  BitmapMaker = nullptr;
+  PictureLoader = nullptr;
+  const std::string Line = "The picture " + File + " is not shown: its 560004 records would take more than the work budget.";
+  EXPECT_TRUE(Log->Text().contains(QString::fromStdString(Line))) << Log->Text().toStdString();
 }
 
 }  // namespace

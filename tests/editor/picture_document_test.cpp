@@ -134,15 +134,22 @@ TEST_F(PictureDocument, TheExportToolDrawsStoredPictures) {
 
 // The export tool starts without any Qt application; a metafile's text
 // makes the picture library start an offscreen one for Qt's fonts, so that
-// both pictures draw and the text shows dark on the red half.
+// every picture draws and the text shows dark on the red half.
 TEST_F(PictureDocument, TheExportToolDrawsMetafilesWithAndWithoutText) {
   TMetafileDrawing Drawing{30, 20, {{{0, 0, 15, 20}, RGB(255, 0, 0)}, {{15, 0, 30, 20}, RGB(0, 0, 255)}}, ""};
   const std::string Shapes = Folder / "shapes.wmf", Text = Folder / "text.wmf";
   ASSERT_TRUE(WriteStringToFile(Shapes, PlaceableWmf(Drawing)));
-  Drawing.Text = "Hello";
+  // Two characters that no font has: Qt looks for others through fontconfig.
+  Drawing.Text = "Hello \x81\x9D";
   ASSERT_TRUE(WriteStringToFile(Text, PlaceableWmf(Drawing, 24)));  // four times as large
-  for (const std::string& File : {Shapes, Text}) {
-    auto& P = static_cast<TPDFImage&>(Doc.WorkArea.Add(TPDFImage::CreateImage(20, File == Shapes ? 20 : 80, File)));
+  // After the WMF's text, an EMF's text of glyph numbers, which its converter
+  // looks up through fontconfig while Qt holds its caches.
+  const std::string Glyphs = Folder / "glyphs.emf";
+  Drawing.GlyphNumbers = true;
+  ASSERT_TRUE(WriteStringToFile(Glyphs, Emf(Drawing)));
+  const std::pair<std::string, std::int32_t> Placed[] = {{Shapes, 20}, {Text, 80}, {Glyphs, 140}};
+  for (const auto& [File, Top] : Placed) {
+    auto& P = static_cast<TPDFImage&>(Doc.WorkArea.Add(TPDFImage::CreateImage(20, Top, File)));
     ASSERT_TRUE(P.Loaded);  // this program has one
     P.PreserveAspect = true;
     P.X2 = P.X1 + 60;  // 60 x 40 points
@@ -150,7 +157,7 @@ TEST_F(PictureDocument, TheExportToolDrawsMetafilesWithAndWithoutText) {
   }
   ASSERT_EQ(SaveDocumentFile(Parts(), Saved, nullptr).Result, TSaveResult::Saved);
   const TRenderedPage Page = RenderPage(ExportedPDF());
-  for (const int Top : {20, 80}) {
+  for (const int Top : {20, 80, 140}) {
     EXPECT_TRUE(Page.Near(30, Top + 30, RGB(255, 0, 0), 24)) << Top << ": " << ColourText(Page.Pixel(30, Top + 30));
     EXPECT_TRUE(Page.Near(70, Top + 20, RGB(0, 0, 255), 24)) << Top << ": " << ColourText(Page.Pixel(70, Top + 20));
   }

@@ -1,6 +1,7 @@
 // Picture files made to hurt the loader: a bitmap header whose pixel size
-// does not fit 64 bits, paths that are not regular files, a file above the
-// picture ceiling and a progressive JPEG of too many scans. Each leaves a
+// does not fit 64 bits or whose length no bitmap has, a cut core bitmap, an
+// SVG drawing, paths that are not regular files, a file above the picture
+// ceiling and a progressive JPEG of too many scans. Each leaves a
 // picture that did not load, at once.
 #include <gtest/gtest.h>
 
@@ -62,6 +63,50 @@ TEST_F(HostilePicture, BitmapHeadersWhosePixelSizeOverflowDoNotLoad) {
     const std::string Path = test::WriteBytes(Folder / "hostile.bmp", C.Bytes);
     TPDFImage P(0, 0, Path);
     EXPECT_FALSE(P.Loaded) << C.What;
+  }
+}
+
+// Qt's reader takes any header length below the info header's for the core
+// header's: a length that no bitmap header has is refused, whatever the
+// bytes after it give, and a core bitmap is refused when its rows do not fit.
+TEST_F(HostilePicture, BitmapHeaderLengthsOfNoBitmapAndCutCoreBitmapsDoNotLoad) {
+  // Read as a core header: 2 by 2 pixels, one plane, 24 bits; the pixels
+  // (two rows of 8 bytes) follow at 54 either way.
+  const std::string AsCore = LE(2, 2) + LE(2, 2) + LE(1, 2) + LE(24, 2);
+  const auto Bitmap = [&AsCore](std::uint32_t Length) {
+    return "BM" + LE(70, 4) + LE(0, 4) + LE(54, 4) + LE(Length, 4) + AsCore + std::string(28, '\0') + std::string(16, '\x40');
+  };
+  for (const std::uint32_t Length : {0u, 1u, 11u, 13u, 39u, 41u, 100u, 0x10000u}) {
+    TPDFImage P(0, 0, test::WriteBytes(Folder / "length.bmp", Bitmap(Length)));
+    EXPECT_FALSE(P.Loaded) << Length;
+  }
+  // A real core bitmap: its pixels right after the 12 bytes of its header.
+  const std::string Core = "BM" + LE(42, 4) + LE(0, 4) + LE(26, 4) + LE(12, 4) + AsCore + std::string(16, '\x40');
+  {
+    TPDFImage Whole(0, 0, test::WriteBytes(Folder / "core.bmp", Core));
+    ASSERT_TRUE(Whole.Loaded);
+    EXPECT_EQ(Whole.Bitmap->Width(), 2);
+    EXPECT_EQ(Whole.Bitmap->Pixel(1, 1), RGB(0x40, 0x40, 0x40));
+  }
+  TPDFImage Cut(0, 0, test::WriteBytes(Folder / "cut.bmp", Core.substr(0, Core.size() - 4)));
+  EXPECT_FALSE(Cut.Loaded);
+}
+
+// An SVG is a drawing that may repeat its parts at no cost to its size: ten
+// uses of a group of ten uses of ten rectangles over the whole picture, in a
+// kilobyte, are a thousand rectangles to paint. No SVG is read as a picture.
+TEST_F(HostilePicture, SvgDrawingsAreNotRead) {
+  std::string Svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                    "width=\"200\" height=\"200\"><defs><g id=\"a\">";
+  for (int i = 0; i < 10; ++i) Svg += "<rect width=\"200\" height=\"200\" fill=\"#f00\"/>";
+  Svg += "</g><g id=\"b\">";
+  for (int i = 0; i < 10; ++i) Svg += "<use xlink:href=\"#a\"/>";
+  Svg += "</g></defs>";
+  for (int i = 0; i < 10; ++i) Svg += "<use xlink:href=\"#b\"/>";
+  Svg += "</svg>\n";
+  for (const char* Name : {"drawing.svg", "drawing.bmp"}) {
+    TPDFImage P(0, 0, test::WriteBytes(Folder / Name, Svg));
+    EXPECT_FALSE(P.Loaded) << Name;
   }
 }
 

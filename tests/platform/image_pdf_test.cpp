@@ -1,7 +1,7 @@
 // Pictures in PDF: the image objects of every kind of picture as pdfimages
-// lists them, JPEG files embedded unchanged, the colour-key masks, the
-// choice between compressed and raw samples, the placement on the page, and
-// what pdftoppm shows of it.
+// lists them, JPEG files embedded unchanged (but a keyed CMYK one), the
+// colour-key masks, the choice between compressed and raw samples, the
+// placement on the page, and what pdftoppm shows of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,8 +122,6 @@ TEST_F(PicturePDF, EveryKindOfPictureAsItsImage) {
   TPDFImage& RgbJ = Add(10, 60, Folder / "rgb.jpg");
   TPDFImage& GreyJ = Add(60, 60, Folder / "grey.jpg");
   TPDFImage& Cmyk = Add(110, 60, Folder / "cmyk.jpg");
-  Cmyk.Transparent = true;  // no key applies to inks
-  Cmyk.SetTransparentColour(Key);
   for (bool Compressed : {false, true}) {
     SCOPED_TRACE(Compressed);
     Area.Compressed = Compressed;
@@ -206,6 +204,32 @@ TEST_F(PicturePDF, PdftoppmShowsThePicturesInPlaceAndTheBackgroundThroughTheKey)
   EXPECT_EQ(Screen.Pixel(210, 40), Green);
   for (std::int32_t X : {190, 210})
     EXPECT_TRUE(SameHue(Page.Pixel(X, 40), Screen.Pixel(X, 40))) << X << ": " << test::ColourText(Page.Pixel(X, 40));
+}
+
+// A keyed CMYK JPEG hides in the PDF what the screen hides of the colours it
+// shows of the inks: its image is those colours, masked by the key.
+TEST_F(PicturePDF, AKeyedCmykJpegHidesWhatTheScreenHides) {
+  WriteJpeg(Folder / "cmyk.jpg", 40, 40, 4, RedGreen);
+  TPDFImage& Cmyk = Add(20, 20, Folder / "cmyk.jpg");
+  Cmyk.Transparent = true;
+  Cmyk.SetTransparentColour(Red);
+  Cmyk.SetTolerance(40);
+  const std::string PDF = Area.GeneratePDF();
+  ASSERT_TRUE(ReadersAccept(PDF));
+  const test::TRenderedPage Page = RenderPage(PDF);
+  TOrnivelCanvas View;
+  TQtCanvas Screen(432, 324);
+  Screen.Image().fill(Qt::blue);
+  View.SecondCanvas = &Screen;
+  View.ZoomX = View.ZoomY = 1000;
+  Cmyk.Draw(View);
+  for (std::int32_t X : {25, 35, 45, 55}) {
+    EXPECT_EQ(test::ColourText(Screen.Pixel(X, 40)), test::ColourText(X < 40 ? Blue : Screen.Pixel(X, 40)));
+    EXPECT_TRUE(Page.Near(X, 40, Screen.Pixel(X, 40), 8)) << X << ": " << test::ColourText(Page.Pixel(X, 40));
+  }
+  const auto Listed = ListImages(PDF);
+  ASSERT_EQ(Listed.count(Cmyk.XObjectNum), 1u);
+  EXPECT_EQ(Listed.at(Cmyk.XObjectNum).Colour, "rgb");
 }
 
 TEST_F(PicturePDF, PageContentPlacesTheUnitSquare) {

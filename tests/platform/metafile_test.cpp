@@ -1,8 +1,10 @@
 // Metafile pictures: placeable and plain WMF and EMF files load at ten times
 // their own size with their colours, show them on screen (with the colour
 // key), damaged or oversized ones leave the placeholder, drawings of many
-// elements are drawn within the work budget or refused with a reason, and
-// drawings that LibreOffice writes (kept in the tests' data) load too.
+// elements are drawn within the work budget (each counting the pixels it
+// covers) or refused with a reason, text of either converter loads in one
+// program, and drawings that LibreOffice writes (kept in the tests' data)
+// load too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -201,6 +203,23 @@ TEST_F(Metafile, DrawingsWithTextLoad) {
   }
 }
 
+// An EMF whose text holds glyph numbers has the converter look its font's
+// file up through fontconfig, whose caches Qt holds once it drew a WMF's
+// text with characters that its font lacks: both load, one after the
+// other, in one program.
+TEST_F(Metafile, TextOfGlyphNumbersLoadsAfterOtherText) {
+  TMetafileDrawing Words = Halves(4), Glyphs = Halves();
+  Words.Text = Glyphs.Text = "Slides \x81\x9D\x7F";
+  Glyphs.GlyphNumbers = true;
+  for (const TFile& F : {TFile{"text.wmf", test::PlaceableWmf(Words, 384)}, TFile{"glyphs.emf", test::Emf(Glyphs)},
+                         TFile{"again.wmf", test::PlaceableWmf(Words, 384)}}) {
+    SCOPED_TRACE(F.Name);
+    const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / F.Name, F.Bytes));
+    ASSERT_TRUE(P->Loaded);
+    EXPECT_TRUE(Near(P->Bitmap->Pixel(260, 150), Blue));
+  }
+}
+
 std::string Patched32(std::string S, std::size_t At, std::uint32_t V) {
   for (int i = 0; i < 4; ++i) S[At + std::size_t(i)] = char((V >> (8 * i)) & 0xFF);
   return S;
@@ -253,44 +272,103 @@ TEST_F(Metafile, TheCeilingCountsTheBitmapAtTenTimes) {
   EXPECT_EQ(Picture.Pixels.size(), QSize(300, 200));
 }
 
-// The budget counts each drawing element as covering the whole bitmap, with
-// a fixed share for reading it (as it counts each record first): the two
-// halves of a picture of 900 by 600 pixels fit it at twice their size and are
-// drawn there, and are refused when not even their own size fits.
+// The budget counts the pixels of each drawing element's box within the
+// bitmap, its edges included, with a fixed share for reading it (as it counts
+// each record first): the two halves of a picture of 900 by 600 pixels fit
+// it at about twice their size and are drawn there, at about their own size,
+// and are refused when not even their own size fits.
 TEST_F(Metafile, ManyElementsAreDrawnSmallerWithinTheBudgetOrRefused) {
-  const auto Budget = [](std::int64_t Scale) { return 2 * (900 * Scale * 600 * Scale + MetafileElementCost); };
-  const std::vector<TFile> Large = {
-      {"placeable.wmf", test::PlaceableWmf(Halves(30))},
-      {"plain.wmf", test::PlainWmf(Halves(450))},
-      {"drawing.emf", test::Emf(Halves(30))},
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::int64_t Elements;  // the EMF converter outlines each fill in its colour
+  } Large[] = {
+      {"placeable.wmf", test::PlaceableWmf(Halves(30)), 2},
+      {"plain.wmf", test::PlainWmf(Halves(450)), 2},
+      {"drawing.emf", test::Emf(Halves(30)), 4},
   };
-  for (const TFile& F : Large) {
+  for (const auto& F : Large) {
     SCOPED_TRACE(F.Name);
+    // Room for the halves at Scale (each drawn once or twice), and a
+    // hundredth more for their edges.
+    const auto Budget = [&F](double Scale) {
+      return F.Elements * MetafileElementCost + std::int64_t(double(F.Elements / 2) * 900 * 600 * Scale * Scale * 1.01);
+    };
     TMetafilePicture Picture;
     ASSERT_TRUE(RenderMetafile(F.Bytes, std::int64_t(1) << 30, Picture, Budget(2)));
-    ASSERT_EQ(Picture.Pixels.size(), QSize(1800, 1200));
+    EXPECT_GE(Picture.Pixels.width(), 1800);
+    EXPECT_LE(Picture.Pixels.width(), 1810);
+    EXPECT_EQ(Picture.Pixels.height(), Picture.Pixels.width() * 2 / 3);
     for (auto [X, Y, Colour] : {std::tuple{200, 600, Red}, {800, 100, Red}, {1000, 1100, Blue}, {1600, 600, Blue}}) {
       const QRgb P = Picture.Pixels.pixel(X, Y);
       EXPECT_TRUE(Near(RGB(qRed(P), qGreen(P), qBlue(P)), Colour)) << X << "," << Y;
     }
     EXPECT_TRUE(RenderMetafile(F.Bytes, std::int64_t(1) << 30, Picture, Budget(1)));
-    EXPECT_EQ(Picture.Pixels.size(), QSize(900, 600));
+    EXPECT_GE(Picture.Pixels.width(), 900);
+    EXPECT_LE(Picture.Pixels.width(), 905);
     TMetafilePicture Refused;
-    EXPECT_FALSE(RenderMetafile(F.Bytes, std::int64_t(1) << 30, Refused, Budget(1) - 1));
-    EXPECT_NE(Refused.Failure.find("its 2 drawing elements"), std::string::npos) << Refused.Failure;
+    EXPECT_FALSE(RenderMetafile(F.Bytes, std::int64_t(1) << 30, Refused, Budget(0.7)));
+    EXPECT_NE(Refused.Failure.find("its " + std::to_string(F.Elements) + " drawing elements"), std::string::npos)
+        << Refused.Failure;
   }
 }
 
-// 70,000 rectangles (a file of 3 MB) would take the converters and Qt SVG
+// A thousand small squares cost their own pixels: drawn at ten times within
+// a budget in which a thousand squares over the whole picture are drawn
+// smaller or refused.
+TEST_F(Metafile, AnElementCostsTheBoxItCoversNotTheWholeBitmap) {
+  // The EMF's squares are filled and outlined: two elements each.
+  constexpr std::int64_t Budget = 2000 * MetafileElementCost + (std::int64_t(4) << 20);
+  const struct {
+    const char* What;
+    std::int32_t Side;  // of each square, in pixels of the picture's own size
+    bool AtTenTimes;
+  } Cases[] = {{"small squares", 1, true}, {"squares over the whole picture", 100, false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TMetafileDrawing Squares{100, 100, {}, ""};
+    for (std::int32_t i = 0; i < 1000; ++i) {
+      const std::int32_t X = C.Side == 100 ? 0 : i % 97, Y = C.Side == 100 ? 0 : i / 97 * 9;
+      Squares.Fills.push_back({{X, Y, X + C.Side, Y + C.Side}, i % 2 ? Red : Blue});
+    }
+    for (const TFile& F : {TFile{"squares.wmf", test::PlaceableWmf(Squares)}, TFile{"squares.emf", test::Emf(Squares)}}) {
+      SCOPED_TRACE(F.Name);
+      TMetafilePicture Picture;
+      const bool Drawn = RenderMetafile(F.Bytes, std::int64_t(1) << 30, Picture, Budget);
+      EXPECT_EQ(Drawn && Picture.Pixels.size() == QSize(1000, 1000), C.AtTenTimes) << Picture.Failure;
+    }
+  }
+}
+
+// With the program's own budget a chart of ten thousand small shapes is
+// drawn at ten times, and ten thousand rectangles over a whole A4 page are
+// refused.
+TEST_F(Metafile, TenThousandShapesCostTheirOwnPixels) {
+  TMetafileDrawing Chart{400, 300, {}, ""}, Pages{794, 1123, {}, ""};
+  for (std::int32_t i = 0; i < 10000; ++i) {
+    const std::int32_t X = i % 100 * 4, Y = i / 100 * 3;
+    Chart.Fills.push_back({{X, Y, X + 3, Y + 2}, i % 3 ? Red : Blue});
+    Pages.Fills.push_back({{0, 0, 794, 1123}, i % 3 ? Red : Blue});
+  }
+  const auto P = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / "chart.emf", test::Emf(Chart)));
+  ASSERT_TRUE(P->Loaded);
+  EXPECT_EQ(P->Bitmap->Width(), 4000);
+  EXPECT_EQ(P->Bitmap->Height(), 3000);
+  TMetafilePicture Refused;
+  EXPECT_FALSE(RenderMetafile(test::Emf(Pages), std::int64_t(1) << 40, Refused));
+  EXPECT_NE(Refused.Failure.find("its 20000 drawing elements"), std::string::npos) << Refused.Failure;
+}
+
+// 140,000 rectangles (a file of 6 MB) would take the converters and Qt SVG
 // many seconds, even at the picture's own size: refused unread, with a log
 // line.
 TEST_F(Metafile, DrawingsPastTheWorkBudgetLeaveThePlaceholderWithALogLine) {
   TMetafileDrawing Many{20, 20, {}, ""};
-  for (std::int32_t i = 0; i < 70000; ++i) Many.Fills.push_back({{i % 20, i % 19, i % 20 + 1, i % 19 + 1}, Red});
+  for (std::int32_t i = 0; i < 140000; ++i) Many.Fills.push_back({{i % 20, i % 19, i % 20 + 1, i % 19 + 1}, Red});
   test::TQtWarnings Warnings;
   const auto Refused = TPDFImage::CreateImage(0, 0, WriteBytes(Folder / "many.wmf", test::PlaceableWmf(Many)));
   EXPECT_FALSE(Refused->Loaded);
-  EXPECT_NE(Warnings.Text().find("many.wmf is not shown: its 280004 records would take more than the work budget"), std::string::npos) << Warnings.Text();
+  EXPECT_NE(Warnings.Text().find("many.wmf is not shown: its 560004 records would take more than the work budget"), std::string::npos) << Warnings.Text();
 }
 
 // Bitmaps inside metafiles: black and white checks, two by two, over the

@@ -1,12 +1,15 @@
 // Pictures of the SVG in Chromium and Firefox against the PDF drawn by
 // Poppler: copies whose names browsers find, stretched into their boxes,
 // keyed pictures as PNG copies with the key transparent, metafiles as PNG
-// copies of their bitmaps, and links attached to pictures in both outputs.
+// copies of their bitmaps, small pictures stretched over large boxes shown
+// as blocks as on screen, and links attached to pictures in both outputs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "annotation.h"
 #include "browser_check.h"
@@ -17,6 +20,7 @@
 #include "pdf_check.h"
 #include "picture_files.h"
 #include "picture_loader.h"
+#include "qt_canvas.h"
 #include "rectangle.h"
 
 namespace ornivel {
@@ -174,6 +178,80 @@ TEST_P(PictureCopiesInBrowser, WindowsMetafilesShowTheirColours) {
   ASSERT_EQ(Resources.size(), 2u);
   EXPECT_EQ(Resources[0].FileName, "halves.png");
   EXPECT_EQ(Resources[1].FileName, "halves~2.png");
+}
+
+// A bitmap of 8 by 6 pixels of Bits each (1, 4 or 8, through a palette of
+// colours by index, or 24), rows bottom up.
+std::string SmallBitmap(int Bits, const std::function<int(int X, int Y)>& Index, const std::vector<TColor>& Palette) {
+  auto LE = [](std::uint32_t V, int Bytes) {
+    std::string S;
+    for (int i = 0; i < Bytes; ++i) S += char((V >> (8 * i)) & 0xFF);
+    return S;
+  };
+  const std::uint32_t Colours = Bits == 24 ? 0 : 1u << Bits, Row = (8 * std::uint32_t(Bits) + 31) / 32 * 4;
+  std::string Table, Rows;
+  for (std::uint32_t i = 0; i < Colours; ++i) {
+    const TColor C = Palette[i % Palette.size()];
+    Table += std::string{char(BlueOf(C)), char(GreenOf(C)), char(RedOf(C)), '\0'};
+  }
+  for (int Y = 5; Y >= 0; --Y) {
+    std::string Line(Row, '\0');
+    for (int X = 0; X < 8; ++X) {
+      const int I = Index(X, Y);
+      if (Bits == 24) {
+        const TColor C = Palette[std::size_t(I)];
+        Line[std::size_t(3 * X)] = char(BlueOf(C));
+        Line[std::size_t(3 * X + 1)] = char(GreenOf(C));
+        Line[std::size_t(3 * X + 2)] = char(RedOf(C));
+      } else {
+        const int Bit = X * Bits;
+        Line[std::size_t(Bit / 8)] = char(Line[std::size_t(Bit / 8)] | I << (8 - Bits - Bit % 8));
+      }
+    }
+    Rows += Line;
+  }
+  const std::uint32_t Offset = 54 + 4 * Colours;
+  return "BM" + LE(Offset + std::uint32_t(Rows.size()), 4) + LE(0, 4) + LE(Offset, 4) + LE(40, 4) + LE(8, 4) + LE(6, 4) +
+         LE(1, 2) + LE(std::uint32_t(Bits), 2) + LE(0, 4) + LE(std::uint32_t(Rows.size()), 4) + LE(2835, 4) +
+         LE(2835, 4) + LE(Colours, 4) + LE(0, 4) + Table + Rows;
+}
+
+// Small pictures stretched over large boxes show their pixels as blocks, as
+// the screen shows them: bitmaps of 1, 4, 8 and 24 bits and a JPEG, eight
+// by six pixels over 120 by 90 points, agree with the screen's drawing.
+TEST_P(PictureCopiesInBrowser, StretchedPicturesShowTheirPixelsAsTheScreenDoes) {
+  const std::vector<TColor> Palette = {RGB(0, 0, 0),     RGB(255, 255, 255), RGB(230, 30, 30),  RGB(30, 60, 220),
+                                       RGB(20, 160, 60), RGB(250, 220, 40),  RGB(128, 128, 128), RGB(200, 90, 200)};
+  auto Checks = [](int X, int Y) { return (X + Y) % 2; };
+  auto Mixed = [](int X, int Y) { return (X * 3 + Y * 5) % 8; };
+  test::WriteJpeg(Folder / "blocks.jpg", 8, 6, 3, [&](int X, int Y) { return Palette[std::size_t(Mixed(X, Y))]; });
+  const std::string Files[] = {
+      test::WriteBytes(Folder / "one.bmp", SmallBitmap(1, Checks, Palette)),
+      test::WriteBytes(Folder / "four.bmp", SmallBitmap(4, Mixed, Palette)),
+      test::WriteBytes(Folder / "eight.bmp", SmallBitmap(8, Mixed, Palette)),
+      test::WriteBytes(Folder / "full.bmp", SmallBitmap(24, Mixed, Palette)),
+      Folder / "blocks.jpg",
+  };
+  std::vector<TPDFImage*> Pictures;
+  for (std::size_t i = 0; i < std::size(Files); ++i) {
+    const std::int32_t X = 20 + 140 * std::int32_t(i % 3), Y = 20 + 150 * std::int32_t(i / 3);
+    Pictures.push_back(&Add(X, Y, X + 120, Y + 90, Files[i]));
+    ASSERT_TRUE(Pictures.back()->Loaded) << Files[i];
+  }
+  TRenderedPage Shot, PDF;
+  ASSERT_TRUE(Show(Shot, PDF));
+  TOrnivelCanvas View;
+  TQtCanvas Screen(432, 324);
+  View.SecondCanvas = &Screen;
+  View.ZoomX = View.ZoomY = 1000;
+  for (TPDFImage* P : Pictures) {
+    SCOPED_TRACE(P->FileName());
+    P->Draw(View);
+    int Agreeing = 0, All = 0;
+    for (std::int32_t Y = P->Y1 + 1; Y < P->Y2 - 1; ++Y)
+      for (std::int32_t X = P->X1 + 1; X < P->X2 - 1; ++X, ++All) Agreeing += Shot.Near(X, Y, Screen.Pixel(X, Y));
+    EXPECT_GE(Agreeing * 100, All * 99) << Agreeing << " of " << All;
+  }
 }
 
 // A link attached to a picture is in the PDF and the SVG.

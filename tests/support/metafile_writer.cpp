@@ -163,7 +163,7 @@ std::string Emf(const TMetafileDrawing& D) {
     const auto Chars = std::uint32_t(D.Text.size()), StringBytes = (2 * Chars + 3) / 4 * 4;
     std::vector<std::uint32_t> Text = {0, 0, std::uint32_t(D.Width), std::uint32_t(D.Height),  // bounds
                                        1, 0, 0,                                                  // compatible mode
-                                       1, 1, Chars, 76, 0,                                       // at (1, 1)
+                                       1, 1, Chars, 76, D.GlyphNumbers ? 0x10u : 0u,             // at (1, 1)
                                        0, 0, std::uint32_t(D.Width), std::uint32_t(D.Height), 76 + StringBytes};
     for (std::uint32_t i = 0; i < StringBytes / 4; ++i) {
       auto Char = [&D](std::uint32_t At) { return At < D.Text.size() ? std::uint32_t(std::uint8_t(D.Text[At])) : 0u; };

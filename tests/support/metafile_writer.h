@@ -23,6 +23,9 @@ struct TMetafileDrawing {
   std::int32_t Height = 0;
   std::vector<TMetafileFill> Fills;  // drawn in order, without outlines
   std::string Text;                  // drawn in black at (1, 1) when not empty
+  // The EMF's text holds the font's glyph numbers rather than characters,
+  // as word processors write it.
+  bool GlyphNumbers = false;
   // A bitmap of one bit a pixel, black and white checks with a black top
   // left corner, stretched over BitmapBox when its size is not 0.
   std::uint32_t BitmapWidth = 0;
