@@ -1,8 +1,8 @@
 // A plug-in library for the host's tests, built in several variants (the
 // macro PLUGIN_VARIANT names one). It writes what happens to it, one line
 // each, to the file named by ORNIVEL_TEST_PLUGIN_LOG, in the process whose
-// id ORNIVEL_TEST_PLUGIN_HOST holds (when set), not in the host's trial
-// loads.
+// id ORNIVEL_TEST_PLUGIN_HOST holds (when set); in another process (the
+// host's trials) it writes only "tried" as it is loaded.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +10,11 @@
 #include <string>
 
 #include <unistd.h>
+
+#if defined(PLUGIN_WINDOW)
+#include <QApplication>
+#include <QMessageBox>
+#endif
 
 #include "lookup_table.h"
 #include "plugin_api.h"
@@ -21,8 +26,13 @@
 
 namespace {
 
-void Log(const char* What) {
-  if (const char* Host = std::getenv("ORNIVEL_TEST_PLUGIN_HOST"); Host && std::atol(Host) != long(getpid())) return;
+bool InHost() {
+  const char* Host = std::getenv("ORNIVEL_TEST_PLUGIN_HOST");
+  return !Host || std::atol(Host) == long(getpid());
+}
+
+void Log(const char* What, bool Anywhere = false) {
+  if (!Anywhere && !InHost()) return;
   if (const char* Path = std::getenv("ORNIVEL_TEST_PLUGIN_LOG")) {
     if (FILE* F = std::fopen(Path, "a")) {
       std::fprintf(F, "%s %s\n", TEXT(PLUGIN_VARIANT), What);
@@ -31,8 +41,69 @@ void Log(const char* What) {
   }
 }
 
-__attribute__((constructor)) void Loaded() { Log("loaded"); }
+// First of the library's constructors.
+__attribute__((constructor(150))) void Loaded() {
+  if (!InHost()) Log("tried", true);
+  Log("loaded");
+}
 __attribute__((destructor)) void Freed() { Log("freed"); }
+
+#if defined(PLUGIN_EXITS)
+// Ends the process as it is loaded, through the exit handlers or not.
+__attribute__((constructor(200))) void Exits() {
+  if (PLUGIN_QUICKLY) ::_exit(PLUGIN_EXITS);
+  std::exit(PLUGIN_EXITS);
+}
+#endif
+
+#if defined(PLUGIN_LOOPS)
+// Never returns from loading.
+__attribute__((constructor(200))) void Loops() {
+  static volatile unsigned long Turns = 0;
+  for (;;) Turns = Turns + 1;
+}
+#endif
+
+#if defined(PLUGIN_READS_INPUT)
+// Waits for a line of standard input.
+__attribute__((constructor(200))) void ReadsInput() {
+  char C = 0;
+  while (::read(0, &C, 1) == 1 && C != '\n') {
+  }
+}
+#endif
+
+#if defined(PLUGIN_FORKS)
+// Starts a helper that lives for a minute, outside the host; the file
+// named by ORNIVEL_TEST_PLUGIN_LOG with ".helper" appended gets its id.
+__attribute__((constructor(200))) void Forks() {
+  if (InHost()) return;
+  const pid_t Helper = ::fork();
+  if (Helper == 0) {
+    ::sleep(60);
+    ::_exit(0);
+  }
+  if (const char* Path = std::getenv("ORNIVEL_TEST_PLUGIN_LOG"))
+    if (FILE* F = std::fopen((std::string(Path) + ".helper").c_str(), "w")) {
+      std::fprintf(F, "%ld\n", long(Helper));
+      std::fclose(F);
+    }
+}
+#endif
+
+#if defined(PLUGIN_WINDOW)
+// Greets the user with a message box while it loads, making the
+// application for it first when asked to and there is none.
+__attribute__((constructor(200))) void Greets() {
+  if (PLUGIN_WINDOW && !QApplication::instance()) {
+    static int Argc = 1;
+    static char Name[] = "plugin";
+    static char* Argv[] = {Name, nullptr};
+    new QApplication(Argc, Argv);
+  }
+  QMessageBox::information(nullptr, "Clock", "The clock is ready.");
+}
+#endif
 
 #if defined(PLUGIN_THROWS_AT_LOAD)
 // A library that cannot even finish loading.
