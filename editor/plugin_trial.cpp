@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <list>
 #include <optional>
 #include <string_view>
@@ -36,6 +37,14 @@ std::string& TrialProgramOverride() {
 
 std::string TrialProgram() {
   return TrialProgramOverride().empty() ? std::string("/proc/self/exe") : TrialProgramOverride();
+}
+
+// Where the trial program lies, for the verdicts: this program's own file
+// rather than the link to it.
+std::string TrialProgramPath() {
+  std::error_code Failed;
+  const std::filesystem::path Real = std::filesystem::canonical(TrialProgram(), Failed);
+  return Failed ? TrialProgram() : Real.string();
 }
 
 // Closes the descriptor it holds when it goes, or when given another.
@@ -234,10 +243,10 @@ std::string Verdict(const TRunning& Run, bool TimedOut, bool& Keep) {
     Keep = false;
     return "The plugin could not be loaded: " + Run.Message.substr(8);
   }
+  if (TimedOut) return "The plugin did not finish loading within " + std::to_string(PluginTrialSeconds) + " seconds.";
+  // What it said last before it ended is most often why.
   const std::string Said = LastLine(Run.ErrorText);
   const std::string Tail = Said.empty() ? std::string() : "\n" + Said;
-  if (TimedOut)
-    return "The plugin did not finish loading within " + std::to_string(PluginTrialSeconds) + " seconds." + Tail;
   if (Run.Status != -1 && WIFSIGNALED(Run.Status))
     return "The plugin ended the program while loading (" + std::string(::strsignal(WTERMSIG(Run.Status))) + ")." +
            Tail;
@@ -260,8 +269,9 @@ void SetPluginTrialProgram(const std::string& Program) { TrialProgramOverride() 
 
 std::vector<TPluginTrial> TryPlugins(const std::vector<std::string>& Paths) {
   std::vector<TPluginTrial> Results(Paths.size());
-  const std::optional<TFileIdentity> Program = FileIdentity(TrialProgram());
-  TPluginVerdicts Verdicts(TPluginVerdicts::DefaultFile(), Program.value_or(TFileIdentity{}));
+  const std::string ProgramPath = TrialProgramPath();
+  const std::optional<TFileIdentity> Program = FileIdentity(ProgramPath);
+  TPluginVerdicts Verdicts(TPluginVerdicts::DefaultFile(), ProgramPath, Program.value_or(TFileIdentity{}));
   std::deque<std::size_t> Waiting;
   for (std::size_t i = 0; i < Paths.size(); ++i) {
     const std::optional<TFileIdentity> Identity = FileIdentity(Paths[i]);

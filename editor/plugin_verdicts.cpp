@@ -23,23 +23,28 @@ constexpr std::size_t LargestFile = 4 << 20;
 
 std::int64_t Nanoseconds(const timespec& T) { return std::int64_t(T.tv_sec) * 1000000000 + T.tv_nsec; }
 
-std::string Line(const TFileIdentity& Program, const TFileIdentity& Library, const std::string& Why) {
+// A line: the program's identity and the library's, then the program's
+// path and the reason, after a tab each.
+std::string Line(const TFileIdentity& Program, const std::string& ProgramPath, const TFileIdentity& Library,
+                 const std::string& Why) {
   std::string Text;
   for (const TFileIdentity* I : {&Program, &Library})
     for (const std::int64_t N : {std::int64_t(I->Device), std::int64_t(I->Inode), std::int64_t(I->Size), I->Modified,
                                  I->Changed})
       Text += std::to_string(N) + ' ';
   Text.back() = '\t';
+  Text += ProgramPath + '\t';
   // One line each: a reason's line breaks and other controls become spaces.
   for (const char C : Why) Text += (unsigned char)C < 32 ? ' ' : C;
   return Text + '\n';
 }
 
-// The two identities and the reason of one line; false for a line of
-// another layout.
-bool ParseLine(std::string_view Text, TFileIdentity& Program, TFileIdentity& Library, std::string& Why) {
+// The parts of one line; false for a line of another layout.
+bool ParseLine(std::string_view Text, TFileIdentity& Program, std::string& ProgramPath, TFileIdentity& Library,
+               std::string& Why) {
   const std::size_t Tab = Text.find('\t');
-  if (Tab == std::string_view::npos) return false;
+  const std::size_t Tab2 = Tab == std::string_view::npos ? Tab : Text.find('\t', Tab + 1);
+  if (Tab2 == std::string_view::npos) return false;
   std::array<std::int64_t, 10> N{};
   const char* At = Text.data();
   const char* End = Text.data() + Tab;
@@ -52,7 +57,8 @@ bool ParseLine(std::string_view Text, TFileIdentity& Program, TFileIdentity& Lib
   if (At != End) return false;
   Program = {std::uint64_t(N[0]), std::uint64_t(N[1]), std::uint64_t(N[2]), N[3], N[4]};
   Library = {std::uint64_t(N[5]), std::uint64_t(N[6]), std::uint64_t(N[7]), N[8], N[9]};
-  Why = std::string(Text.substr(Tab + 1));
+  ProgramPath = std::string(Text.substr(Tab + 1, Tab2 - Tab - 1));
+  Why = std::string(Text.substr(Tab2 + 1));
   return true;
 }
 
@@ -67,25 +73,35 @@ std::optional<TFileIdentity> FileIdentity(const std::string& Path) {
 
 std::string TPluginVerdicts::DefaultFile() { return ConfigHomeFolder() + "Ornivel/plugin-verdicts"; }
 
-TPluginVerdicts::TPluginVerdicts(std::string File, const TFileIdentity& Program)
-    : File_(std::move(File)), Program_(Program) {
+TPluginVerdicts::TPluginVerdicts(std::string File, std::string ProgramPath, const TFileIdentity& Program)
+    : File_(std::move(File)), ProgramPath_(std::move(ProgramPath)), Program_(Program) {
+  // A path the line could not hold back is not written: its verdicts are
+  // only this start's.
+  if (ProgramPath_.find_first_of("\t\n") != std::string::npos) ProgramPath_.clear();
   struct stat S;
   if (::stat(File_.c_str(), &S) != 0 || !S_ISREG(S.st_mode) || std::size_t(S.st_size) > LargestFile) return;
   const std::string Text = ReadFileToString(File_);
   if (Text.compare(0, Heading.size(), Heading) != 0) return;
+  // Whether each other program is still there as it was.
+  std::map<std::string, bool> Present;
   for (std::size_t At = Heading.size(); At < Text.size();) {
     std::size_t End = Text.find('\n', At);
     if (End == std::string::npos) break;  // cut short: the last line is not whole
     const std::string_view L(Text.data() + At, End - At);
-    TFileIdentity P, Library;
-    std::string Why;
-    if (ParseLine(L, P, Library, Why)) {
-      if (P == Program_)
-        Own_[Library] = std::move(Why);
-      else
-        Others_.append(L).push_back('\n');
-    }
     At = End + 1;
+    TFileIdentity P, Library;
+    std::string Path, Why;
+    if (!ParseLine(L, P, Path, Library, Why)) continue;
+    if (P == Program_) {
+      Own_[Library] = std::move(Why);
+      continue;
+    }
+    const auto [It, New] = Present.try_emplace(Path, false);
+    if (New) It->second = FileIdentity(Path) == std::optional(P);
+    if (It->second)
+      Others_.append(L).push_back('\n');
+    else
+      Changed_ = true;
   }
 }
 
@@ -106,8 +122,9 @@ void TPluginVerdicts::Save() {
   if (!Changed_ && Used_.size() == Own_.size()) return;
   std::string Text(Heading);
   Text += Others_;
-  for (const auto& [Library, Why] : Own_)
-    if (Used_.count(Library)) Text += Line(Program_, Library, Why);
+  if (!ProgramPath_.empty())
+    for (const auto& [Library, Why] : Own_)
+      if (Used_.count(Library)) Text += Line(Program_, ProgramPath_, Library, Why);
   std::error_code Ignored;
   std::filesystem::create_directories(std::filesystem::path(File_).parent_path(), Ignored);
   // A verdict that is not kept only costs a trial at the next start.

@@ -35,9 +35,11 @@ class TPluginVerdicts {
   // "$XDG_CONFIG_HOME/Ornivel/plugin-verdicts" (~/.config when unset).
   static std::string DefaultFile();
 
-  // The verdicts File holds for the program Program (a second installation
-  // keeps verdicts of its own in the same file).
-  TPluginVerdicts(std::string File, const TFileIdentity& Program);
+  // The verdicts File holds for the program at ProgramPath, of identity
+  // Program. A second installation keeps verdicts of its own in the same
+  // file; those of a program that is gone or changed (rebuilt, upgraded)
+  // are dropped.
+  TPluginVerdicts(std::string File, std::string ProgramPath, const TFileIdentity& Program);
 
   // The remembered reason for Library (empty: it loads), or none.
   const std::string* Find(const TFileIdentity& Library);
@@ -48,7 +50,7 @@ class TPluginVerdicts {
   void Save();
 
  private:
-  std::string File_;
+  std::string File_, ProgramPath_;
   TFileIdentity Program_;
   std::map<TFileIdentity, std::string> Own_;  // this program's
   std::set<TFileIdentity> Used_;              // asked for or added this time
