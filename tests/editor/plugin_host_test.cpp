@@ -304,8 +304,24 @@ TEST_F(PluginHost, ALibraryThatMisbehavesWhileLoadingIsNamedInOneBoxAndTheStartU
   };
   for (const auto& C : Cases) Install(C.Variant, std::string(C.Variant) + ".ovp");
   UsePluginsFolder();
+  // A display to stay away from, and a descriptor not to pass on.
+  const char* Display = ::getenv("DISPLAY");
+  const std::string OldDisplay = Display ? Display : "";
+  ::setenv("DISPLAY", ":77", 1);
+  const int Stray = ::open("/dev/null", O_RDONLY);
   std::vector<std::string> Loaded;
   const std::vector<std::string> Boxes = StartWindow(&Loaded);
+  ::close(Stray);
+  if (Display)
+    ::setenv("DISPLAY", OldDisplay.c_str(), 1);
+  else
+    ::unsetenv("DISPLAY");
+  // The trial's descriptors: a silent pipe for input, then only its output,
+  // error output and report; and no display.
+  std::ifstream Surroundings(Log + ".surroundings");
+  std::string Seen;
+  std::getline(Surroundings, Seen);
+  EXPECT_EQ(Seen, "0 1 2 3 pipe none offscreen");
 
   ASSERT_EQ(Boxes.size(), 1u);
   const std::string& Text = Boxes[0];

@@ -9,7 +9,12 @@
 #include <stdexcept>
 #include <string>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #if defined(PLUGIN_WINDOW)
 #include <QApplication>
@@ -75,9 +80,32 @@ __attribute__((constructor(200))) void ReadsInput() {
 
 #if defined(PLUGIN_FORKS)
 // Starts a helper that lives for a minute, outside the host; the file
-// named by ORNIVEL_TEST_PLUGIN_LOG with ".helper" appended gets its id.
+// named by ORNIVEL_TEST_PLUGIN_LOG with ".helper" appended gets its id, and
+// the one with ".surroundings" what the process it is loaded in has: its
+// open descriptors, whether standard input is a pipe, the display and Qt's
+// platform.
 __attribute__((constructor(200))) void Forks() {
   if (InHost()) return;
+  if (const char* Path = std::getenv("ORNIVEL_TEST_PLUGIN_LOG")) {
+    std::string Seen;
+    if (DIR* D = ::opendir("/proc/self/fd")) {
+      std::vector<int> Fds;
+      while (const dirent* E = ::readdir(D))
+        if (E->d_name[0] != '.' && std::atoi(E->d_name) != ::dirfd(D)) Fds.push_back(std::atoi(E->d_name));
+      ::closedir(D);
+      std::sort(Fds.begin(), Fds.end());
+      for (const int Fd : Fds) Seen += std::to_string(Fd) + " ";
+    }
+    struct stat Input;
+    Seen += ::fstat(0, &Input) == 0 && S_ISFIFO(Input.st_mode) ? "pipe " : "other ";
+    Seen += std::getenv("DISPLAY") ? "display " : "none ";
+    const char* Platform = std::getenv("QT_QPA_PLATFORM");
+    Seen += Platform ? Platform : "unset";
+    if (FILE* F = std::fopen((std::string(Path) + ".surroundings").c_str(), "w")) {
+      std::fprintf(F, "%s\n", Seen.c_str());
+      std::fclose(F);
+    }
+  }
   const pid_t Helper = ::fork();
   if (Helper == 0) {
     ::sleep(60);
