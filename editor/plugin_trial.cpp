@@ -325,7 +325,7 @@ std::vector<TPluginTrial> TryPlugins(const std::vector<std::string>& Paths) {
       if (Run.Report.Get() >= 0) Drain(Run.Report, Run.Message);
       if (Run.Errors.Get() >= 0) Drain(Run.Errors, Run.ErrorText);
       const bool Loaded = Run.Message == "loaded\n";
-      // Ended: what it wrote before is all in the pipes, read above. A
+      // Ended: all it wrote is in the pipes now, and read once more. A
       // process the library forked may hold the pipes open still, so their
       // end is not waited for.
       const bool Ended = Reap(Run, false);
