@@ -1,8 +1,10 @@
 // The editor program: the engine's start-up, the splash window and the
 // preset gradients, the application's title and help file, the main window
 // with its dialogs and the about box, the message loop until the window
-// closes, then the plug-ins and the engine.
+// closes, then the plug-ins and the engine. Started with the trial option,
+// it only tries one plug-in library, without any window.
 #include <QApplication>
+#include <cstring>
 
 #include "about_box.h"
 #include "banner_form.h"
@@ -13,8 +15,11 @@
 #include "object_clipboard.h"
 #include "pictures.h"
 #include "plugin_host.h"
+#include "plugin_trial.h"
 
 int main(int argc, char** argv) {
+  // Before anything of Qt: the trial must not reach the user's screen.
+  if (argc == 3 && std::strcmp(argv[1], ornivel::PluginTrialOption) == 0) ornivel::RunPluginTrial(argv[2]);
   QApplication App(argc, argv);
   // The class registry and the resource store.
   ornivel::StartEngine();

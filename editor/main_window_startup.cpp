@@ -24,10 +24,28 @@ void TForm1::UnloadPlugin(std::int32_t Index) { ornivel::UnloadPlugin(Plugins, I
 
 void TForm1::LoadPlugins() {
   if (SplashStatus) SplashStatus("Searching for plugins");
-  for (const std::string& Name : FindFiles(PluginsDir + "*.ovp", faAnyFile, false)) {
-    if (SplashStatus) SplashStatus("Starting plugin " + Name);
-    LoadPlugin(PluginsDir + Name);
+  std::vector<std::string> Paths;
+  for (const std::string& Name : FindFiles(PluginsDir + "*.ovp", faAnyFile, false)) Paths.push_back(PluginsDir + Name);
+  const auto Failures = ornivel::LoadPlugins(Plugins, Paths, {this, ResourceManager.get(), LookupTableManager.get()},
+                                             [&](const std::string& Path) {
+                                               if (SplashStatus)
+                                                 SplashStatus("Starting plugin " + Path.substr(PluginsDir.size()));
+                                             });
+  if (Failures.empty()) return;
+  // All in one box, however many.
+  const auto Reason = [](const TPluginFailure& F) {
+    QString Why = QString::fromStdString(F.Why);
+    if (F.Remembered) Why += QStringLiteral("\n(Found at an earlier start; tried again once the file changes.)");
+    return Why;
+  };
+  if (Failures.size() == 1) {
+    const TPluginFailure& F = Failures[0];
+    ShowStartUpWarning(QStringLiteral("The plugin %1 was not loaded.\n%2").arg(PathText(F.Path), Reason(F)));
+    return;
   }
+  QString Text = QStringLiteral("%1 plugins were not loaded:").arg(Failures.size());
+  for (const TPluginFailure& F : Failures) Text += QStringLiteral("\n\n%1\n%2").arg(PathText(F.Path), Reason(F));
+  ShowStartUpWarning(Text);
 }
 
 void TForm1::About1Click() {

@@ -1,22 +1,15 @@
 #include "plugin_host.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QLibrary>
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "lookup_table.h"
+#include "plugin_trial.h"
 
 namespace ornivel {
 
@@ -57,86 +50,34 @@ std::string ShortString(const std::array<unsigned char, PluginInfoSize>& Block, 
   return std::string(reinterpret_cast<const char*>(Block.data()) + Offset + 1, Length);
 }
 
-// The pipe end the trial load's child reports an error on.
-int TrialReport = -1;
-
-// Ends the trial load's child, reporting the error being handled.
-[[noreturn]] void ReportError() {
-  std::string What = "unknown error";
-  try {
-    if (const std::exception_ptr E = std::current_exception()) std::rethrow_exception(E);
-  } catch (const std::exception& E) {
-    What = E.what();
-  } catch (...) {
-  }
-  for (std::size_t Done = 0; Done < What.size();) {
-    const ssize_t N = ::write(TrialReport, What.data() + Done, What.size() - Done);
-    if (N <= 0) break;
-    Done += std::size_t(N);
-  }
-  ::_exit(3);
-}
-
-// A library's constructors run as it is loaded, beyond any handler: an error
-// one raises, or a crash, would end the program. So the library is first
-// loaded in a child process; the result says why that child did not come
-// back, and is empty when it did (or when fork fails, and the load is only
-// made in the program itself).
-std::string TrialLoad(const std::string& Path) {
-  int Pipe[2];
-  if (::pipe2(Pipe, O_CLOEXEC) != 0) return {};
-  const pid_t Child = ::fork();
-  if (Child < 0) {
-    ::close(Pipe[0]);
-    ::close(Pipe[1]);
-    return {};
-  }
-  if (Child == 0) {
-    ::close(Pipe[0]);
-    TrialReport = Pipe[1];
-    // The error ends the loading either way: unwound to here, or, where the
-    // loader's frames let it go no further, through terminate. The child
-    // never returns to the program's own code.
-    std::set_terminate(ReportError);
-    // Called through a pointer the compiler cannot see through: the
-    // library declares the loader unable to raise anything, and the handler
-    // below would go.
-    void* (*volatile Open)(const char*, int) = ::dlopen;
-    try {
-      // A library that does not load is told about by the real load.
-      Open(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    } catch (...) {
-      ReportError();
-    }
-    ::_exit(0);
-  }
-  ::close(Pipe[1]);
-  std::string What;
-  std::array<char, 512> Buffer;
-  for (;;) {
-    const ssize_t N = ::read(Pipe[0], Buffer.data(), Buffer.size());
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) break;
-    if (What.size() < 4096) What.append(Buffer.data(), std::size_t(N));
-  }
-  ::close(Pipe[0]);
-  int Status = 0;
-  while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(Status) && WEXITSTATUS(Status) == 0) return {};
-  if (!What.empty()) return "The plugin raised an error while loading: " + What;
-  if (WIFSIGNALED(Status))
-    return "The plugin ended the program while loading (" + std::string(::strsignal(WTERMSIG(Status))) + ").";
-  return "The plugin ended the program while loading.";
-}
-
 }  // namespace
 
+std::vector<TPluginFailure> LoadPlugins(TPlugins& Plugins, const std::vector<std::string>& Paths,
+                                        const TPluginTargets& Targets,
+                                        const std::function<void(const std::string&)>& Starting) {
+  std::vector<TPluginFailure> Failures;
+  const std::vector<TPluginTrial> Trials = TryPlugins(Paths);
+  for (std::size_t i = 0; i < Paths.size(); ++i) {
+    if (Starting) Starting(Paths[i]);
+    TPluginTrial Trial = Trials[i];
+    // Changed since it was tried (a copy still being written, say): tried
+    // again, as it is now.
+    if (Trial.Why.empty() && FileIdentity(Paths[i]) != std::optional(Trial.Identity)) Trial = TryPlugins({Paths[i]})[0];
+    std::string Why = Trial.Why.empty() ? LoadTriedPlugin(Plugins, Paths[i], Targets) : Trial.Why;
+    if (!Why.empty()) Failures.push_back({Paths[i], std::move(Why), Trial.Remembered});
+  }
+  return Failures;
+}
+
 std::string LoadPlugin(TPlugins& Plugins, const std::string& Path, const TPluginTargets& Targets) {
+  const std::vector<TPluginFailure> Failures = LoadPlugins(Plugins, {Path}, Targets);
+  return Failures.empty() ? std::string() : Failures[0].Why;
+}
+
+std::string LoadTriedPlugin(TPlugins& Plugins, const std::string& Path, const TPluginTargets& Targets) {
   auto Library = std::make_unique<QLibrary>(QFile::decodeName(QByteArray::fromStdString(Path)));
   // Bound lazily, a call to a symbol the program lacks ends the program.
   Library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-  if (std::string Why = TrialLoad(Path); !Why.empty()) return Why;
   if (!Library->load()) return Library->errorString().toStdString();
   QLibrary& L = *Library;
   Loaded().push_back(std::move(Library));

@@ -1,4 +1,4 @@
-// The Windows and System folders.
+// The user's data and configuration folders, and the Windows and System folders.
 #include "system_folders.h"
 
 #include <cstdlib>
@@ -22,12 +22,16 @@ std::string FolderOr(const char* Name, const std::string& Fallback) {
   return value.empty() ? Fallback : WithSlash(value);
 }
 
+std::string HomeFolder() {
+  const std::string home = Env("HOME");
+  return WithSlash(home.empty() ? "/tmp" : home);
+}
+
 }  // namespace
 
-std::string DataHomeFolder() {
-  const std::string home = Env("HOME");
-  return FolderOr("XDG_DATA_HOME", WithSlash(home.empty() ? "/tmp" : home) + ".local/share/");
-}
+std::string DataHomeFolder() { return FolderOr("XDG_DATA_HOME", HomeFolder() + ".local/share/"); }
+
+std::string ConfigHomeFolder() { return FolderOr("XDG_CONFIG_HOME", HomeFolder() + ".config/"); }
 
 std::string WindowsFolder() { return FolderOr("ORNIVEL_WINDOWS_DIR", DataHomeFolder() + "kip/windows/"); }
 

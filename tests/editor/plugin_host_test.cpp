@@ -2,7 +2,9 @@
 // name, what they reach of the program, and that each is freed once, last.
 #include "plugin_host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,14 +12,21 @@
 #include <QDir>
 #include <QLabel>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "about_box.h"
 #include "filestuf.h"
 #include "lookup_table.h"
 #include "main_window.h"
+#include "plugin_trial.h"
+#include "plugin_verdicts.h"
 #include "rectangle.h"
 #include "registry_store.h"
 #include "shell_open.h"
@@ -26,6 +35,34 @@
 
 namespace ornivel::test {
 namespace {
+
+// Ends the whole test program when what it watches has not ended within a
+// bound far above its time on a loaded machine: a start-up that hangs fails
+// the case instead of holding the run.
+class TWatchdog {
+ public:
+  explicit TWatchdog(std::string What) : What_(std::move(What)) {}
+  ~TWatchdog() {
+    {
+      std::lock_guard Lock(Mutex_);
+      Done_ = true;
+    }
+    Ended_.notify_all();
+    Thread_.join();
+  }
+
+ private:
+  std::string What_;
+  std::mutex Mutex_;
+  std::condition_variable Ended_;
+  bool Done_ = false;
+  std::thread Thread_{[this] {
+    std::unique_lock Lock(Mutex_);
+    if (Ended_.wait_for(Lock, std::chrono::seconds(30), [this] { return Done_; })) return;
+    std::fprintf(stderr, "%s did not end within 30 seconds\n", What_.c_str());
+    std::_Exit(1);
+  }};
+};
 
 class PluginHost : public testing::Test {
  protected:
@@ -60,6 +97,33 @@ class PluginHost : public testing::Test {
   std::size_t CountOf(const std::string& Line) {
     const auto Lines = LogLines();
     return std::size_t(std::count(Lines.begin(), Lines.end(), Line));
+  }
+  void UsePluginsFolder() {
+    TRegistry Key;
+    ASSERT_TRUE(Key.OpenKey(SettingsKey, true));
+    ASSERT_TRUE(Key.WriteInteger("MRULength", 10));
+    ASSERT_TRUE(Key.WriteString("Plugins Directory", Folder / "plugins/"));
+  }
+  // The main window's first showing, which loads the plug-ins; the boxes it
+  // showed, and the names of the plug-ins it loaded.
+  std::vector<std::string> StartWindow(std::vector<std::string>* Loaded = nullptr) {
+    std::vector<std::string> Boxes;
+    SetMessageAnswerer([&](const TMessageRequest& R) {
+      Boxes.push_back(R.Text.toStdString());
+      return TModalResult::mrOk;
+    });
+    {
+      TWatchdog Watch("The start-up");
+      TForm1 Form;
+      Form.show();
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(Form.WorkArea().Pages.empty());
+      if (Loaded)
+        for (const TPlugin& P : Form.Plugins) Loaded->push_back(P.FileName);
+      Form.close();
+    }
+    SetMessageAnswerer(nullptr);
+    return Boxes;
   }
 };
 
@@ -203,17 +267,145 @@ TEST_F(PluginHost, ALibraryThatCannotBeLoadedIsSkippedAndReportedAndTheWindowSta
     Form.close();
   }
   SetMessageAnswerer(nullptr);
-  ASSERT_EQ(Boxes.size(), 2u);
+  // Both in one box.
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Kind, TMessageKind::mkWarning);
+  const std::string Text = Boxes[0].Text.toStdString();
+  EXPECT_EQ(Text.rfind("2 plugins were not loaded:\n", 0), 0u) << Text;
   for (const auto& C : Cases) {
     const std::string Variant = C.Variant;
     SCOPED_TRACE(Variant);
-    const std::string Head = "The plugin " + Folder / ("plugins/broken-" + Variant + ".ovp") + " was not loaded.\n";
-    const auto Box = std::find_if(Boxes.begin(), Boxes.end(),
-                                  [&](const TMessageRequest& R) { return R.Text.toStdString().rfind(Head, 0) == 0; });
-    ASSERT_NE(Box, Boxes.end());
-    EXPECT_EQ(Box->Kind, TMessageKind::mkWarning);
-    EXPECT_NE(Box->Text.toStdString().find(C.Why), std::string::npos) << Box->Text.toStdString();
+    const std::string Named = "\n\n" + Folder / ("plugins/broken-" + Variant + ".ovp") + "\n";
+    const std::size_t At = Text.find(Named);
+    ASSERT_NE(At, std::string::npos) << Text;
+    EXPECT_NE(Text.find(C.Why, At), std::string::npos) << Text;
   }
+}
+
+// Nothing a library does while it loads reaches the program: each that
+// ends the process, hangs, waits for input or opens a window is named, all
+// in one box, and the start-up ends; one that forks a helper is loaded, and
+// its helper in the trial goes with the trial.
+TEST_F(PluginHost, ALibraryThatMisbehavesWhileLoadingIsNamedInOneBoxAndTheStartUpEnds) {
+  const std::string TimedOut = "did not finish loading within " + std::to_string(PluginTrialSeconds) + " seconds";
+  const struct {
+    const char* Variant;
+    const char* Why;  // part of the reason given; null: loaded
+  } Cases[] = {
+      {"exits0", "ended the program while loading (exit status 0)"},
+      {"exits1", "ended the program while loading (exit status 1)"},
+      {"quickexit", "ended the program while loading (exit status 0)"},
+      {"loops", TimedOut.c_str()},
+      {"readsinput", TimedOut.c_str()},
+      {"window", "ended the program while loading"},
+      {"ownwindow", TimedOut.c_str()},
+      {"forks", nullptr},
+      {"initonly", nullptr},
+  };
+  for (const auto& C : Cases) Install(C.Variant, std::string(C.Variant) + ".ovp");
+  UsePluginsFolder();
+  // A display to stay away from, and a descriptor not to pass on.
+  const char* Display = ::getenv("DISPLAY");
+  const std::string OldDisplay = Display ? Display : "";
+  ::setenv("DISPLAY", ":77", 1);
+  const int Stray = ::open("/dev/null", O_RDONLY);
+  std::vector<std::string> Loaded;
+  const std::vector<std::string> Boxes = StartWindow(&Loaded);
+  ::close(Stray);
+  if (Display)
+    ::setenv("DISPLAY", OldDisplay.c_str(), 1);
+  else
+    ::unsetenv("DISPLAY");
+  // The trial's descriptors: a silent pipe for input, then only its output,
+  // error output and report; and no display.
+  std::ifstream Surroundings(Log + ".surroundings");
+  std::string Seen;
+  std::getline(Surroundings, Seen);
+  EXPECT_EQ(Seen, "0 1 2 3 pipe none offscreen");
+
+  ASSERT_EQ(Boxes.size(), 1u);
+  const std::string& Text = Boxes[0];
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Variant);
+    const std::string Path = Folder / ("plugins/" + std::string(C.Variant) + ".ovp");
+    const std::size_t At = Text.find("\n\n" + Path + "\n");
+    EXPECT_EQ(std::count(Loaded.begin(), Loaded.end(), Path), C.Why ? 0 : 1);
+    if (!C.Why) {
+      EXPECT_EQ(At, std::string::npos) << Text;
+      continue;
+    }
+    ASSERT_NE(At, std::string::npos) << Text;
+    const std::size_t Next = Text.find("\n\n", At + 2);
+    EXPECT_NE(Text.substr(At, Next - At).find(C.Why), std::string::npos) << Text;
+    // Never in the program.
+    EXPECT_EQ(CountOf(std::string(C.Variant) + " loaded"), 0u);
+  }
+  EXPECT_EQ(Text.rfind("7 plugins were not loaded:", 0), 0u) << Text;
+
+  // The trial's helper was ended with it, and holds nothing.
+  std::ifstream HelperFile(Log + ".helper");
+  long Helper = 0;
+  ASSERT_TRUE(HelperFile >> Helper);
+  bool Gone = false;
+  for (int i = 0; i < 1000 && !Gone; ++i) {
+    std::ifstream Stat("/proc/" + std::to_string(Helper) + "/stat");
+    std::string Pid, Name, State;
+    Gone = !(Stat >> Pid >> Name >> State) || State == "Z";
+    if (!Gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(Gone);
+  FreePlugins();
+}
+
+// Many plug-ins are tried side by side, each once; unchanged, none is tried
+// again at the next start, while one whose file changed is.
+TEST_F(PluginHost, EachLibraryIsTriedOnceUntilItsFileChanges) {
+  constexpr int Count = 200;
+  for (int i = 0; i < Count; ++i) Install("initonly", "p" + std::to_string(1000 + i) + ".ovp");
+  Install("exits1", "exits1.ovp");
+  UsePluginsFolder();
+  std::vector<std::string> Loaded;
+  std::vector<std::string> Boxes = StartWindow(&Loaded);
+  EXPECT_EQ(Loaded.size(), std::size_t(Count));
+  EXPECT_EQ(CountOf("initonly tried"), std::size_t(Count));
+  EXPECT_EQ(CountOf("exits1 tried"), 1u);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].find("earlier start"), std::string::npos) << Boxes[0];
+  FreePlugins();
+
+  // Unchanged: nothing is tried, and the remembered verdicts are not
+  // written again; the broken library is still named.
+  const auto Verdicts = FileIdentity(TPluginVerdicts::DefaultFile());
+  ASSERT_TRUE(Verdicts);
+  Loaded.clear();
+  Boxes = StartWindow(&Loaded);
+  EXPECT_EQ(Loaded.size(), std::size_t(Count));
+  EXPECT_EQ(CountOf("initonly tried"), std::size_t(Count));
+  EXPECT_EQ(CountOf("exits1 tried"), 1u);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].rfind("The plugin " + Folder / "plugins/exits1.ovp" + " was not loaded.\n", 0), 0u);
+  EXPECT_NE(Boxes[0].find("exit status 1"), std::string::npos) << Boxes[0];
+  EXPECT_NE(Boxes[0].find("earlier start"), std::string::npos) << Boxes[0];
+  EXPECT_EQ(FileIdentity(TPluginVerdicts::DefaultFile()), Verdicts);
+  FreePlugins();
+
+  // A library touched, and one replaced by another of the same size and
+  // times: each is tried again, the others not.
+  const std::string Touched = Folder / "plugins/p1007.ovp";
+  timespec Times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Touched.c_str(), Times, 0), 0);
+  const std::string Replaced = Folder / "plugins/p1010.ovp";
+  struct stat Old;
+  ASSERT_EQ(::stat(Replaced.c_str(), &Old), 0);
+  std::filesystem::remove(Replaced);
+  Install("initonly", "p1010.ovp");
+  const timespec Kept[2] = {Old.st_atim, Old.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Replaced.c_str(), Kept, 0), 0);
+  Loaded.clear();
+  StartWindow(&Loaded);
+  EXPECT_EQ(Loaded.size(), std::size_t(Count));
+  EXPECT_EQ(CountOf("initonly tried"), std::size_t(Count) + 2);
+  EXPECT_EQ(CountOf("exits1 tried"), 1u);
 }
 
 TEST_F(PluginHost, UserStencilsHoldingAPluginsClassAreReadAfterThePlugins) {

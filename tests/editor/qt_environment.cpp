@@ -10,6 +10,7 @@
 
 #include "gradient_presets.h"
 #include "lookup_table.h"
+#include "plugin_trial.h"
 #include "registry_env.h"
 #include "saved_settings.h"
 
@@ -21,6 +22,9 @@ class TEditorEnvironment : public testing::Environment {
     Application = std::make_unique<QApplication>(Argc, Argv);
     ornivel::StartEngine();
     ornivel::CreateGradientPresets();
+    // This program has no trial mode of its own; the editor's exports what
+    // the test plug-ins link against, as this one does.
+    ornivel::SetPluginTrialProgram(std::string(ORNIVEL_BINARY_DIR) + "/editor/ornivel");
   }
   void TearDown() override {
     ornivel::FreeGradientPresets();

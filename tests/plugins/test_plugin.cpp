@@ -1,15 +1,25 @@
 // A plug-in library for the host's tests, built in several variants (the
 // macro PLUGIN_VARIANT names one). It writes what happens to it, one line
 // each, to the file named by ORNIVEL_TEST_PLUGIN_LOG, in the process whose
-// id ORNIVEL_TEST_PLUGIN_HOST holds (when set), not in the host's trial
-// loads.
+// id ORNIVEL_TEST_PLUGIN_HOST holds (when set); in another process (the
+// host's trials) it writes only "tried" as it is loaded.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#if defined(PLUGIN_WINDOW)
+#include <QApplication>
+#include <QMessageBox>
+#endif
 
 #include "lookup_table.h"
 #include "plugin_api.h"
@@ -21,8 +31,13 @@
 
 namespace {
 
-void Log(const char* What) {
-  if (const char* Host = std::getenv("ORNIVEL_TEST_PLUGIN_HOST"); Host && std::atol(Host) != long(getpid())) return;
+bool InHost() {
+  const char* Host = std::getenv("ORNIVEL_TEST_PLUGIN_HOST");
+  return !Host || std::atol(Host) == long(getpid());
+}
+
+void Log(const char* What, bool Anywhere = false) {
+  if (!Anywhere && !InHost()) return;
   if (const char* Path = std::getenv("ORNIVEL_TEST_PLUGIN_LOG")) {
     if (FILE* F = std::fopen(Path, "a")) {
       std::fprintf(F, "%s %s\n", TEXT(PLUGIN_VARIANT), What);
@@ -31,8 +46,92 @@ void Log(const char* What) {
   }
 }
 
-__attribute__((constructor)) void Loaded() { Log("loaded"); }
+// First of the library's constructors.
+__attribute__((constructor(150))) void Loaded() {
+  if (!InHost()) Log("tried", true);
+  Log("loaded");
+}
 __attribute__((destructor)) void Freed() { Log("freed"); }
+
+#if defined(PLUGIN_EXITS)
+// Ends the process as it is loaded, through the exit handlers or not.
+__attribute__((constructor(200))) void Exits() {
+  if (PLUGIN_QUICKLY) ::_exit(PLUGIN_EXITS);
+  std::exit(PLUGIN_EXITS);
+}
+#endif
+
+#if defined(PLUGIN_LOOPS)
+// Never returns from loading.
+__attribute__((constructor(200))) void Loops() {
+  static volatile unsigned long Turns = 0;
+  for (;;) Turns = Turns + 1;
+}
+#endif
+
+#if defined(PLUGIN_READS_INPUT)
+// Waits for a line of standard input.
+__attribute__((constructor(200))) void ReadsInput() {
+  char C = 0;
+  while (::read(0, &C, 1) == 1 && C != '\n') {
+  }
+}
+#endif
+
+#if defined(PLUGIN_FORKS)
+// Starts a helper that lives for a minute, outside the host; the file
+// named by ORNIVEL_TEST_PLUGIN_LOG with ".helper" appended gets its id, and
+// the one with ".surroundings" what the process it is loaded in has: its
+// open descriptors, whether standard input is a pipe, the display and Qt's
+// platform.
+__attribute__((constructor(200))) void Forks() {
+  if (InHost()) return;
+  if (const char* Path = std::getenv("ORNIVEL_TEST_PLUGIN_LOG")) {
+    std::string Seen;
+    if (DIR* D = ::opendir("/proc/self/fd")) {
+      std::vector<int> Fds;
+      while (const dirent* E = ::readdir(D))
+        if (E->d_name[0] != '.' && std::atoi(E->d_name) != ::dirfd(D)) Fds.push_back(std::atoi(E->d_name));
+      ::closedir(D);
+      std::sort(Fds.begin(), Fds.end());
+      for (const int Fd : Fds) Seen += std::to_string(Fd) + " ";
+    }
+    struct stat Input;
+    Seen += ::fstat(0, &Input) == 0 && S_ISFIFO(Input.st_mode) ? "pipe " : "other ";
+    Seen += std::getenv("DISPLAY") ? "display " : "none ";
+    const char* Platform = std::getenv("QT_QPA_PLATFORM");
+    Seen += Platform ? Platform : "unset";
+    if (FILE* F = std::fopen((std::string(Path) + ".surroundings").c_str(), "w")) {
+      std::fprintf(F, "%s\n", Seen.c_str());
+      std::fclose(F);
+    }
+  }
+  const pid_t Helper = ::fork();
+  if (Helper == 0) {
+    ::sleep(60);
+    ::_exit(0);
+  }
+  if (const char* Path = std::getenv("ORNIVEL_TEST_PLUGIN_LOG"))
+    if (FILE* F = std::fopen((std::string(Path) + ".helper").c_str(), "w")) {
+      std::fprintf(F, "%ld\n", long(Helper));
+      std::fclose(F);
+    }
+}
+#endif
+
+#if defined(PLUGIN_WINDOW)
+// Greets the user with a message box while it loads, making the
+// application for it first when asked to and there is none.
+__attribute__((constructor(200))) void Greets() {
+  if (PLUGIN_WINDOW && !QApplication::instance()) {
+    static int Argc = 1;
+    static char Name[] = "plugin";
+    static char* Argv[] = {Name, nullptr};
+    new QApplication(Argc, Argv);
+  }
+  QMessageBox::information(nullptr, "Clock", "The clock is ready.");
+}
+#endif
 
 #if defined(PLUGIN_THROWS_AT_LOAD)
 // A library that cannot even finish loading.
