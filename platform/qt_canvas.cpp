@@ -944,8 +944,12 @@ void TQtBitmap::Place(std::int32_t Width, std::int32_t Height) {
   // The memory of an earlier size serves while at most half of it lies
   // unused, which bounds what a shrunk bitmap holds.
   if (!Pixels || Pixels.use_count() > 1 || Pixels->Count < Count || Pixels->Count / 2 > Count) {
+    // A bitmap that outgrows its memory (a window being made larger step by
+    // step) takes room for a quarter more, so that the next steps find their
+    // memory in place, not new pages to be faulted in at each.
+    const bool Grows = Pixels && Pixels->Count < Count;
     Pixels.reset();
-    Pixels = std::make_shared<TPixels>(Count);
+    Pixels = std::make_shared<TPixels>(Grows ? Count + Count / 4 : Count);
   }
   auto Hold = std::make_unique<std::shared_ptr<TPixels>>(Pixels);
   Picture = QImage(reinterpret_cast<uchar*>(Pixels->Words.get()), Width, Height, qsizetype(Width) * 4,
