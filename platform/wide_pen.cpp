@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -127,9 +128,25 @@ void CoverFigures(QImage& Mask, std::int32_t PenWidth, std::span<const TPoint> P
   {
     QPainter Painter(&Mask);
     PrepareMaskPainter(Painter);
+    // Qt's own stroke of the pen, straight into the fill: the outline and
+    // its fill of WidePenOutline without the figures in between.
+    const QPen Pen(QBrush(Qt::white), PenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    std::vector<QPointF> Centres;
     const auto Fill = [&](std::span<const TPoint> Figure) {
-      const QPainterPath Area = WidePenOutline(PathThroughCentres(Figure, false), PenWidth);
-      Painter.fillPath(Area, QColor(Qt::white));
+      // The points as a path takes them: a point again is no segment.
+      Centres.clear();
+      for (const TPoint& P : Figure) {
+        const QPointF Centre(P.X + 0.5, P.Y + 0.5);
+        if (Centres.empty() || Centres.back() != Centre) Centres.push_back(Centre);
+      }
+      // (Longer polylines Qt takes through a path of its own.)
+      if (Centres.size() < 2 || Centres.size() > 0xFFFF) {
+        Painter.setPen(Qt::NoPen);
+        Painter.fillPath(WidePenOutline(PathThroughCentres(Figure, false), PenWidth), QColor(Qt::white));
+        return;
+      }
+      Painter.setPen(Pen);
+      Painter.drawPolyline(Centres.data(), int(Centres.size()));
     };
     if (Separate) {
       for (std::size_t i = 0; i + 1 < Points.size(); i += 2) Fill(Points.subspan(i, 2));
