@@ -6,7 +6,8 @@
 // after a zoom change, with new words, and at a zoom never shown), a full
 // paint of a page of lines and curves (and of dotted lines reaching far
 // beyond a small page), of gradient boxes and a long text far larger than
-// the screen, and the rendering of a page-sized radial gradient.
+// the screen, and the rendering of a page-sized radial gradient. The CPU
+// column counts every thread of the process, the wide pens' helpers too.
 #include <benchmark/benchmark.h>
 
 #include "bench_application.h"
@@ -85,7 +86,7 @@ void BM_FullPaintCachedBackground(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FullPaintCachedBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaintCachedBackground)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_FullPaintAfterResize(benchmark::State& State) {
   TScene S;
@@ -95,7 +96,7 @@ void BM_FullPaintAfterResize(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FullPaintAfterResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaintAfterResize)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The first paint after a zoom change: the window grows lower and higher
 // again by turns, so that every gradient is rendered at the new zoom.
@@ -110,7 +111,7 @@ void BM_FirstPaintAfterZoomChange(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FirstPaintAfterZoomChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintAfterZoomChange)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The same with no gradient bitmap kept from earlier paints: every picture
 // the page shows is rendered, each once.
@@ -126,7 +127,7 @@ void BM_FirstPaintOfNewGradients(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FirstPaintOfNewGradients)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintOfNewGradients)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One mouse move of a drag of the first Range(0) objects, back and forth.
 void BM_DragStep(benchmark::State& State) {
@@ -142,7 +143,7 @@ void BM_DragStep(benchmark::State& State) {
   }
   A.MouseUp(TMouseButton::mbLeft, 0, Grab.X, Grab.Y);
 }
-BENCHMARK(BM_DragStep)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep)->Arg(1)->Arg(200)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FullPaintLinesAndCurves(benchmark::State& State) {
   TLineScene S;
@@ -151,7 +152,7 @@ void BM_FullPaintLinesAndCurves(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FullPaintLinesAndCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaintLinesAndCurves)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The first paint after a window size change: a new paint buffer, and every
 // line and curve at the new zoom.
@@ -167,7 +168,7 @@ void BM_FirstPaintLinesAndCurvesAfterResize(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FirstPaintLinesAndCurvesAfterResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintLinesAndCurvesAfterResize)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The same page painted into a paint buffer made anew at the same size (a
 // window size change back and forth that leaves the zoom as it was).
@@ -180,7 +181,7 @@ void BM_FullPaintLinesAndCurvesNewBuffer(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FullPaintLinesAndCurvesNewBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaintLinesAndCurvesNewBuffer)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Ten dotted lines reaching 3,500 points across a page 10 points wide, so
 // at a zoom of 173 each is some 600,000 pixels long.
@@ -199,7 +200,7 @@ void BM_FullPaintDottedLinesFarBeyondASmallPage(benchmark::State& State) {
     benchmark::DoNotOptimize(V.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FullPaintDottedLinesFarBeyondASmallPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaintDottedLinesFarBeyondASmallPage)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Four shadowed gradient boxes, axial and radial, spanning -500 to 65,000
 // points across a page 10 points wide: at a zoom of 97 each is some
@@ -220,7 +221,7 @@ void BM_FullPaintGradientBoxesFarBeyondASmallPage(benchmark::State& State) {
     benchmark::DoNotOptimize(V.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FullPaintGradientBoxesFarBeyondASmallPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaintGradientBoxesFarBeyondASmallPage)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One text box of 150,000 characters in 12 points spanning -500 to 65,000
 // points across a page 10 points wide, at a zoom never shown before (so
@@ -247,7 +248,7 @@ void BM_FirstPaintLongTextFarBeyondASmallPage(benchmark::State& State) {
     benchmark::DoNotOptimize(V.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FirstPaintLongTextFarBeyondASmallPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintLongTextFarBeyondASmallPage)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A page of 40 text boxes of 150 words.
 struct TTextScene {
@@ -278,7 +279,7 @@ void BM_FullPaintTextPage(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FullPaintTextPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaintTextPage)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The first paint after a zoom change: the window grows lower and higher
 // again by turns. A few such paints come first, as in an editor that has
@@ -302,7 +303,7 @@ void BM_FirstPaintTextPageAfterZoomChange(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FirstPaintTextPageAfterZoomChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintTextPageAfterZoomChange)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The rasteriser alone on a radial gradient the size of the page at
 // 1920 x 1080, as a page background gets it: offset circles, both ends
@@ -313,7 +314,7 @@ void BM_RenderPageSizedRadialGradient(benchmark::State& State) {
                            RGB(0xFF, 0, 0), RGB(0, 0, 0xFF), true, true};
   for (auto _ : State) benchmark::DoNotOptimize(RenderGradientBitmap(Maker, P));
 }
-BENCHMARK(BM_RenderPageSizedRadialGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPageSizedRadialGradient)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The first paint of a page whose words were never drawn before, at the
 // zoom shown already: every box is laid out and drawn anew, none of it kept
@@ -330,7 +331,7 @@ void BM_FirstPaintOfNewWords(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FirstPaintOfNewWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintOfNewWords)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The first paint at a zoom not shown before: every box is laid out and
 // drawn anew, and every few zooms the font size is a new one too, whose
@@ -349,7 +350,7 @@ void BM_FirstPaintTextPageAtNewZoom(benchmark::State& State) {
     benchmark::DoNotOptimize(S.Screen.Image().constBits());
   }
 }
-BENCHMARK(BM_FirstPaintTextPageAtNewZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintTextPageAtNewZoom)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

@@ -140,6 +140,9 @@ class TBitmap {
   virtual std::int32_t Height() const = 0;
   // Changing the size keeps no content: a new or resized bitmap is white.
   virtual void SetSize(std::int32_t Width, std::int32_t Height) = 0;
+  // The same for a bitmap whose every pixel is drawn next (a paint buffer
+  // filled whole at once): what it holds until then is left as it comes.
+  virtual void SetSizeToOverwrite(std::int32_t Width, std::int32_t Height) { SetSize(Width, Height); }
   virtual TCanvas& Canvas() = 0;
   // Reading or setting a pixel outside the bitmap raises ERangeError.
   virtual TColor Pixel(std::int32_t X, std::int32_t Y) const = 0;
@@ -150,6 +153,16 @@ class TBitmap {
     for (std::size_t X = 0; X < Row.size(); ++X) SetPixel(std::int32_t(X), Y, Row[X]);
   }
 };
+
+// Gives Bitmap the size Width by Height for a copy of From's pixels from
+// (0, 0): white only where the copy will not cover it.
+inline void SizeForCopy(TBitmap& Bitmap, const TCanvas& From, std::int32_t Width, std::int32_t Height) {
+  if (Bitmap.Width() == Width && Bitmap.Height() == Height) return;
+  if (From.Width() >= Width && From.Height() >= Height)
+    Bitmap.SetSizeToOverwrite(Width, Height);
+  else
+    Bitmap.SetSize(Width, Height);
+}
 
 // Makes the bitmaps of routines that have no canvas at hand, such as the
 // gradient rasteriser and the picture objects. The platform layer (or a test)

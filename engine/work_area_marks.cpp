@@ -228,8 +228,8 @@ void TOrnivelCanvas::KeepContent() {
   if (!SecondCanvas) return;
   if (!ContentImage)
     ContentImage = SecondCanvas->CreateBitmap(Width, Height);
-  else if (ContentImage->Width() != Width || ContentImage->Height() != Height)
-    ContentImage->SetSize(Width, Height);
+  else
+    SizeForCopy(*ContentImage, *SecondCanvas, Width, Height);
   SecondCanvas->CopyTo(*ContentImage, {0, 0, Width, Height});
   ContentStamp = ContentFingerprint();
   ContentKept = true;

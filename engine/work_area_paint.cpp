@@ -98,7 +98,8 @@ void TOrnivelCanvas::Paint() {
       PaintBuffer = ControlCanvas->CreateBitmap(Width, Height);
       PaintBufferFor = ControlCanvas;
     } else if (PaintBuffer->Width() != Width || PaintBuffer->Height() != Height) {
-      PaintBuffer->SetSize(Width, Height);
+      // The fill below covers it whole.
+      PaintBuffer->SetSizeToOverwrite(Width, Height);
     }
     SecondCanvas = &PaintBuffer->Canvas();
   } else {
@@ -170,8 +171,8 @@ void TOrnivelCanvas::CreateStatic() {
   StaticImage = std::move(SpareStatic);
   if (!StaticImage)
     StaticImage = SecondCanvas->CreateBitmap(Width, Height);
-  else if (StaticImage->Width() != Width || StaticImage->Height() != Height)
-    StaticImage->SetSize(Width, Height);
+  else
+    SizeForCopy(*StaticImage, *SecondCanvas, Width, Height);
   SecondCanvas->CopyTo(*StaticImage, {0, 0, Width, Height});
 }
 

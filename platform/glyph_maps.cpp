@@ -153,8 +153,11 @@ bool WriteGlyph(QImage& Image, const TGlyphMap& Map, int X, int Y, const TGlyphC
     QRgb* const Pixels = Line(Row);
     const std::uint8_t* const Cells = Map.Coverage.data() + std::size_t(Row - Area.top()) * std::size_t(Area.width());
     for (int i = First; i < End; ++i) {
+      // No coverage leaves the pixel as it is and a full one gives the
+      // colour itself, both without the sums.
       const std::uint32_t C = Cells[i];
-      Pixels[i] = Colour.Share[C] + ByteMul(Pixels[i], 255 - C);
+      if (C == 0) continue;
+      Pixels[i] = C == 255 ? Colour.Share[255] : Colour.Share[C] + ByteMul(Pixels[i], 255 - C);
     }
   }
   return true;

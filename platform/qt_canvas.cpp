@@ -931,7 +931,7 @@ TQtBitmap::TQtBitmap(std::int32_t Width, std::int32_t Height) { Place(Width, Hei
 
 void TQtBitmap::Release(void* Hold) { delete static_cast<std::shared_ptr<TPixels>*>(Hold); }
 
-void TQtBitmap::Place(std::int32_t Width, std::int32_t Height) {
+void TQtBitmap::Place(std::int32_t Width, std::int32_t Height, bool Fill) {
   if (Width < 0 || Height < 0) throw ERangeError("Bitmap size out of range");
   // The old picture goes first: unless a copy of it lives on, its pixels
   // are free again.
@@ -944,8 +944,12 @@ void TQtBitmap::Place(std::int32_t Width, std::int32_t Height) {
   // The memory of an earlier size serves while at most half of it lies
   // unused, which bounds what a shrunk bitmap holds.
   if (!Pixels || Pixels.use_count() > 1 || Pixels->Count < Count || Pixels->Count / 2 > Count) {
+    // A bitmap that outgrows its memory (a window being made larger step by
+    // step) takes room for a quarter more, so that the next steps find their
+    // memory in place, not new pages to be faulted in at each.
+    const bool Grows = Pixels && Pixels->Count < Count;
     Pixels.reset();
-    Pixels = std::make_shared<TPixels>(Count);
+    Pixels = std::make_shared<TPixels>(Grows ? Count + Count / 4 : Count);
   }
   auto Hold = std::make_unique<std::shared_ptr<TPixels>>(Pixels);
   Picture = QImage(reinterpret_cast<uchar*>(Pixels->Words.get()), Width, Height, qsizetype(Width) * 4,
@@ -956,7 +960,7 @@ void TQtBitmap::Place(std::int32_t Width, std::int32_t Height) {
     throw std::bad_alloc();
   }
   Hold.release();
-  Picture.fill(White);
+  if (Fill) Picture.fill(White);
 }
 
 std::int32_t TQtBitmap::Width() const { return Picture.width(); }
@@ -965,6 +969,11 @@ std::int32_t TQtBitmap::Height() const { return Picture.height(); }
 void TQtBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
   BitmapCanvas.Image();  // what was drawn goes with the old picture
   Place(Width, Height);
+}
+
+void TQtBitmap::SetSizeToOverwrite(std::int32_t Width, std::int32_t Height) {
+  BitmapCanvas.Image();
+  Place(Width, Height, false);
 }
 
 TColor TQtBitmap::Pixel(std::int32_t X, std::int32_t Y) const {

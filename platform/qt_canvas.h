@@ -176,6 +176,7 @@ class TQtBitmap : public TBitmap {
   std::int32_t Width() const override;
   std::int32_t Height() const override;
   void SetSize(std::int32_t Width, std::int32_t Height) override;
+  void SetSizeToOverwrite(std::int32_t Width, std::int32_t Height) override;
   TCanvas& Canvas() override { return BitmapCanvas; }
   TColor Pixel(std::int32_t X, std::int32_t Y) const override;
   void SetPixel(std::int32_t X, std::int32_t Y, TColor Color) override;
@@ -183,8 +184,8 @@ class TQtBitmap : public TBitmap {
 
  private:
   struct TPixels;
-  // Picture as Width by Height white pixels in Pixels.
-  void Place(std::int32_t Width, std::int32_t Height);
+  // Picture as Width by Height pixels in Pixels, white unless Fill is false.
+  void Place(std::int32_t Width, std::int32_t Height, bool Fill = true);
   // The picture's hold on Pixels, let go of when its last copy goes.
   static void Release(void* Hold);
 

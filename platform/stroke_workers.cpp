@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 
 #include "wide_pen.h"
@@ -26,7 +27,7 @@ class TStrokeWorkers {
  public:
   TStrokeWorkers() {
     // The painting thread does its share while it waits.
-    const unsigned Count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+    const unsigned Count = std::clamp(UsableProcessors(), 1u, 8u) - 1;
     for (unsigned i = 0; i < Count; ++i) Threads.emplace_back([this] { Work(); });
   }
   ~TStrokeWorkers() {
@@ -39,6 +40,8 @@ class TStrokeWorkers {
   }
   TStrokeWorkers(const TStrokeWorkers&) = delete;
   TStrokeWorkers& operator=(const TStrokeWorkers&) = delete;
+
+  unsigned Count() const { return unsigned(Threads.size()); }
 
   void Start(std::shared_ptr<TStrokeJob> Job) {
     if (Threads.empty()) return;  // done when finished
@@ -96,6 +99,17 @@ TStrokeWorkers& Workers() {
 }
 
 }  // namespace
+
+unsigned UsableProcessors() {
+  // The processors this process may run on, which a CPU set (taskset, a
+  // container's quota of cores) makes fewer than the machine has.
+  cpu_set_t Set;
+  CPU_ZERO(&Set);
+  if (sched_getaffinity(0, sizeof Set, &Set) == 0) return unsigned(std::max(1, CPU_COUNT(&Set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+unsigned StrokeThreadCount() { return Workers().Count(); }
 
 void StartStrokeJob(std::shared_ptr<TStrokeJob> Job) { Workers().Start(std::move(Job)); }
 

@@ -26,6 +26,12 @@ struct TStrokeJob {
   std::atomic<int> State{0};  // queued, taken, done
 };
 
+// The processors this thread may run on (at least one).
+unsigned UsableProcessors();
+// The shared threads besides the painting thread: one fewer than the
+// processors the process could use when they were made, at most seven.
+unsigned StrokeThreadCount();
+
 // Hands Job to the shared threads.
 void StartStrokeJob(std::shared_ptr<TStrokeJob> Job);
 // Waits until Job is done, doing it on this thread if no other has taken it

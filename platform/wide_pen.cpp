@@ -4,8 +4,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -56,16 +60,51 @@ void PrepareMaskPainter(QPainter& Painter) {
 // This thread's clear mask of the surface's size. The strokes are filled on
 // it as they would be on the surface itself (same size, no shift); their
 // pixels are read back and cleared again. It is premultiplied, which Qt
-// fills span by span on the calling thread.
+// fills span by span on the calling thread. Its memory stays from one
+// surface size to the next (a window being resized), clear as it was left.
 QImage& MaskOf(QSize Surface) {
-  static thread_local QImage Mask;
-  if (Mask.size() != Surface) {
-    Mask = QImage();
-    Mask = QImage(Surface, QImage::Format_ARGB32_Premultiplied);
-    if (Mask.isNull()) throw std::bad_alloc();
-    Mask.fill(0);
+  struct TMask {
+    std::unique_ptr<QRgb, decltype(&std::free)> Pixels{nullptr, &std::free};
+    std::size_t Count = 0;
+    QImage Image;
+  };
+  static thread_local TMask Mask;
+  if (Mask.Image.size() != Surface) {
+    Mask.Image = QImage();
+    // Rows of whole pairs of pixels, so that a row is read two at a time.
+    const std::size_t Stride = (std::size_t(std::max(Surface.width(), 0)) + 1) / 2 * 2;
+    const std::size_t Count = Stride * std::size_t(std::max(Surface.height(), 0));
+    if (Count > Mask.Count) {
+      Mask.Pixels.reset();
+      Mask.Count = 0;
+      // Fresh pages are clear without being written.
+      Mask.Pixels.reset(static_cast<QRgb*>(std::calloc(Count, sizeof(QRgb))));
+      if (!Mask.Pixels) throw std::bad_alloc();
+      Mask.Count = Count;
+    }
+    Mask.Image = QImage(reinterpret_cast<uchar*>(Mask.Pixels.get()), Surface.width(), Surface.height(),
+                        qsizetype(Stride * sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
+    if (Mask.Image.isNull()) throw std::bad_alloc();
   }
-  return Mask;
+  return Mask.Image;
+}
+
+// The first pixel from X to To (inclusive) of Line that is (Set) or is not
+// (!Set) covered, or To + 1; two at a time over the stretches of one kind.
+template <bool Set>
+int NextPixel(const QRgb* Line, int X, int To) {
+  if (X <= To && (X & 1) != 0) {
+    if ((Line[X] != 0) == Set) return X;
+    ++X;
+  }
+  while (X + 1 <= To) {
+    std::uint64_t Pair;
+    std::memcpy(&Pair, Line + X, sizeof Pair);
+    if (Set ? Pair != 0 : (Pair & 0xFFFFFFFFULL) == 0 || (Pair >> 32) == 0) break;
+    X += 2;
+  }
+  while (X <= To && (Line[X] != 0) != Set) ++X;
+  return X;
 }
 
 // Fills the figures on the mask and moves their pixels into Runs. Only the
@@ -89,9 +128,25 @@ void CoverFigures(QImage& Mask, std::int32_t PenWidth, std::span<const TPoint> P
   {
     QPainter Painter(&Mask);
     PrepareMaskPainter(Painter);
+    // Qt's own stroke of the pen, straight into the fill: the outline and
+    // its fill of WidePenOutline without the figures in between.
+    const QPen Pen(QBrush(Qt::white), PenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    std::vector<QPointF> Centres;
     const auto Fill = [&](std::span<const TPoint> Figure) {
-      const QPainterPath Area = WidePenOutline(PathThroughCentres(Figure, false), PenWidth);
-      Painter.fillPath(Area, QColor(Qt::white));
+      // The points as a path takes them: a point again is no segment.
+      Centres.clear();
+      for (const TPoint& P : Figure) {
+        const QPointF Centre(P.X + 0.5, P.Y + 0.5);
+        if (Centres.empty() || Centres.back() != Centre) Centres.push_back(Centre);
+      }
+      // (Longer polylines Qt takes through a path of its own.)
+      if (Centres.size() < 2 || Centres.size() > 0xFFFF) {
+        Painter.setPen(Qt::NoPen);
+        Painter.fillPath(WidePenOutline(PathThroughCentres(Figure, false), PenWidth), QColor(Qt::white));
+        return;
+      }
+      Painter.setPen(Pen);
+      Painter.drawPolyline(Centres.data(), int(Centres.size()));
     };
     if (Separate) {
       for (std::size_t i = 0; i + 1 < Points.size(); i += 2) Fill(Points.subspan(i, 2));
@@ -165,13 +220,9 @@ void CoverFigures(QImage& Mask, std::int32_t PenWidth, std::span<const TPoint> P
     for (++i; i < Sorted.size() && Sorted[i].Row == Row && Sorted[i].From <= To + 1; ++i) To = std::max(To, Sorted[i].To);
     const int Y = Box.top() + Row;
     QRgb* const Line = Bits + std::size_t(Y) * Stride;
-    for (int X = From; X <= To;) {
-      if (Line[X] == 0) {
-        ++X;
-        continue;
-      }
+    for (int X = NextPixel<true>(Line, From, To); X <= To; X = NextPixel<true>(Line, X, To)) {
       const int Start = X;
-      while (X <= To && Line[X] != 0) ++X;
+      X = NextPixel<false>(Line, X, To);
       Runs.push_back({Y, Start, X});
     }
     std::fill(Line + From, Line + To + 1, QRgb(0));

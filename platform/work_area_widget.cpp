@@ -132,7 +132,7 @@ void TWorkAreaWidget::hideEvent(QHideEvent* Event) {
 
 void TWorkAreaWidget::resizeEvent(QResizeEvent* Event) {
   const QSize S = Event->size();
-  Front.SetSize(S.width(), S.height());
+  Front.SetSizeToOverwrite(S.width(), S.height());
   Front.Image().fill(ColorToPixel(Area.Color));
   Area.Width = S.width();
   Area.Height = S.height();

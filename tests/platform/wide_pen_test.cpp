@@ -214,6 +214,41 @@ TEST(WidePens, DashesOfOneShapeAtEveryPlace) {
   }
 }
 
+// Figures that turn back on themselves, repeat a point or shrink to one:
+// the pen's pixels still those of Qt's stroke of the path through them.
+TEST(WidePens, FiguresThatRepeatOrRetraceTheirPoints) {
+  const struct {
+    const char* Name;
+    std::vector<TPoint> Points;
+    bool Separate;
+  } Cases[] = {
+      {"a point twice", {{20, 20}, {20, 20}}, false},
+      {"a point three times", {{20, 20}, {20, 20}, {20, 20}}, false},
+      {"repeated points along the way", {{5, 5}, {5, 5}, {30, 12}, {30, 12}, {30, 12}, {60, 40}, {60, 40}}, false},
+      {"there and back", {{10, 30}, {70, 32}, {10, 30}}, false},
+      {"there, back and there again", {{10, 30}, {70, 10}, {10, 30}, {70, 10}}, false},
+      {"in one line", {{4, 4}, {14, 9}, {24, 14}, {34, 19}, {44, 24}}, false},
+      {"a closed loop", {{20, 10}, {60, 10}, {60, 50}, {20, 50}, {20, 10}}, false},
+      {"dashes of no length", {{10, 10}, {10, 10}, {30, 20}, {30, 20}, {50, 30}, {52, 31}}, true},
+      {"a dash there and back", {{10, 40}, {60, 40}, {60, 40}, {10, 40}}, true},
+  };
+  for (const auto& C : Cases) {
+    for (const int Width : {2, 3, 6, 11}) {
+      TFigure F;
+      F.Points = C.Points;
+      F.Width = Width;
+      F.Separate = C.Separate;
+      TQtCanvas Canvas(97, 61);
+      QImage Want(97, 61, QImage::Format_ARGB32);
+      Want.fill(0xFFFFFFFF);
+      CanvasDraw(Canvas, F);
+      QtDraw(Want, F);
+      EXPECT_TRUE(Canvas.Image() == Want) << C.Name << ", width " << Width << ", first difference at "
+                                          << FirstDifference(Canvas.Image(), Want);
+    }
+  }
+}
+
 // Pending figures are written before anything else is drawn or read, in
 // the order drawn.
 TEST(WidePens, PendingFiguresComeBeforeLaterDrawingAndReading) {

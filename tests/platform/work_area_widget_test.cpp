@@ -77,6 +77,34 @@ TEST_F(WorkAreaWidget, AResizeThatFitsKeepsTheFrontBuffersMemory) {
   EXPECT_EQ(Front({Inside.X, Inside.Y}), Red);
 }
 
+
+// A window made larger step by step: after the first step past the old
+// size the next steps find the memory of every bitmap of the paint in
+// place, and each shows the page at its own zoom.
+TEST_F(WorkAreaWidget, GrowingByStepsKeepsTheBitmapsMemory) {
+  Area.DoubleBuffered = true;  // as the editor has it
+  Put(100, 100, 200, 150, Red);
+  Widget.DrawNow();
+  const auto Memory = [this] {
+    const auto Bits = [](const std::unique_ptr<TBitmap>& B) {
+      return static_cast<const void*>(dynamic_cast<TQtBitmap&>(*B).Image().constBits());
+    };
+    return std::vector<const void*>{Widget.FrontBuffer().constBits(), Bits(Area.PaintBuffer),
+                                    Bits(Area.StaticImage), Bits(Area.ContentImage)};
+  };
+  QSize Size = Widget.size();
+  std::vector<const void*> First;
+  for (int Step = 0; Step < 4; ++Step) {
+    Size += QSize(8, 6);
+    Widget.resize(Size);
+    Widget.repaint();
+    ASSERT_EQ(Widget.FrontBuffer().size(), Size);
+    if (Step == 0) First = Memory();
+    EXPECT_EQ(Memory(), First) << "step " << Step;
+    const TPoint Inside = Area.ScreenPoint({150, 125});
+    EXPECT_EQ(Front({Inside.X, Inside.Y}), Red) << "step " << Step;
+  }
+}
 TEST_F(WorkAreaWidget, OperationsRepaintTheFrontBufferAtOnce) {
   TPDFRectangle& Box = Put(100, 100, 200, 150, Red);
   EXPECT_EQ(Front(At(150, 125)), Red);
