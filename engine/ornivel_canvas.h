@@ -49,6 +49,19 @@ constexpr int crDropper = 8;
 // The most pages a document holds: page indices travel in one byte.
 constexpr std::int32_t MaxPages = 256;
 
+// The most objects one export writes, link areas included, a master page's
+// objects counted once for every page that shows them: as many as a
+// document that opens may hold of its own, 4096 on each page. Each page that shows a master writes its
+// objects again, so a small document could otherwise ask for hundreds of
+// times its own size.
+constexpr std::size_t MaxExportedObjects = std::size_t(4096) * MaxPages;
+
+// The most bytes of coded text one export lays out, a master page's texts
+// counted once for every page that shows them: 16 KiB on each page, ten
+// times what a slide filled with small print holds, and each byte of it is
+// measured, broken into lines and written twice over.
+constexpr std::size_t MaxExportedText = std::size_t(16384) * MaxPages;
+
 class TOrnivelCanvas;
 
 // Events, the work area first.
@@ -358,13 +371,26 @@ class TOrnivelCanvas {
   std::string BeginText();
   std::string EndText();
 
-  // The whole document as one PDF 1.1 file. EExportError when no page is
-  // exported (every page is a master page); an object's failure ends the
-  // export with its exception. Page is restored either way.
+  // The objects an export writes: those that each exported page shows, its
+  // master page's included, deleted ones left out, each with its attached
+  // link areas.
+  std::size_t ExportedObjectCount() const;
+  // The bytes of coded text that the texts an export writes lay out, each
+  // text coded for the page it is written on; the count stops once past
+  // Enough.
+  std::size_t ExportedTextSize(std::size_t Enough = SIZE_MAX);
+  // The whole document as one PDF 1.1 file. EExportError, before anything
+  // is written, when no page is exported (every page is a master page) or
+  // when the export would write more than MaxExportedObjects objects or lay
+  // out more than MaxExportedText bytes of text; an object's failure ends
+  // the export with its exception. Page is restored either way.
   std::string GeneratePDF();
   // The whole document as one SVG drawing in Out.Text, with the picture
-  // files to write beside it in Out.Resources. An object's failure ends the
-  // export with its exception and leaves Out empty. Page is restored either
+  // files to write beside it in Out.Resources. EExportError, before
+  // anything is made, when the export would write more than
+  // MaxExportedObjects objects or lay out more than MaxExportedText bytes
+  // of text. An object's failure ends the export with its exception and
+  // leaves Out empty. Page is restored either
   // way. Given Path, where the SVG is to be written, no picture file is
   // named after a file beside it that the export would replace with other
   // bytes: the copy takes the next free numbered name.
@@ -418,6 +444,9 @@ class TOrnivelCanvas {
   using TPageWriter =
       std::function<void(std::int32_t PageIndex, std::int32_t Exported, const std::vector<TPDFObject*>& Shown)>;
   void WriteExportedPages(const TPageWriter& Write);
+  // EExportError past MaxExportedObjects objects, saying how many the
+  // export would write, or past MaxExportedText bytes of text.
+  void CheckExportSize();
   // The outline entries of the exported pages, with the psOutline reports.
   TOutline BuildOutline();
   TPage& PageAt(std::int32_t PageIndex);
