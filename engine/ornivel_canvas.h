@@ -56,11 +56,13 @@ constexpr std::int32_t MaxPages = 256;
 // times its own size.
 constexpr std::size_t MaxExportedObjects = std::size_t(4096) * MaxPages;
 
-// The most bytes of coded text one export lays out, a master page's texts
-// counted once for every page that shows them: 16 KiB on each page, ten
-// times what a slide filled with small print holds, and each byte of it is
-// measured, broken into lines and written twice over.
-constexpr std::size_t MaxExportedText = std::size_t(16384) * MaxPages;
+// The most bytes of text one export lays out, and the most its texts write,
+// a master page's texts counted once for every page that shows them: 64 KiB
+// on each page, as much as the longest source one text can hold and some
+// forty times what a slide filled with small print shows. Each coded byte is
+// measured and broken into lines, and a tab or a line of one character in a
+// narrow box writes a new text position of some thirty bytes.
+constexpr std::size_t MaxExportedText = std::size_t(65536) * MaxPages;
 
 class TOrnivelCanvas;
 
@@ -178,6 +180,12 @@ class TOrnivelCanvas {
   // rendering made of it (the PDF image object, the SVG's PNG copy), by what
   // it was made for, so that a picture shown many times is encoded once.
   std::optional<std::unordered_map<std::string, std::string>> PictureCopies;
+  // While an export runs (absent otherwise): how many bytes its texts may
+  // still write.
+  std::optional<std::size_t> ExportTextRoom;
+  // During an export, takes the Bytes a text wrote from ExportTextRoom:
+  // EExportError once the texts would write more than MaxExportedText.
+  void TakeExportText(std::size_t Bytes);
 
   bool EventsEnabled = true;
   std::int32_t NextObjectID = 0;  // never reset
@@ -382,15 +390,17 @@ class TOrnivelCanvas {
   // The whole document as one PDF 1.1 file. EExportError, before anything
   // is written, when no page is exported (every page is a master page) or
   // when the export would write more than MaxExportedObjects objects or lay
-  // out more than MaxExportedText bytes of text; an object's failure ends
-  // the export with its exception. Page is restored either way.
+  // out more than MaxExportedText bytes of text, and once its texts write
+  // more than that; an object's failure ends the export with its
+  // exception. Page is restored either way.
   std::string GeneratePDF();
   // The whole document as one SVG drawing in Out.Text, with the picture
   // files to write beside it in Out.Resources. EExportError, before
   // anything is made, when the export would write more than
   // MaxExportedObjects objects or lay out more than MaxExportedText bytes
-  // of text. An object's failure ends the export with its exception and
-  // leaves Out empty. Page is restored either
+  // of text, and once its texts write more than that. An object's failure
+  // ends the export with its exception and leaves Out empty. Page is
+  // restored either
   // way. Given Path, where the SVG is to be written, no picture file is
   // named after a file beside it that the export would replace with other
   // bytes: the copy takes the next free numbered name.

@@ -225,6 +225,14 @@ void TOrnivelCanvas::CheckExportSize() {
                        " bytes of text, counting a master page's texts on every page that shows them");
 }
 
+void TOrnivelCanvas::TakeExportText(std::size_t Bytes) {
+  if (!ExportTextRoom) return;
+  if (Bytes > *ExportTextRoom)
+    throw EExportError("The export's texts would write more than " + std::to_string(MaxExportedText) +
+                       " bytes, counting a master page's texts on every page that shows them");
+  *ExportTextRoom -= Bytes;
+}
+
 TOutline TOrnivelCanvas::BuildOutline() {
   TOutline Outline;
   std::int32_t e = 0;  // the exported index
@@ -385,6 +393,8 @@ std::string TOrnivelCanvas::GeneratePDF() {
   TRestore KeepPage(Page);  // however the export ends
   TRestore<decltype(PictureCopies)> DropCopies(PictureCopies, std::nullopt);
   PictureCopies.emplace();
+  TRestore<decltype(ExportTextRoom)> DropRoom(ExportTextRoom, std::nullopt);
+  ExportTextRoom = MaxExportedText;
   // A text object or graphics state left over from an export that failed
   // must not leak into this one.
   InTextObject = false;

@@ -179,6 +179,8 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
   TRestore KeepTarget(SVGTargetPath);
   TRestore<decltype(PictureCopies)> DropCopies(PictureCopies, std::nullopt);
   PictureCopies.emplace();
+  TRestore<decltype(ExportTextRoom)> DropRoom(ExportTextRoom, std::nullopt);
+  ExportTextRoom = MaxExportedText;
   SVGTargetPath = Path;
   TSVGOutput Doc;
   std::string& S = Doc.Text;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -581,26 +582,71 @@ TEST_F(PDFWriter, ExportsWritingMoreObjectsThanTheCeilingAreRefused) {
   ExpectBothRefused("would write " + std::to_string(Count) + " objects");
 }
 
-// The text a master page's box lays out counts on every page that shows it,
-// coded for that page: one more byte of page title than the ceiling holds
-// refuses both exports.
+// The text a master page's boxes lay out counts on every page that shows
+// them, coded for that page: one more byte of page title than the ceiling
+// holds refuses both exports.
 TEST_F(PDFWriter, ExportsLayingOutMoreTextThanTheCeilingAreRefused) {
   W.SetPageCount(MaxPages);
   W.Pages[0].IsMaster = true;
   W.SetPage(0);
-  const std::size_t Showing = std::size_t(MaxPages) - 1;
-  const std::size_t PerPage = MaxExportedText / Showing;
-  W.Add(std::make_unique<TPDFText>(0, 0, 400, 300, "<#title>", TTextFont{}));
-  for (TPage& P : W.Pages) P.Title = std::string(PerPage, 'x');
+  // Two boxes show each page's title, which one box alone cannot show whole.
+  const std::size_t Showing = 2 * (std::size_t(MaxPages) - 1);
+  const std::size_t PerTitle = MaxExportedText / Showing;
+  for (int Box = 0; Box < 2; ++Box) W.Add(std::make_unique<TPDFText>(0, 0, 400, 300, "<#title>", TTextFont{}));
+  for (TPage& P : W.Pages) P.Title = std::string(PerTitle, 'x');
   W.SetPage(3);
-  EXPECT_EQ(W.ExportedTextSize(), PerPage * Showing);
-  W.Pages[5].Title += std::string(MaxExportedText - PerPage * Showing, '+');
+  EXPECT_EQ(W.ExportedTextSize(), PerTitle * Showing);
+  W.Pages[5].Title += std::string((MaxExportedText - PerTitle * Showing) / 2, '+');
   EXPECT_EQ(W.ExportedTextSize(), MaxExportedText);
   EXPECT_EQ(W.Page, 3);
 
   W.Pages[5].Title += "+";
   ExpectBothRefused("lay out more than " + std::to_string(MaxExportedText) + " bytes of text");
   EXPECT_EQ(W.Page, 3);
+}
+
+// What texts write during an export comes from its room for text, which
+// each export fills anew; a text that would write more than the room left
+// ends the export.
+TEST_F(PDFWriter, TextsWriteFromTheExportsRoomForText) {
+  BuildFontTable();
+  TPDFText& T = static_cast<TPDFText&>(W.Add(std::make_unique<TPDFText>(10, 10, 200, 100, "Hi", TTextFont{})));
+  std::vector<std::optional<std::size_t>> Rooms;
+  struct TRoomProbe : TProbe {
+    std::vector<std::optional<std::size_t>>* Rooms = nullptr;
+    std::string GetPDF(TOrnivelCanvas& Canvas) override {
+      Rooms->push_back(Canvas.ExportTextRoom);
+      return TProbe::GetPDF(Canvas);
+    }
+    std::string GetSVG(TOrnivelCanvas& Canvas) override {
+      Rooms->push_back(Canvas.ExportTextRoom);
+      return "";
+    }
+  };
+  static_cast<TRoomProbe&>(W.Add(std::make_unique<TRoomProbe>())).Rooms = &Rooms;
+  W.GeneratePDF();
+  TSVGOutput Out;
+  W.GenerateSVG(Out);
+  ASSERT_EQ(Rooms.size(), 2u);
+  for (const auto& Room : Rooms) {
+    ASSERT_TRUE(Room);
+    EXPECT_LT(*Room, MaxExportedText);
+    EXPECT_GT(*Room, MaxExportedText - 200);
+  }
+  EXPECT_FALSE(W.ExportTextRoom);
+
+  W.ExportTextRoom = 1000;
+  const std::string S = T.GetPDF(W);
+  EXPECT_EQ(*W.ExportTextRoom, 1000 - S.size());
+  W.ExportTextRoom = S.size() - 1;
+  try {
+    T.GetSVG(W);
+    ADD_FAILURE() << "the text was written";
+  } catch (const EExportError& E) {
+    EXPECT_NE(std::string(E.what()).find("write more than " + std::to_string(MaxExportedText) + " bytes"),
+              std::string::npos)
+        << E.what();
+  }
 }
 
 TEST_F(PDFWriter, EscapeTextInBothModes) {
