@@ -2,7 +2,9 @@
 // saved as the editor saves it: the time to load it, and the whole process
 // of ornivel-export writing its PDF (the median of 11 runs, with the peak
 // resident memory of the process), to disk and to memory, beside the
-// tool's bare start.
+// tool's bare start; and the whole process for small files that ask for
+// much: a text box repeating a long title, a master page of many objects or
+// of a long text behind every page.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -11,11 +13,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "costly_documents.h"
 #include "document_file.h"
 #include "full_document.h"
 #include "lookup_table.h"
@@ -27,27 +31,38 @@ namespace {
 
 using namespace ornivel;
 
-// The saved document's path, made once and removed at the end.
-const std::string& SavedDocument() {
-  static const std::string Path = [] {
+// The document Make makes, once the engine runs, saved in /tmp as the
+// editor saves it; the file and the PDF written beside it are removed when
+// the File goes.
+struct TSavedFile {
+  std::string Path;
+  explicit TSavedFile(std::unique_ptr<TOrnivelCanvas> (*Make)()) {
     StartEngine();
-    auto W = bench::MakeDocument();
-    W->Compressed = true;  // the editor's setting for new documents
+    const std::unique_ptr<TOrnivelCanvas> W = Make();
     char Name[] = "/tmp/ornivel-export-bench-XXXXXX";
     const int Fd = ::mkstemp(Name);
     if (Fd >= 0) ::close(Fd);
+    Path = Name;
     const TDocumentParts Doc{*W, DocumentInfo, *ResourceManager, *LookupTableManager};
-    if (SaveDocumentFile(Doc, Name, nullptr).Result != TSaveResult::Saved)
+    if (SaveDocumentFile(Doc, Path, nullptr).Result != TSaveResult::Saved)
       std::fprintf(stderr, "could not save the document\n");
-    return std::string(Name);
-  }();
-  static const struct TRemove {
-    ~TRemove() {
-      std::remove(Path.c_str());
-      std::remove((Path + ".pdf").c_str());
-    }
-  } Remove;
-  return Path;
+  }
+  ~TSavedFile() {
+    std::remove(Path.c_str());
+    std::remove((Path + ".pdf").c_str());
+  }
+  TSavedFile(const TSavedFile&) = delete;
+  TSavedFile& operator=(const TSavedFile&) = delete;
+};
+
+// The saved full document's path, made once and removed at the end.
+const std::string& SavedDocument() {
+  static const TSavedFile File([] {
+    auto W = bench::MakeDocument();
+    W->Compressed = true;  // the editor's setting for new documents
+    return W;
+  });
+  return File.Path;
 }
 
 void BM_LoadSavedFullDocument(benchmark::State& State) {
@@ -114,6 +129,27 @@ void BM_ExportProcessToMemoryFolder(benchmark::State& State) {
   std::remove(Out.c_str());
 }
 
+// A file of a few hundred bytes whose one text box repeats the page title
+// of 65,535 letters 8,191 times: the box writes what fits.
+void BM_ExportProcessTitleRepeats(benchmark::State& State) {
+  static const TSavedFile File(bench::MakeTitleRepeatDocument);
+  RunTool(State, {File.Path, File.Path + ".pdf"}, 0);
+}
+
+// A master page of 409,600 rectangles behind 255 pages: the export is
+// refused, counting the objects it would write, before any is written.
+void BM_ExportProcessMasterRepeats(benchmark::State& State) {
+  static const TSavedFile File([] { return bench::MakeMasterRepeatDocument(409600); });
+  RunTool(State, {File.Path, File.Path + ".pdf"}, 1);
+}
+
+// A master page whose text box of 65,528 letters shows on 255 pages: the
+// export is refused, counting the text it would lay out, before any is.
+void BM_ExportProcessMasterText(benchmark::State& State) {
+  static const TSavedFile File(bench::MakeMasterTextDocument);
+  RunTool(State, {File.Path, File.Path + ".pdf"}, 1);
+}
+
 // The tool started without arguments: it prints its usage and exits, so
 // this is the part of each run that is process start, loading and exit.
 void BM_ExportToolStartOnly(benchmark::State& State) { RunTool(State, {}, 2); }
@@ -127,6 +163,9 @@ void BM_ExportToolStartOnly(benchmark::State& State) { RunTool(State, {}, 2); }
       ->ReportAggregatesOnly(true)
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcess);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessToMemoryFolder);
+ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessTitleRepeats);
+ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessMasterRepeats);
+ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessMasterText);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportToolStartOnly);
 #endif
 

@@ -49,6 +49,21 @@ constexpr int crDropper = 8;
 // The most pages a document holds: page indices travel in one byte.
 constexpr std::int32_t MaxPages = 256;
 
+// The most objects one export writes, link areas included, a master page's
+// objects counted once for every page that shows them: as many as a
+// document that opens may hold of its own, 4096 on each page. Each page that shows a master writes its
+// objects again, so a small document could otherwise ask for hundreds of
+// times its own size.
+constexpr std::size_t MaxExportedObjects = std::size_t(4096) * MaxPages;
+
+// The most bytes of text one export lays out, and the most its texts write,
+// a master page's texts counted once for every page that shows them: 64 KiB
+// on each page, as much as the longest source one text can hold and some
+// forty times what a slide filled with small print shows. Each coded byte is
+// measured and broken into lines, and a tab or a line of one character in a
+// narrow box writes a new text position of some thirty bytes.
+constexpr std::size_t MaxExportedText = std::size_t(65536) * MaxPages;
+
 class TOrnivelCanvas;
 
 // Events, the work area first.
@@ -165,6 +180,12 @@ class TOrnivelCanvas {
   // rendering made of it (the PDF image object, the SVG's PNG copy), by what
   // it was made for, so that a picture shown many times is encoded once.
   std::optional<std::unordered_map<std::string, std::string>> PictureCopies;
+  // While an export runs (absent otherwise): how many bytes its texts may
+  // still write.
+  std::optional<std::size_t> ExportTextRoom;
+  // During an export, takes the Bytes a text wrote from ExportTextRoom:
+  // EExportError once the texts would write more than MaxExportedText.
+  void TakeExportText(std::size_t Bytes);
 
   bool EventsEnabled = true;
   std::int32_t NextObjectID = 0;  // never reset
@@ -358,13 +379,28 @@ class TOrnivelCanvas {
   std::string BeginText();
   std::string EndText();
 
-  // The whole document as one PDF 1.1 file. EExportError when no page is
-  // exported (every page is a master page); an object's failure ends the
-  // export with its exception. Page is restored either way.
+  // The objects an export writes: those that each exported page shows, its
+  // master page's included, deleted ones left out, each with its attached
+  // link areas.
+  std::size_t ExportedObjectCount() const;
+  // The bytes of coded text that the texts an export writes lay out, each
+  // text coded for the page it is written on; the count stops once past
+  // Enough.
+  std::size_t ExportedTextSize(std::size_t Enough = SIZE_MAX);
+  // The whole document as one PDF 1.1 file. EExportError, before anything
+  // is written, when no page is exported (every page is a master page) or
+  // when the export would write more than MaxExportedObjects objects or lay
+  // out more than MaxExportedText bytes of text, and once its texts write
+  // more than that; an object's failure ends the export with its
+  // exception. Page is restored either way.
   std::string GeneratePDF();
   // The whole document as one SVG drawing in Out.Text, with the picture
-  // files to write beside it in Out.Resources. An object's failure ends the
-  // export with its exception and leaves Out empty. Page is restored either
+  // files to write beside it in Out.Resources. EExportError, before
+  // anything is made, when the export would write more than
+  // MaxExportedObjects objects or lay out more than MaxExportedText bytes
+  // of text, and once its texts write more than that. An object's failure
+  // ends the export with its exception and leaves Out empty. Page is
+  // restored either
   // way. Given Path, where the SVG is to be written, no picture file is
   // named after a file beside it that the export would replace with other
   // bytes: the copy takes the next free numbered name.
@@ -418,6 +454,9 @@ class TOrnivelCanvas {
   using TPageWriter =
       std::function<void(std::int32_t PageIndex, std::int32_t Exported, const std::vector<TPDFObject*>& Shown)>;
   void WriteExportedPages(const TPageWriter& Write);
+  // EExportError past MaxExportedObjects objects, saying how many the
+  // export would write, or past MaxExportedText bytes of text.
+  void CheckExportSize();
   // The outline entries of the exported pages, with the psOutline reports.
   TOutline BuildOutline();
   TPage& PageAt(std::int32_t PageIndex);

@@ -15,10 +15,12 @@
 #include "errors.h"
 #include "gradient.h"
 #include "local_time.h"
+#include "markup_context.h"
 #include "number_format.h"
 #include "ornivel_canvas.h"
 #include "pdf_writer.h"
 #include "restore.h"
+#include "text.h"
 #include "text_append.h"
 #include "zlib2.h"
 
@@ -176,6 +178,71 @@ void TOrnivelCanvas::WriteExportedPages(const TPageWriter& Write) {
   }
 }
 
+std::size_t TOrnivelCanvas::ExportedObjectCount() const {
+  // Each page lists the link areas of the objects it shows again.
+  const auto Shown = [](const TPage& P) {
+    std::size_t N = 0;
+    for (const auto& O : P.Objects) N += O->Deleted ? 0 : 1 + O->Annots.size();
+    return N;
+  };
+  std::size_t Count = 0;
+  std::size_t MasterCount = 0;
+  bool HaveMaster = false;
+  for (const TPage& P : Pages) {
+    if (P.IsMaster) {
+      MasterCount = Shown(P);
+      HaveMaster = true;
+      continue;
+    }
+    Count += Shown(P) + (P.UseMaster && HaveMaster ? MasterCount : 0);
+  }
+  return Count;
+}
+
+std::size_t TOrnivelCanvas::ExportedTextSize(std::size_t Enough) {
+  TRestore KeepPage(Page);
+  std::size_t Size = 0;
+  std::int32_t LastMaster = -1;
+  // Coding is cheap beside laying out and writing: the count codes each
+  // text as the export will, for the page it is written on.
+  const auto Add = [&](std::int32_t q) {
+    for (const auto& Obj : Pages[std::size_t(q)].Objects)
+      if (auto* T = dynamic_cast<TPDFText*>(Obj.get()); T && !T->Deleted && Size <= Enough)
+        Size += T->ParseMarkup(T->Text, 1, TWorkAreaMarkupContext(*this)).size();
+  };
+  for (std::int32_t p = 0; p < PageCount() && Size <= Enough; ++p) {
+    if (Pages[std::size_t(p)].IsMaster) {
+      LastMaster = p;
+      continue;
+    }
+    Page = p;
+    if (Pages[std::size_t(p)].UseMaster && LastMaster >= 0) Add(LastMaster);
+    Add(p);
+  }
+  return Size;
+}
+
+void TOrnivelCanvas::CheckExportSize() {
+  const std::size_t Count = ExportedObjectCount();
+  if (Count > MaxExportedObjects)
+    throw EExportError("The export would write " + std::to_string(Count) +
+                       " objects, counting their link areas and a master page's objects on every page that shows them; an "
+                       "export writes "
+                       "at most " +
+                       std::to_string(MaxExportedObjects));
+  if (ExportedTextSize(MaxExportedText) > MaxExportedText)
+    throw EExportError("The export would lay out more than " + std::to_string(MaxExportedText) +
+                       " bytes of text, counting a master page's texts on every page that shows them");
+}
+
+void TOrnivelCanvas::TakeExportText(std::size_t Bytes) {
+  if (!ExportTextRoom) return;
+  if (Bytes > *ExportTextRoom)
+    throw EExportError("The export's texts would write more than " + std::to_string(MaxExportedText) +
+                       " bytes, counting a master page's texts on every page that shows them");
+  *ExportTextRoom -= Bytes;
+}
+
 TOutline TOrnivelCanvas::BuildOutline() {
   TOutline Outline;
   std::int32_t e = 0;  // the exported index
@@ -331,10 +398,13 @@ std::string TOrnivelCanvas::GeneratePDF() {
     if (!P.IsMaster) ++N;
   // A page tree without pages is no valid document.
   if (N == 0) throw EExportError("The document has no page to export: master pages are not exported");
+  CheckExportSize();
 
   TRestore KeepPage(Page);  // however the export ends
   TRestore<decltype(PictureCopies)> DropCopies(PictureCopies, std::nullopt);
   PictureCopies.emplace();
+  TRestore<decltype(ExportTextRoom)> DropRoom(ExportTextRoom, std::nullopt);
+  ExportTextRoom = MaxExportedText;
   // A text object or graphics state left over from an export that failed
   // must not leak into this one.
   InTextObject = false;

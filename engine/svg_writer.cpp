@@ -170,6 +170,7 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
   // Nothing half-written reaches the caller when an object fails.
   Out.Text.clear();
   Out.Resources.clear();
+  CheckExportSize();
   // Picture copies are named afresh for each export: names given to the
   // files of an earlier document must not number this one's.
   SVGFileNames.clear();
@@ -178,6 +179,8 @@ void TOrnivelCanvas::GenerateSVG(TSVGOutput& Out, const std::string& Path) {
   TRestore KeepTarget(SVGTargetPath);
   TRestore<decltype(PictureCopies)> DropCopies(PictureCopies, std::nullopt);
   PictureCopies.emplace();
+  TRestore<decltype(ExportTextRoom)> DropRoom(ExportTextRoom, std::nullopt);
+  ExportTextRoom = MaxExportedText;
   SVGTargetPath = Path;
   TSVGOutput Doc;
   std::string& S = Doc.Text;

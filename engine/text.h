@@ -70,7 +70,8 @@ class TPDFText : public TPDFNormalised, public TTextLayout {
   // The four corner handles, no outline.
   void DrawSelected(TOrnivelCanvas& Target) override;
 
-  // Text output (text_output.cpp).
+  // Text output (text_output.cpp). During an export what a text writes is
+  // taken from the export's room for text (TOrnivelCanvas::TakeExportText).
   enum class TOutputMode { PDF, SVG };
   std::string WriteContent(TOrnivelCanvas& Area, TOutputMode Mode);
   std::string GetPDF(TOrnivelCanvas& Area) override { return WriteContent(Area, TOutputMode::PDF); }

@@ -195,6 +195,13 @@ const TPostScriptFontFace& TTextLayout::Face() const {
 }
 
 double TTextLayout::NextTabStop(double Pos) const {
+  // A rack in ascending order, as every rack is, is searched by halves: a
+  // text of many tabs asks at each of them.
+  if (std::is_sorted(TabStops.begin(), TabStops.end())) {
+    const auto next = std::upper_bound(TabStops.begin(), TabStops.end(), Pos,
+                                       [](double P, std::int32_t Stop) { return P < Stop; });
+    return next != TabStops.end() && *next < TabLimit ? *next : TabLimit;
+  }
   double best = TabLimit;
   for (std::int32_t stop : TabStops)
     if (stop > Pos && stop < best) best = stop;

@@ -41,8 +41,14 @@ bool IsTextByte(char C) { return std::uint8_t(C) >= 32 || C == 9 || C == 10 || C
 std::string TextBytesOnly(const std::string& S) {
   std::string r;
   r.reserve(S.size());
-  for (char c : S)
-    if (IsTextByte(c)) r += c;
+  // The runs between dropped bytes go over in one piece.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (IsTextByte(S[i])) continue;
+    r.append(S, from, i - from);
+    from = i + 1;
+  }
+  r.append(S, from);
   return r;
 }
 
@@ -60,21 +66,29 @@ std::string ReplaceEntities(const std::string& S) {
       {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
   std::string r;
   r.reserve(S.size());
-  for (std::size_t i = 0; i < S.size();) {
-    bool replaced = false;
-    if (S[i] == '&') {
-      for (const auto& [entity, c] : entities) {
-        if (StartsWithNoCase(S, i, entity)) {
-          r += c;
-          i += entity.size();
-          replaced = true;
-          break;
-        }
+  // The text between ampersands goes over as it is, in one piece.
+  std::size_t from = 0;
+  for (std::size_t amp = S.find('&'); amp != std::string::npos; amp = S.find('&', from)) {
+    r.append(S, from, amp - from);
+    from = amp + 1;
+    char replacement = '&';
+    for (const auto& [entity, c] : entities) {
+      if (StartsWithNoCase(S, amp, entity)) {
+        replacement = c;
+        from = amp + entity.size();
+        break;
       }
     }
-    if (!replaced) r += S[i++];
+    r += replacement;
   }
+  r.append(S, from);
   return r;
+}
+
+// The tags whose text comes from the work area or the environment rather
+// than from the source.
+bool IsLiveValue(const std::string& Name) {
+  return Name == "#user" || Name == "#date" || Name == "#time" || Name == "#title" || Name == "#page";
 }
 
 std::string ControlCodeWithNumber(TControlCode Code, int V) { return ControlCode(Code) + EncodeNumber(V); }
@@ -229,6 +243,7 @@ std::string TTextMarkup::ParseMarkup(const std::string& S, int Mode, const TMark
 std::string TTextMarkup::Scan(const std::string& S, int Mode, const TMarkupContext* Context) {
   const bool coding = Mode == 1;
   const std::size_t lastClose = S.rfind('>');
+  std::size_t liveRoom = MaxLiveValueBytes;
   TCodedBuilder out;
   char prev = 0;  // the last plain character, 0 for none
   for (std::size_t i = 0; i < S.size();) {
@@ -258,7 +273,15 @@ std::string TTextMarkup::Scan(const std::string& S, int Mode, const TMarkupConte
       const std::string name = LowerAZ(std::string(body.substr(0, blank)));
       const TResources attrs =
           blank == std::string_view::npos ? TResources{} : ParseAttributes(body.substr(blank));
-      if (coding) {
+      if (coding && IsLiveValue(name)) {
+        // Once the room is spent a live value is not even fetched.
+        if (liveRoom > 0) {
+          std::string value = TagToCode(name, attrs, *Context);
+          value.resize(std::min(value.size(), liveRoom));
+          liveRoom -= value.size();
+          out.AddPlain(value);
+        }
+      } else if (coding) {
         const std::string code = TagToCode(name, attrs, *Context);
         if (!code.empty() && code[0] == ControlByte)
           out.AddCode(code);

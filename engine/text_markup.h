@@ -58,6 +58,13 @@ std::size_t CodeUnitEnd(const std::string& S, std::size_t I);
 // payload within S.
 bool CodeIsWhole(const std::string& S, std::size_t I);
 
+// The most bytes that the live values of one text ("#user", "#date",
+// "#time", "#title", "#page") add to its coded string together, as a parser
+// bounds what its entities may expand to: as many as the longest source a
+// text can store, so that a page title of the greatest length still shows
+// whole, while a text that repeats it shows the part that fits.
+constexpr std::size_t MaxLiveValueBytes = 65535;
+
 // One tag of the source: its lower-cased name ("b", "/jump", "#page"), its
 // attributes in source order (lower-cased name, value as written without
 // quotes, empty FileName) and its place in the source, from its "<" to just
@@ -109,7 +116,8 @@ class TTextMarkup {
   void SetText(const std::string& S);
 
   // Mode 0 appends the tags of S to Tags and returns an empty string; mode 1
-  // returns the coded string of S and leaves Tags alone.
+  // returns the coded string of S and leaves Tags alone. The live values
+  // come in up to MaxLiveValueBytes together; past that they are cut.
   std::string ParseMarkup(const std::string& S, int Mode, const TMarkupContext& Context);
 
   // The replacement of one tag in the coded string.

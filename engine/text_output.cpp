@@ -339,7 +339,9 @@ std::string TTextWriter::Write() {
 }  // namespace
 
 std::string TPDFText::WriteContent(TOrnivelCanvas& Area, TOutputMode Mode) {
-  return TTextWriter(*this, Area, Mode == TOutputMode::PDF).Write();
+  std::string S = TTextWriter(*this, Area, Mode == TOutputMode::PDF).Write();
+  Area.TakeExportText(S.size());
+  return S;
 }
 
 std::string TPDFText::SVGStyleSpan(TFontStyles Style) {

@@ -1,14 +1,19 @@
 // Fuzzing the exports of a read document: an expanded image that loads is
 // written as PDF and as SVG, as the export tool writes it, its stored
 // pictures loaded by the platform's loader under a small pixel ceiling (the
-// cost of a picture within the ceiling follows its pixels, not its file).
+// cost of a picture within the ceiling follows its pixels, not its file);
+// what is written must parse and the two exports agree on their pages and
+// pictures.
 #include <QImageReader>
+#include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "document_file.h"
 #include "engine_once.h"
+#include "export_checks.h"
 #include "fuzz_entry.h"
 #include "offscreen_application.h"
 #include "pictures.h"
@@ -48,14 +53,23 @@ ORNIVEL_FUZZ_ENTRY(document_export) {
     } catch (const std::exception&) {
       return;  // only what opens is exported
     }
+    // An export may be refused; what one writes is checked.
+    std::optional<std::string> PDF;
     try {
-      Doc.WorkArea.GeneratePDF();
+      PDF = Doc.WorkArea.GeneratePDF();
     } catch (const std::exception&) {
     }
     TSVGOutput Drawing;
+    bool Drawn = false;
     try {
       Doc.WorkArea.GenerateSVG(Drawing);
+      Drawn = true;
     } catch (const std::exception&) {
+    }
+    const std::string Problem = fuzz::ExportProblem(Doc.WorkArea, PDF ? &*PDF : nullptr, Drawn ? &Drawing.Text : nullptr);
+    if (!Problem.empty()) {
+      std::fprintf(stderr, "export check failed: %s\n", Problem.c_str());
+      __builtin_trap();
     }
   }();
   QImageReader::setAllocationLimit(Ceiling);

@@ -3,11 +3,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "annotation.h"
 #include "constants.h"
 #include "errors.h"
 #include "export_fixture.h"
@@ -17,6 +19,8 @@
 #include "pdf_check.h"
 #include "pdf_writer.h"
 #include "rectangle.h"
+#include "svg_writer.h"
+#include "text.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -77,6 +81,31 @@ class PDFWriter : public test::ExportFixture {
     static const std::regex Date("/CreationDate \\(D:[0-9]{14}\\)");
     EXPECT_TRUE(std::regex_search(PDF, Date));
     return std::regex_replace(PDF, Date, "/CreationDate (D:00000000000000)");
+  }
+
+  // Both exports end in EExportError saying Says, before any section
+  // starts, the SVG's output emptied.
+  void ExpectBothRefused(const std::string& Says) {
+    int Events = 0;
+    W.OnWritingSection = [&](TOrnivelCanvas&, TPDFSection, std::int32_t) { ++Events; };
+    for (const bool PDF : {true, false}) {
+      TSVGOutput Out;
+      Out.Text = "left from before";
+      try {
+        if (PDF)
+          W.GeneratePDF();
+        else
+          W.GenerateSVG(Out);
+        ADD_FAILURE() << (PDF ? "the PDF" : "the SVG") << " was written";
+      } catch (const EExportError& E) {
+        EXPECT_NE(std::string(E.what()).find(Says), std::string::npos) << E.what();
+      }
+      if (!PDF) {
+        EXPECT_TRUE(Out.Text.empty());
+      }
+    }
+    EXPECT_EQ(Events, 0);
+    W.OnWritingSection = nullptr;
   }
 
   // The content stream of exported page i (from 0), inflated when needed.
@@ -525,6 +554,99 @@ TEST_F(PDFWriter, DocumentOfMasterPagesOnlyIsRefused) {
   EXPECT_EQ(Events, 0);
   W.SetPageCount(0);
   EXPECT_THROW(W.GeneratePDF(), EExportError);
+}
+
+// A master page's objects count once for each page that shows them, and
+// every object with its link areas; past the ceiling both exports are
+// refused before anything is written, saying how many objects they would
+// write.
+TEST_F(PDFWriter, ExportsWritingMoreObjectsThanTheCeilingAreRefused) {
+  W.SetPageCount(MaxPages);
+  W.Pages[0].IsMaster = true;
+  W.Pages[2].UseMaster = false;
+  const std::size_t Showing = std::size_t(MaxPages) - 2;  // every page but the master and page 2
+  W.SetPage(0);
+  const std::size_t Fit = MaxExportedObjects / Showing;
+  for (std::size_t i = 0; i < Fit; ++i) W.Add(std::make_unique<TPDFRectangle>(0, 0, 10, 10));
+  W.SetPage(1);
+  TPDFObject& Linked = W.Add(std::make_unique<TPDFRectangle>(0, 0, 10, 10));
+  Linked.AddAnnot(std::make_unique<TPDFAnnot>(0, 0, 10, 10));
+  W.Add(std::make_unique<TPDFRectangle>(0, 0, 10, 10)).Deleted = true;
+  EXPECT_EQ(W.ExportedObjectCount(), Fit * Showing + 2);
+  ASSERT_LE(W.ExportedObjectCount(), MaxExportedObjects);
+
+  W.SetPage(0);
+  W.Add(std::make_unique<TPDFRectangle>(0, 0, 10, 10));
+  const std::size_t Count = (Fit + 1) * Showing + 2;
+  ASSERT_EQ(W.ExportedObjectCount(), Count);
+  ExpectBothRefused("would write " + std::to_string(Count) + " objects");
+}
+
+// The text a master page's boxes lay out counts on every page that shows
+// them, coded for that page: one more byte of page title than the ceiling
+// holds refuses both exports.
+TEST_F(PDFWriter, ExportsLayingOutMoreTextThanTheCeilingAreRefused) {
+  W.SetPageCount(MaxPages);
+  W.Pages[0].IsMaster = true;
+  W.SetPage(0);
+  // Two boxes show each page's title, which one box alone cannot show whole.
+  const std::size_t Showing = 2 * (std::size_t(MaxPages) - 1);
+  const std::size_t PerTitle = MaxExportedText / Showing;
+  for (int Box = 0; Box < 2; ++Box) W.Add(std::make_unique<TPDFText>(0, 0, 400, 300, "<#title>", TTextFont{}));
+  for (TPage& P : W.Pages) P.Title = std::string(PerTitle, 'x');
+  W.SetPage(3);
+  EXPECT_EQ(W.ExportedTextSize(), PerTitle * Showing);
+  W.Pages[5].Title += std::string((MaxExportedText - PerTitle * Showing) / 2, '+');
+  EXPECT_EQ(W.ExportedTextSize(), MaxExportedText);
+  EXPECT_EQ(W.Page, 3);
+
+  W.Pages[5].Title += "+";
+  ExpectBothRefused("lay out more than " + std::to_string(MaxExportedText) + " bytes of text");
+  EXPECT_EQ(W.Page, 3);
+}
+
+// What texts write during an export comes from its room for text, which
+// each export fills anew; a text that would write more than the room left
+// ends the export.
+TEST_F(PDFWriter, TextsWriteFromTheExportsRoomForText) {
+  BuildFontTable();
+  TPDFText& T = static_cast<TPDFText&>(W.Add(std::make_unique<TPDFText>(10, 10, 200, 100, "Hi", TTextFont{})));
+  std::vector<std::optional<std::size_t>> Rooms;
+  struct TRoomProbe : TProbe {
+    std::vector<std::optional<std::size_t>>* Rooms = nullptr;
+    std::string GetPDF(TOrnivelCanvas& Canvas) override {
+      Rooms->push_back(Canvas.ExportTextRoom);
+      return TProbe::GetPDF(Canvas);
+    }
+    std::string GetSVG(TOrnivelCanvas& Canvas) override {
+      Rooms->push_back(Canvas.ExportTextRoom);
+      return "";
+    }
+  };
+  static_cast<TRoomProbe&>(W.Add(std::make_unique<TRoomProbe>())).Rooms = &Rooms;
+  W.GeneratePDF();
+  TSVGOutput Out;
+  W.GenerateSVG(Out);
+  ASSERT_EQ(Rooms.size(), 2u);
+  for (const auto& Room : Rooms) {
+    ASSERT_TRUE(Room);
+    EXPECT_LT(*Room, MaxExportedText);
+    EXPECT_GT(*Room, MaxExportedText - 200);
+  }
+  EXPECT_FALSE(W.ExportTextRoom);
+
+  W.ExportTextRoom = 1000;
+  const std::string S = T.GetPDF(W);
+  EXPECT_EQ(*W.ExportTextRoom, 1000 - S.size());
+  W.ExportTextRoom = S.size() - 1;
+  try {
+    T.GetSVG(W);
+    ADD_FAILURE() << "the text was written";
+  } catch (const EExportError& E) {
+    EXPECT_NE(std::string(E.what()).find("write more than " + std::to_string(MaxExportedText) + " bytes"),
+              std::string::npos)
+        << E.what();
+  }
 }
 
 TEST_F(PDFWriter, EscapeTextInBothModes) {

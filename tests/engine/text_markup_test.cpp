@@ -167,6 +167,25 @@ TEST_F(TextMarkupTest, LiveValuesComeFromTheContextAtEachParse) {
   for (const Case& c : pages) EXPECT_EQ(Coded(c.Source), c.Coded) << c.Source;
 }
 
+// The live values of one text add at most MaxLiveValueBytes together: the
+// longest title shows whole once, a text repeating it shows what fits, and
+// the source's own characters and codes stay whatever the values took.
+TEST_F(TextMarkupTest, LiveValuesOfOneTextAddAtMostTheirBound) {
+  // Compared whole, without printing texts of many kilobytes.
+  const auto Same = [this](const std::string& Source, const std::string& Expected) {
+    const std::string Got = Coded(Source);
+    EXPECT_EQ(Got.size(), Expected.size()) << Source.substr(0, 40);
+    EXPECT_TRUE(Got == Expected) << Source.substr(0, 40);
+  };
+  Context.Title = std::string(MaxLiveValueBytes, 't');
+  Same("a<#title>b", "a" + Context.Title + "b");
+  Same("<#title><#title><#title><b>end", Context.Title + Bytes({1, 1}) + "end");
+
+  Context.Title = std::string(40000, 't');
+  Context.User = std::string(40000, 'u');
+  Same("<#title>-<#user>-<#page>", Context.Title + "-" + std::string(MaxLiveValueBytes - 40000, 'u') + "-");
+}
+
 TEST_F(TextMarkupTest, ModeZeroRecordsTagsAtTheirSourcePositions) {
   Markup.ParseMarkup("ab<jump page=2>cd</jump>", 0, Context);
   const TTagTable expected = {{"jump", {{"page", "2", ""}}, 2, 15}, {"/jump", {}, 17, 24}};

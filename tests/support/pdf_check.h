@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pdf_structure.h"
 #include "types.h"
 
 namespace ornivel::test {
@@ -90,22 +91,8 @@ TPageLinks PageLinks(const std::string& PDF, int PageNumber);
 // "xref".
 ::testing::AssertionResult XrefPointsAtObjects(const std::string& PDF);
 
-// The objects listed in the cross-reference table: number -> text from the
-// object's first byte up to and including "endobj" (empty when the offset
-// points at no such text).
-std::map<std::int32_t, std::string> ObjectTexts(const std::string& PDF);
-
-// The bytes of an object's stream: /Length bytes after "stream" and its
-// line feed (empty when the object has no stream).
-std::string StreamOf(const std::string& ObjectText);
-
-// The bytes a zlib stream (a /FlateDecode stream) expands to; fails the test
-// when the stream is damaged or incomplete.
+// InflateStream, failing the test when the stream is damaged or incomplete.
 std::string Inflate(const std::string& Stream);
-
-// The number after Key ("/Count 3", "/First 12 0 R") in an object's text, or
-// -1 when the key is absent.
-std::int64_t NumberAfter(const std::string& ObjectText, const std::string& Key);
 
 // "RRGGBB" for failure messages.
 std::string ColourText(TColor C);
