@@ -85,24 +85,45 @@ std::optional<std::uint32_t> ChecksumOf(const std::string& File) {
   return Crc;
 }
 
-// What one picture file renders to: its bitmap and what the exports need to
-// know of it. Every picture object that shows the same bytes of the same
-// file through the same loader shares one, so that a document showing one
-// file many times renders and holds it once; it lives while one of them
-// shows it.
+}  // namespace
+
+// What one picture file renders to: what the exports and the screen need to
+// know of it, and its bitmap while a picture or an export holds it. Every
+// picture object that shows the same bytes of the same file through the
+// same loader shares one, so that a document showing one file many times
+// renders and holds it once; it lives while one of them shows it.
 struct TPictureRendering {
   TFileStamp Stamp;  // of the file before it was rendered
   std::int64_t StampedAt = 0;  // the clock then
   std::optional<std::uint32_t> Checksum;  // of its bytes then, where they were read
   TPictureLoader Loader = nullptr;
-  // False for a file that did not load, whose Bitmap (if any) has no pixels:
-  // the same bytes fail again, and are not tried again.
+  std::string File;  // what it was made of
+  // False for a file that did not load: the same bytes fail again, and are
+  // not tried again. Empty, its bitmap without pixels, kept for them.
   bool Loaded = false;
-  std::unique_ptr<TBitmap> Bitmap;
+  std::shared_ptr<const TBitmap> Empty;
+  // The bitmap while anything holds it; made again from the file when
+  // nothing does and the file is as it was.
+  mutable std::weak_ptr<const TBitmap> Pixels;
+  // Only the file's header was read: the first making of the bitmap tells
+  // whether the file loads. Failed: it did not.
+  mutable bool HeaderOnly = false;
+  mutable bool Failed = false;
+  std::int32_t Width = 0, Height = 0;  // of the bitmap
   bool IsJPEG = false, IsMetafile = false, IsCMYK = false, IsGreyscale = false, IsMonochrome = false;
   bool IconKeyed = false;  // an icon with transparent pixels, filled with the icon key colour
   std::int32_t NaturalWidth = 0, NaturalHeight = 0;
+
+  // The bitmap, made when nothing holds it; null when it cannot be made as
+  // it was (the file changed or does not load).
+  std::shared_ptr<const TBitmap> Bitmap() const;
 };
+
+bool PicturePixelsKept = true;
+
+namespace {
+
+std::int32_t DeferredLoads = 0;
 
 // The renderings alive, by the file they were made of.
 std::unordered_map<std::string, std::weak_ptr<const TPictureRendering>>& Renderings() {
@@ -110,48 +131,68 @@ std::unordered_map<std::string, std::weak_ptr<const TPictureRendering>>& Renderi
   return Known;
 }
 
-// File rendered afresh: EInOutError or ERangeError when it does not load.
-std::shared_ptr<TPictureRendering> NewRendering(const std::string& File) {
-  auto R = std::make_shared<TPictureRendering>();
-  R->Bitmap = NewBitmap(0, 0);
-  TBitmap& Bitmap = *R->Bitmap;
+// File rendered afresh into a new bitmap, described in R: EInOutError or
+// ERangeError when it does not load.
+std::shared_ptr<const TBitmap> Render(const std::string& File, TPictureRendering& R) {
+  std::shared_ptr<TBitmap> Made = NewBitmap(0, 0);
+  TBitmap& Bitmap = *Made;
   const std::unique_ptr<TPicture> Picture = LoadPicture(File);
   const std::int64_t Scale = Picture->Kind == TPictureKind::pkMetafile ? 10 : 1;
   const std::int64_t W = std::int64_t(Picture->Width) * Scale, H = std::int64_t(Picture->Height) * Scale;
   if (W <= 0 || H <= 0 || W > std::numeric_limits<std::int32_t>::max() || H > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Picture size out of range");
   Bitmap.SetSize(std::int32_t(W), std::int32_t(H));
+  R.Width = std::int32_t(W);
+  R.Height = std::int32_t(H);
   if (Picture->Kind == TPictureKind::pkIcon && Picture->HasTransparency) {
     TCanvas& C = Bitmap.Canvas();
     C.Brush = TBrush{IconKeyColour, TBrushStyle::bsSolid};
-    R->IconKeyed = true;
+    R.IconKeyed = true;
     C.FillRect({0, 0, Bitmap.Width(), Bitmap.Height()});
   }
   Picture->StretchDrawOn(Bitmap);
-  R->IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
-  R->IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
-  R->NaturalWidth = Picture->Width;
-  R->NaturalHeight = Picture->Height;
-  R->IsCMYK = R->IsJPEG && Picture->Components == 4;
-  if (R->IsJPEG) {
-    R->IsGreyscale = Picture->Components == 1;
-    R->IsMonochrome = false;
+  R.IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
+  R.IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
+  R.NaturalWidth = Picture->Width;
+  R.NaturalHeight = Picture->Height;
+  R.IsCMYK = R.IsJPEG && Picture->Components == 4;
+  if (R.IsJPEG) {
+    R.IsGreyscale = Picture->Components == 1;
+    R.IsMonochrome = false;
   } else {
-    R->IsMonochrome = true;
-    R->IsGreyscale = true;
+    R.IsMonochrome = true;
+    R.IsGreyscale = true;
     // A pixel that is not grey ends the scan: it clears both flags.
-    for (std::int32_t Y = 0; Y < Bitmap.Height() && R->IsGreyscale; ++Y) {
+    for (std::int32_t Y = 0; Y < Bitmap.Height() && R.IsGreyscale; ++Y) {
       for (std::int32_t X = 0; X < Bitmap.Width(); ++X) {
         const TColor C = Bitmap.Pixel(X, Y) & 0xFFFFFF;
         if (RedOf(C) != GreenOf(C) || GreenOf(C) != BlueOf(C)) {
-          R->IsMonochrome = R->IsGreyscale = false;
+          R.IsMonochrome = R.IsGreyscale = false;
           break;
         }
-        if (C != clBlack && C != clWhite) R->IsMonochrome = false;
+        if (C != clBlack && C != clWhite) R.IsMonochrome = false;
       }
     }
   }
-  R->Loaded = true;
-  return R;
+  R.Loaded = true;
+  R.Pixels = Made;
+  return Made;
+}
+
+// What the header of a JPEG file says its rendering is, with no bitmap yet;
+// false when the file is not one the prober can tell, or no prober is
+// installed.
+bool RenderHeader(const std::string& File, TPictureRendering& R) {
+  TPictureHeader Header;
+  if (!PictureProber || !PictureProber(File, Header) || Header.Kind != TPictureKind::pkJPEG || Header.Width <= 0 ||
+      Header.Height <= 0)
+    return false;
+  R.Width = R.NaturalWidth = Header.Width;
+  R.Height = R.NaturalHeight = Header.Height;
+  R.IsJPEG = true;
+  R.IsCMYK = Header.Components == 4;
+  R.IsGreyscale = Header.Components == 1;
+  R.HeaderOnly = R.Loaded = true;
+  return true;
 }
 
 // The rendering of File as it is now: the one alive when the file still
@@ -159,33 +200,41 @@ std::shared_ptr<TPictureRendering> NewRendering(const std::string& File) {
 // does not load is one that did not load. A file that cannot be read is
 // left to the loader and shares nothing. Only a file shown again while its
 // rendering lives is read beyond what the loader reads, and only when it
-// was written within a few ticks of that rendering.
-std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File) {
+// was written within a few ticks of that rendering. While loads are
+// deferred a JPEG file's header alone is read. Made holds a bitmap made
+// here.
+std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File, std::shared_ptr<const TBitmap>& Made) {
   const std::int64_t At = Now();
   const std::optional<TFileStamp> Stamp = StampOf(File);
-  if (!Stamp) return NewRendering(File);
+  auto R = std::make_shared<TPictureRendering>();
+  R->File = File;
+  R->Loader = PictureLoader;
+  if (!Stamp) {
+    Made = Render(File, *R);
+    return R;
+  }
   auto& Known = Renderings();
   std::optional<std::uint32_t> Checksum;
   if (const auto It = Known.find(File); It != Known.end())
-    if (auto R = It->second.lock(); R && R->Loader == PictureLoader && R->Stamp == *Stamp) {
-      if (std::max(Stamp->Modified, Stamp->Changed) < R->StampedAt - ClockTicks) return R;
+    if (auto Alive = It->second.lock(); Alive && Alive->Loader == PictureLoader && Alive->Stamp == *Stamp) {
+      if (std::max(Stamp->Modified, Stamp->Changed) < Alive->StampedAt - ClockTicks) return Alive;
       Checksum = ChecksumOf(File);
-      if (Checksum && R->Checksum == Checksum) return R;
+      if (Checksum && Alive->Checksum == Checksum) return Alive;
     }
-  std::shared_ptr<TPictureRendering> R;
   try {
-    R = NewRendering(File);
+    if (DeferredLoads == 0 || !RenderHeader(File, *R)) Made = Render(File, *R);
   } catch (const std::exception&) {
     R = std::make_shared<TPictureRendering>();
+    R->File = File;
+    R->Loader = PictureLoader;
     try {
-      R->Bitmap = NewBitmap(0, 0);
+      R->Empty = NewBitmap(0, 0);
     } catch (const std::exception&) {
     }
   }
   R->Stamp = *Stamp;
   R->StampedAt = At;
   R->Checksum = Checksum;
-  R->Loader = PictureLoader;
   // The entries of renderings no longer shown go now and then, so that the
   // map stays within a few times the renderings alive.
   static std::size_t SweepAt = 64;
@@ -199,6 +248,39 @@ std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File) 
 
 }  // namespace
 
+std::shared_ptr<const TBitmap> TPictureRendering::Bitmap() const {
+  if (!Loaded || Failed) return nullptr;
+  if (auto Held = Pixels.lock()) return Held;
+  const std::optional<TFileStamp> Current = StampOf(File);
+  TPictureRendering Again;
+  std::shared_ptr<const TBitmap> Made;
+  if (Current && *Current == Stamp && PictureLoader == Loader) {
+    try {
+      Made = Render(File, Again);
+    } catch (const std::exception&) {
+      Made.reset();
+    }
+  }
+  // Made again, the bitmap must be the one described.
+  if (Made && Again.Width == Width && Again.Height == Height && Again.IsJPEG == IsJPEG &&
+      Again.IsCMYK == IsCMYK && Again.IsGreyscale == IsGreyscale && Again.IsMonochrome == IsMonochrome &&
+      Again.IsMetafile == IsMetafile && Again.IconKeyed == IconKeyed) {
+    HeaderOnly = false;
+    Pixels = Made;
+    return Made;
+  }
+  // A file whose header alone was read does not load after all.
+  if (HeaderOnly) {
+    HeaderOnly = false;
+    Failed = true;
+  }
+  return nullptr;
+}
+
+TDeferredPictureLoads::TDeferredPictureLoads() { ++DeferredLoads; }
+
+TDeferredPictureLoads::~TDeferredPictureLoads() { --DeferredLoads; }
+
 const TPDFObjectClass TPDFImage::ClassInfo{"TPDFImage", &TPDFObject::ClassInfo, 5, &CreateInstance<TPDFImage>};
 
 TPDFImage::TPDFImage(std::int32_t AX1, std::int32_t AY1, std::int32_t, std::int32_t) : TPDFImage(AX1, AY1, "") {}
@@ -209,8 +291,8 @@ TPDFImage::TPDFImage(std::int32_t X, std::int32_t Y, const std::string& Name) : 
   X1 = X;
   Y1 = Y;
   if (Loaded) {
-    X2 = ClampRecordCoord(std::int64_t(X1) + Bitmap->Width());
-    Y2 = ClampRecordCoord(std::int64_t(Y1) + Bitmap->Height());
+    X2 = ClampRecordCoord(std::int64_t(X1) + PixelWidth());
+    Y2 = ClampRecordCoord(std::int64_t(Y1) + PixelHeight());
   } else {
     X2 = ClampRecordCoord(std::int64_t(X) + PlaceholderSize);
     Y2 = ClampRecordCoord(std::int64_t(Y) + PlaceholderSize);
@@ -289,8 +371,14 @@ void TPDFImage::LoadImage() {
   DropCopies();
   std::shared_ptr<const TPictureRendering> Failed;  // kept while this picture shows it
   try {
-    const std::shared_ptr<const TPictureRendering> R = RenderPicture(PictureFile(FileName_));
-    if (!R->Loaded) {
+    std::shared_ptr<const TBitmap> Made;
+    const std::shared_ptr<const TPictureRendering> R = RenderPicture(PictureFile(FileName_), Made);
+    // A rendering of a header alone (another picture's, loaded while loads
+    // were deferred) is finished here unless they still are; a picture that
+    // holds its bitmap gets one.
+    if (R->Loaded && !R->Failed && !Made && (R->HeaderOnly ? DeferredLoads == 0 : PicturePixelsKept))
+      Made = R->Bitmap();
+    if (!R->Loaded || R->Failed || (!Made && !R->HeaderOnly && PicturePixelsKept)) {
       Failed = R;
       throw EInOutError("The picture did not load");
     }
@@ -303,7 +391,8 @@ void TPDFImage::LoadImage() {
         SetStoreInFile(true);
       }
     }
-    Bitmap = std::shared_ptr<const TBitmap>(R, R->Bitmap.get());
+    Rendering_ = R;
+    Bitmap = PicturePixelsKept ? std::move(Made) : nullptr;
     if (R->IconKeyed) {
       Transparent = true;
       SetTransparentColour(IconKeyColour);
@@ -315,34 +404,86 @@ void TPDFImage::LoadImage() {
     IsCMYK = R->IsCMYK;
     IsGreyscale = R->IsGreyscale;
     IsMonochrome = R->IsMonochrome;
-    MoveHandles(0, 0, 0);
     Loaded = true;
+    // The aspect rule waits for a header-only load to finish, which decides
+    // whether the picture loads; a document's box mostly follows it already.
+    AspectPending_ = R->HeaderOnly;
+    if (!AspectPending_) MoveHandles(0, 0, 0);
   } catch (const std::exception&) {
-    IsJPEG = false;
-    IsMetafile = false;
-    NaturalWidth = NaturalHeight = 0;
-    IsCMYK = false;
-    // No pixels; none at all where no bitmap can be made.
-    if (Failed) {
-      Bitmap = Failed->Bitmap ? std::shared_ptr<const TBitmap>(Failed, Failed->Bitmap.get()) : nullptr;
-    } else {
-      try {
-        Bitmap = NewBitmap(0, 0);
-      } catch (const std::exception&) {
-        Bitmap.reset();
-      }
-    }
-    Loaded = false;
+    NotLoaded(Failed);
   }
+}
+
+void TPDFImage::NotLoaded(const std::shared_ptr<const TPictureRendering>& Failed) {
+  DropCopies();
+  IsJPEG = false;
+  IsMetafile = false;
+  NaturalWidth = NaturalHeight = 0;
+  IsCMYK = false;
+  Rendering_.reset();
+  AspectPending_ = false;
+  // No pixels; none at all where no bitmap can be made. A rendering that
+  // did not load lives while a picture shows it, so that its file is not
+  // tried again meanwhile.
+  if (Failed && Failed->Empty) {
+    Bitmap = std::shared_ptr<const TBitmap>(Failed, Failed->Empty.get());
+  } else {
+    try {
+      Bitmap = NewBitmap(0, 0);
+    } catch (const std::exception&) {
+      Bitmap.reset();
+    }
+  }
+  Loaded = false;
+}
+
+void TPDFImage::FinishLoading(bool Keep) {
+  if (!Loaded || !Rendering_) return;
+  if (Rendering_->HeaderOnly) {
+    std::shared_ptr<const TBitmap> Made = Rendering_->Bitmap();
+    if (Keep && PicturePixelsKept && Made) Bitmap = std::move(Made);
+  }
+  Settled();
+}
+
+void TPDFImage::Settled() {
+  if (Rendering_ && Rendering_->Failed) {
+    NotLoaded(nullptr);
+  } else if (AspectPending_ && Rendering_ && !Rendering_->HeaderOnly) {
+    AspectPending_ = false;
+    MoveHandles(0, 0, 0);
+  }
+}
+
+std::shared_ptr<const TBitmap> TPDFImage::Pixels() {
+  if (Bitmap || !Loaded || !Rendering_) return Bitmap;
+  std::shared_ptr<const TBitmap> Made = Rendering_->Bitmap();
+  Settled();
+  return Made;
+}
+
+bool TPDFImage::AspectWouldChange() const {
+  if (!AspectPending_ || !PreserveAspect || PixelWidth() <= 0) return false;
+  return Y2 != ClampRecordCoord(std::int64_t(Y1) + std::int64_t(PixelHeight()) * (std::int64_t(X2) - X1) / PixelWidth());
+}
+
+std::int32_t TPDFImage::PixelWidth() const {
+  if (Bitmap) return Bitmap->Width();
+  return Loaded && Rendering_ ? Rendering_->Width : 0;
+}
+
+std::int32_t TPDFImage::PixelHeight() const {
+  if (Bitmap) return Bitmap->Height();
+  return Loaded && Rendering_ ? Rendering_->Height : 0;
 }
 
 // Geometry
 
 void TPDFImage::MoveHandles(std::uint8_t Mask, std::int32_t DX, std::int32_t DY) {
   TPDFObject::MoveHandles(Mask, DX, DY);
-  if (PreserveAspect && Bitmap && Bitmap->Width() > 0) {
+  if (PreserveAspect && PixelWidth() > 0) {
     // In 64 bits: a large picture's product leaves 32 bits.
-    Y2 = ClampRecordCoord(std::int64_t(Y1) + std::int64_t(Bitmap->Height()) * (std::int64_t(X2) - X1) / Bitmap->Width());
+    Y2 = ClampRecordCoord(std::int64_t(Y1) + std::int64_t(PixelHeight()) * (std::int64_t(X2) - X1) / PixelWidth());
     RefitGradient();
   }
 }
@@ -381,6 +522,8 @@ TPDFObject* TPDFImage::AssignGeometry(TPDFObject& Dest) const {
 std::string TPDFImage::SaveToString() {
   if (FileName_.size() > 255)
     throw ERangeError("The picture's file name is longer than 255 bytes: " + FileName_);
+  // The box saved is the one the loaded picture has.
+  if (AspectWouldChange()) FinishLoading();
   std::string S = TPDFObject::SaveToString();
   TRecordWriter W(S);
   W.Byte(std::int64_t(FileName_.size()));

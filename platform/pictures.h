@@ -15,7 +15,12 @@ namespace ornivel {
 // too large for the image readers' allocation limit).
 std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName);
 
-// Installs the Qt bitmap maker and LoadPlatformPicture into the engine; the
+// The header of a JPEG file as LoadPlatformPicture would load it; false
+// for any other file.
+bool ProbePlatformPicture(const std::string& FileName, TPictureHeader& Header);
+
+// Installs the Qt bitmap maker, LoadPlatformPicture and ProbePlatformPicture
+// into the engine; the
 // editor and the export tool call it at start-up.
 void InstallPlatformPictures();
 

@@ -15,6 +15,7 @@
 #include "export_files.h"
 #include "filestuf.h"
 #include "huge_page_heap.h"
+#include "image.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "picture_module.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   ornivel::StartEngine();
   // Qt comes in only with the first picture.
   ornivel::InstallLazyPictures();
+  // Nothing is shown: each picture's pixels are made for its export alone.
+  ornivel::PicturePixelsKept = false;
   // The document is never freed: see below.
   auto& WorkArea = *new ornivel::TOrnivelCanvas;
   const int Result = Export(WorkArea, argv[1], argv[2]);
