@@ -145,7 +145,8 @@ void BM_NextPageOfHundredPictures(benchmark::State& State) {
     QCoreApplication::processEvents();
   }
 }
-BENCHMARK(BM_NextPageOfHundredPictures)->Unit(benchmark::kMillisecond);
+// Each run opens the document first, unmeasured: a few runs.
+BENCHMARK(BM_NextPageOfHundredPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace ornivel

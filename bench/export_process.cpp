@@ -190,14 +190,10 @@ void BM_ExportProcess8000TinyPictures(benchmark::State& State) {
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcess);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessToMemoryFolder);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportToolStartOnly);
-// Whole minutes a run before the pictures' pixels were bounded: fewer runs.
-BENCHMARK(BM_ExportProcessSixteenLargePictures)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcess8000TinyPictures);
+// A run of these took minutes once: as many runs as --benchmark_repetitions
+// asks for.
+BENCHMARK(BM_ExportProcessSixteenLargePictures)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ExportProcess8000TinyPictures)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 #endif
 
 }  // namespace
