@@ -105,14 +105,16 @@ struct TPictureRendering {
   // The bitmap while anything holds it; made again from the file when
   // nothing does and the file is as it was.
   mutable std::weak_ptr<const TBitmap> Pixels;
-  // Only the file's header was read: the first making of the bitmap tells
-  // whether the file loads. Failed: it did not.
+  // Only the file's header was read, or nothing of it (Unknown): the first
+  // making of the bitmap tells whether the file loads, and for an unknown
+  // one all that is described below. Failed: it did not load.
   mutable bool HeaderOnly = false;
+  mutable bool Unknown = false;
   mutable bool Failed = false;
-  std::int32_t Width = 0, Height = 0;  // of the bitmap
-  bool IsJPEG = false, IsMetafile = false, IsCMYK = false, IsGreyscale = false, IsMonochrome = false;
-  bool IconKeyed = false;  // an icon with transparent pixels, filled with the icon key colour
-  std::int32_t NaturalWidth = 0, NaturalHeight = 0;
+  mutable std::int32_t Width = 0, Height = 0;  // of the bitmap
+  mutable bool IsJPEG = false, IsMetafile = false, IsCMYK = false, IsGreyscale = false, IsMonochrome = false;
+  mutable bool IconKeyed = false;  // an icon with transparent pixels, filled with the icon key colour
+  mutable std::int32_t NaturalWidth = 0, NaturalHeight = 0;
 
   // The bitmap, made when nothing holds it; null when it cannot be made as
   // it was (the file changed or does not load).
@@ -123,7 +125,7 @@ bool PicturePixelsKept = true;
 
 namespace {
 
-std::int32_t DeferredLoads = 0;
+std::int32_t DeferredLoads = 0, WhollyDeferredLoads = 0;
 
 // The renderings alive, by the file they were made of.
 std::unordered_map<std::string, std::weak_ptr<const TPictureRendering>>& Renderings() {
@@ -132,8 +134,10 @@ std::unordered_map<std::string, std::weak_ptr<const TPictureRendering>>& Renderi
 }
 
 // File rendered afresh into a new bitmap, described in R: EInOutError or
-// ERangeError when it does not load.
-std::shared_ptr<const TBitmap> Render(const std::string& File, TPictureRendering& R) {
+// ERangeError when it does not load. Without Classify the pixels of a
+// picture that is not a JPEG are not scanned for its colours: its file is
+// one whose colours are known.
+std::shared_ptr<const TBitmap> Render(const std::string& File, TPictureRendering& R, bool Classify = true) {
   std::shared_ptr<TBitmap> Made = NewBitmap(0, 0);
   TBitmap& Bitmap = *Made;
   const std::unique_ptr<TPicture> Picture = LoadPicture(File);
@@ -158,7 +162,7 @@ std::shared_ptr<const TBitmap> Render(const std::string& File, TPictureRendering
   if (R.IsJPEG) {
     R.IsGreyscale = Picture->Components == 1;
     R.IsMonochrome = false;
-  } else {
+  } else if (Classify) {
     R.IsMonochrome = true;
     R.IsGreyscale = true;
     // A pixel that is not grey ends the scan: it clears both flags.
@@ -222,7 +226,10 @@ std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File, 
       if (Checksum && Alive->Checksum == Checksum) return Alive;
     }
   try {
-    if (DeferredLoads == 0 || !RenderHeader(File, *R)) Made = Render(File, *R);
+    if (WhollyDeferredLoads > 0)
+      R->Unknown = R->HeaderOnly = R->Loaded = true;
+    else if (DeferredLoads == 0 || !RenderHeader(File, *R))
+      Made = Render(File, *R);
   } catch (const std::exception&) {
     R = std::make_shared<TPictureRendering>();
     R->File = File;
@@ -256,30 +263,50 @@ std::shared_ptr<const TBitmap> TPictureRendering::Bitmap() const {
   std::shared_ptr<const TBitmap> Made;
   if (Current && *Current == Stamp && PictureLoader == Loader) {
     try {
-      Made = Render(File, Again);
+      Made = Render(File, Again, Unknown);
     } catch (const std::exception&) {
       Made.reset();
     }
   }
-  // Made again, the bitmap must be the one described.
+  if (Made && Unknown) {
+    Width = Again.Width;
+    Height = Again.Height;
+    IsJPEG = Again.IsJPEG;
+    IsMetafile = Again.IsMetafile;
+    IsCMYK = Again.IsCMYK;
+    IsGreyscale = Again.IsGreyscale;
+    IsMonochrome = Again.IsMonochrome;
+    IconKeyed = Again.IconKeyed;
+    NaturalWidth = Again.NaturalWidth;
+    NaturalHeight = Again.NaturalHeight;
+    Unknown = false;
+  }
+  // Made again of the same file, the bitmap must be of the kind and size
+  // described (its colours, scanned before, are those it had).
   if (Made && Again.Width == Width && Again.Height == Height && Again.IsJPEG == IsJPEG &&
-      Again.IsCMYK == IsCMYK && Again.IsGreyscale == IsGreyscale && Again.IsMonochrome == IsMonochrome &&
-      Again.IsMetafile == IsMetafile && Again.IconKeyed == IconKeyed) {
+      Again.IsCMYK == IsCMYK && (!IsJPEG || Again.IsGreyscale == IsGreyscale) && Again.IsMetafile == IsMetafile &&
+      Again.IconKeyed == IconKeyed) {
     HeaderOnly = false;
     Pixels = Made;
     return Made;
   }
   // A file whose header alone was read does not load after all.
   if (HeaderOnly) {
-    HeaderOnly = false;
+    HeaderOnly = Unknown = false;
     Failed = true;
   }
   return nullptr;
 }
 
-TDeferredPictureLoads::TDeferredPictureLoads() { ++DeferredLoads; }
+TDeferredPictureLoads::TDeferredPictureLoads(bool Wholly) : Wholly_(Wholly) {
+  ++DeferredLoads;
+  if (Wholly_) ++WhollyDeferredLoads;
+}
 
-TDeferredPictureLoads::~TDeferredPictureLoads() { --DeferredLoads; }
+TDeferredPictureLoads::~TDeferredPictureLoads() {
+  --DeferredLoads;
+  if (Wholly_) --WhollyDeferredLoads;
+}
 
 const TPDFObjectClass TPDFImage::ClassInfo{"TPDFImage", &TPDFObject::ClassInfo, 5, &CreateInstance<TPDFImage>};
 
@@ -405,10 +432,11 @@ void TPDFImage::LoadImage() {
     IsGreyscale = R->IsGreyscale;
     IsMonochrome = R->IsMonochrome;
     Loaded = true;
-    // The aspect rule waits for a header-only load to finish, which decides
-    // whether the picture loads; a document's box mostly follows it already.
-    AspectPending_ = R->HeaderOnly;
-    if (!AspectPending_) MoveHandles(0, 0, 0);
+    // The aspect rule waits for a load of the header alone to finish, which
+    // decides whether the picture loads (and of a load of nothing, what it
+    // is); a document's box mostly follows it already.
+    LoadPending_ = R->HeaderOnly;
+    if (!LoadPending_) MoveHandles(0, 0, 0);
   } catch (const std::exception&) {
     NotLoaded(Failed);
   }
@@ -421,7 +449,7 @@ void TPDFImage::NotLoaded(const std::shared_ptr<const TPictureRendering>& Failed
   NaturalWidth = NaturalHeight = 0;
   IsCMYK = false;
   Rendering_.reset();
-  AspectPending_ = false;
+  LoadPending_ = false;
   // No pixels; none at all where no bitmap can be made. A rendering that
   // did not load lives while a picture shows it, so that its file is not
   // tried again meanwhile.
@@ -438,19 +466,33 @@ void TPDFImage::NotLoaded(const std::shared_ptr<const TPictureRendering>& Failed
 }
 
 void TPDFImage::FinishLoading(bool Keep) {
-  if (!Loaded || !Rendering_) return;
-  if (Rendering_->HeaderOnly) {
-    std::shared_ptr<const TBitmap> Made = Rendering_->Bitmap();
-    if (Keep && PicturePixelsKept && Made) Bitmap = std::move(Made);
-  }
+  std::shared_ptr<const TBitmap> Made = Finish();
+  if (Keep && PicturePixelsKept && Made && Loaded) Bitmap = std::move(Made);
+}
+
+std::shared_ptr<const TBitmap> TPDFImage::Finish() {
+  if (!Loaded || !Rendering_) return nullptr;
+  std::shared_ptr<const TBitmap> Made;
+  if (Rendering_->HeaderOnly) Made = Rendering_->Bitmap();
   Settled();
+  return Made;
 }
 
 void TPDFImage::Settled() {
   if (Rendering_ && Rendering_->Failed) {
     NotLoaded(nullptr);
-  } else if (AspectPending_ && Rendering_ && !Rendering_->HeaderOnly) {
-    AspectPending_ = false;
+  } else if (LoadPending_ && Rendering_ && !Rendering_->HeaderOnly) {
+    LoadPending_ = false;
+    // What a load of nothing learns now (an icon's key aside: a picture
+    // read from a record has the key the record gives).
+    const TPictureRendering& R = *Rendering_;
+    IsJPEG = R.IsJPEG;
+    IsMetafile = R.IsMetafile;
+    NaturalWidth = R.NaturalWidth;
+    NaturalHeight = R.NaturalHeight;
+    IsCMYK = R.IsCMYK;
+    IsGreyscale = R.IsGreyscale;
+    IsMonochrome = R.IsMonochrome;
     MoveHandles(0, 0, 0);
   }
 }
@@ -463,7 +505,9 @@ std::shared_ptr<const TBitmap> TPDFImage::Pixels() {
 }
 
 bool TPDFImage::AspectWouldChange() const {
-  if (!AspectPending_ || !PreserveAspect || PixelWidth() <= 0) return false;
+  if (!LoadPending_ || !PreserveAspect) return false;
+  if (Rendering_ && Rendering_->Unknown) return true;
+  if (PixelWidth() <= 0) return false;
   return Y2 != ClampRecordCoord(std::int64_t(Y1) + std::int64_t(PixelHeight()) * (std::int64_t(X2) - X1) / PixelWidth());
 }
 

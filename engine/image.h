@@ -34,13 +34,18 @@ extern bool PicturePixelsKept;
 // While one lives, a JPEG picture that loads reads its file's header alone
 // and makes its bitmap when first shown or exported; only then is it told
 // whether the rest of the file loads (FinishLoading), so that opening a
-// document of many pictures renders only those it shows.
+// document of many pictures renders only those it shows. Wholly, a picture
+// of any kind reads nothing of its file until then, its box staying the one
+// it has meanwhile: for a program that only exports what it reads.
 class TDeferredPictureLoads {
  public:
-  TDeferredPictureLoads();
+  explicit TDeferredPictureLoads(bool Wholly = false);
   ~TDeferredPictureLoads();
   TDeferredPictureLoads(const TDeferredPictureLoads&) = delete;
   TDeferredPictureLoads& operator=(const TDeferredPictureLoads&) = delete;
+
+ private:
+  bool Wholly_;
 };
 
 class TPDFImage : public TPDFObject {
@@ -158,14 +163,17 @@ class TPDFImage : public TPDFObject {
  private:
   // Renders FileName_ into Bitmap and keeps the store's entry in step.
   void LoadImage();
+  // FinishLoading: the bitmap made for it, if one was, for the caller to
+  // hold while it needs it.
+  std::shared_ptr<const TBitmap> Finish();
   // What a load that failed leaves.
   void NotLoaded(const std::shared_ptr<const TPictureRendering>& Failed);
   // The bitmap: the one held, else one made for the caller to hold while it
   // needs it; null when the picture did not load or cannot be made again.
   std::shared_ptr<const TBitmap> Pixels();
   // After the bitmap was made: a picture whose file did not load after all
-  // becomes one that did not load, and the aspect rule waiting for the load
-  // applies.
+  // becomes one that did not load; otherwise what the load waited for is
+  // taken and the aspect rule applies.
   void Settled();
   // Whether the aspect rule still to apply would change the box.
   bool AspectWouldChange() const;
@@ -205,7 +213,9 @@ class TPDFImage : public TPDFObject {
   } ScaledFor;
   // What the last load rendered, when it loaded.
   std::shared_ptr<const TPictureRendering> Rendering_;
-  bool AspectPending_ = false;  // the aspect rule waits for the load to finish
+  // The load read the header alone or nothing: what it did not learn, and
+  // the aspect rule, wait for it to finish.
+  bool LoadPending_ = false;
   std::string FileName_;
   bool StoreInFile_ = false;
   std::uint8_t Tolerance_ = 0;

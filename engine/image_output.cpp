@@ -102,7 +102,8 @@ std::string* TPDFImage::SharedCopy(char Kind) {
 
 TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
   XObjectNum = 0;
-  FinishLoading();
+  // A bitmap made to finish the load serves the samples too.
+  const std::shared_ptr<const TBitmap> Made = Finish();
   if (!Loaded) return {};
   // Pictures that show one rendering alike write the same image object.
   std::string* Copy = SharedCopy('P');
@@ -227,7 +228,7 @@ std::string TPDFImage::GetSVG(TOrnivelCanvas&) {
 }
 
 TResources TPDFImage::GetSVGResources() {
-  FinishLoading();
+  const std::shared_ptr<const TBitmap> Made = Finish();
   if (!Loaded) return {};
   if (SVGCopyIsPNG()) {
     std::function<bool(TColor)> Clear;

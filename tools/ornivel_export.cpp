@@ -42,6 +42,8 @@ int Export(ornivel::TOrnivelCanvas& WorkArea, const std::string& In, const std::
   BuildFontTable();
   const TDocumentParts Doc{WorkArea, DocumentInfo, *ResourceManager, *LookupTableManager};
   try {
+    // Each picture is read when it is written, not before.
+    const TDeferredPictureLoads Deferred(true);
     LoadDocumentFile(Doc, In, nullptr);
   } catch (const std::exception& E) {
     return Fail("cannot load " + In + ": " + E.what());

@@ -171,19 +171,23 @@ TEST_F(SharedPictures, EachExportReadsThePixelsOnce) {
   }
 }
 
-// Distinct pictures, each drawn with a key (so that the SVG gets PNGs of
-// their pixels), loaded and exported by a program that keeps no pixels:
-// never more than one picture's pixels are alive, and the exports are those
-// of pictures that hold theirs.
+// Distinct pictures, some drawn with a key (so that the SVG gets PNGs of
+// their pixels), loaded and exported by a program that keeps no pixels, and
+// read from their records as such a program reads a document, which reads
+// nothing of a picture's file before it is exported: never more than one
+// picture's pixels are alive, and the exports are those of pictures that
+// hold theirs.
 TEST_F(SharedPictures, AProgramThatKeepsNoPixelsHoldsOnePictureAtATime) {
   const TColor Colours[] = {Red, Green, RGB(0, 0, 255), RGB(200, 100, 0), RGB(90, 90, 90)};
-  auto Exports = [this, &Colours](TOrnivelCanvas& On) {
+  auto Add = [this, &Colours](TOrnivelCanvas& On) {
     for (std::size_t i = 0; i < std::size(Colours); ++i) {
       auto& P = static_cast<TPDFImage&>(On.Add(TPDFImage::CreateImage(
           std::int32_t(10 * i), 0, Bmp("p" + std::to_string(i) + ".bmp", Colours[i]))));
       P.Transparent = i % 2 == 0;
       P.SetTransparentColour(clBlack);
     }
+  };
+  auto Exports = [](TOrnivelCanvas& On) {
     On.Compressed = true;
     DocumentInfo = TDocumentInfo{};
     std::string Out = On.GeneratePDF();
@@ -196,13 +200,27 @@ TEST_F(SharedPictures, AProgramThatKeepsNoPixelsHoldsOnePictureAtATime) {
       if (const auto At = Out.find(Stamp); At != std::string::npos) Out.erase(At, Out.find('\n', At) - At);
     return Out;
   };
+  Add(Area);
   const std::string Held = Exports(Area);
-  {
-    const TRestore KeepPixels(PicturePixelsKept);
-    PicturePixelsKept = false;
+  const TRestore KeepPixels(PicturePixelsKept);
+  PicturePixelsKept = false;
+  for (const bool FromRecords : {false, true}) {
+    SCOPED_TRACE(FromRecords);
     TOrnivelCanvas Alone;
     const std::int64_t Before = TCountedBitmap::Live;
     TCountedBitmap::Peak = Before;
+    if (FromRecords) {
+      const TDeferredPictureLoads Deferred(true);
+      Loads = 0;
+      for (const auto& O : Area.Pages[0].Objects) {
+        auto P = std::make_unique<TPDFImage>(0, 0, 0, 0);
+        P->LoadFromString(O->SaveToString());
+        Alone.Add(std::move(P));
+      }
+      EXPECT_EQ(Loads, 0);
+    } else {
+      Add(Alone);
+    }
     EXPECT_EQ(Exports(Alone), Held);
     EXPECT_LE(TCountedBitmap::Peak - Before, std::int64_t(W) * H);
   }
