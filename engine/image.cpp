@@ -87,6 +87,14 @@ std::optional<std::uint32_t> ChecksumOf(const std::string& File) {
 
 }  // namespace
 
+// What a rendering says of its picture.
+struct TPictureDescription {
+  std::int32_t Width = 0, Height = 0;  // of the bitmap
+  bool IsJPEG = false, IsMetafile = false, IsCMYK = false, IsGreyscale = false, IsMonochrome = false;
+  bool IconKeyed = false;  // an icon with transparent pixels, filled with the icon key colour
+  std::int32_t NaturalWidth = 0, NaturalHeight = 0;
+};
+
 // What one picture file renders to: what the exports and the screen need to
 // know of it, and its bitmap while a picture or an export holds it. Every
 // picture object that shows the same bytes of the same file through the
@@ -111,10 +119,7 @@ struct TPictureRendering {
   mutable bool HeaderOnly = false;
   mutable bool Unknown = false;
   mutable bool Failed = false;
-  mutable std::int32_t Width = 0, Height = 0;  // of the bitmap
-  mutable bool IsJPEG = false, IsMetafile = false, IsCMYK = false, IsGreyscale = false, IsMonochrome = false;
-  mutable bool IconKeyed = false;  // an icon with transparent pixels, filled with the icon key colour
-  mutable std::int32_t NaturalWidth = 0, NaturalHeight = 0;
+  mutable TPictureDescription Description;
 
   // The bitmap, made when nothing holds it; null when it cannot be made as
   // it was (the file changed or does not load).
@@ -138,6 +143,7 @@ std::unordered_map<std::string, std::weak_ptr<const TPictureRendering>>& Renderi
 // picture that is not a JPEG are not scanned for its colours: its file is
 // one whose colours are known.
 std::shared_ptr<const TBitmap> Render(const std::string& File, TPictureRendering& R, bool Classify = true) {
+  TPictureDescription& D = R.Description;
   std::shared_ptr<TBitmap> Made = NewBitmap(0, 0);
   TBitmap& Bitmap = *Made;
   const std::unique_ptr<TPicture> Picture = LoadPicture(File);
@@ -145,35 +151,35 @@ std::shared_ptr<const TBitmap> Render(const std::string& File, TPictureRendering
   const std::int64_t W = std::int64_t(Picture->Width) * Scale, H = std::int64_t(Picture->Height) * Scale;
   if (W <= 0 || H <= 0 || W > std::numeric_limits<std::int32_t>::max() || H > std::numeric_limits<std::int32_t>::max()) throw ERangeError("Picture size out of range");
   Bitmap.SetSize(std::int32_t(W), std::int32_t(H));
-  R.Width = std::int32_t(W);
-  R.Height = std::int32_t(H);
+  D.Width = std::int32_t(W);
+  D.Height = std::int32_t(H);
   if (Picture->Kind == TPictureKind::pkIcon && Picture->HasTransparency) {
     TCanvas& C = Bitmap.Canvas();
     C.Brush = TBrush{IconKeyColour, TBrushStyle::bsSolid};
-    R.IconKeyed = true;
+    D.IconKeyed = true;
     C.FillRect({0, 0, Bitmap.Width(), Bitmap.Height()});
   }
   Picture->StretchDrawOn(Bitmap);
-  R.IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
-  R.IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
-  R.NaturalWidth = Picture->Width;
-  R.NaturalHeight = Picture->Height;
-  R.IsCMYK = R.IsJPEG && Picture->Components == 4;
-  if (R.IsJPEG) {
-    R.IsGreyscale = Picture->Components == 1;
-    R.IsMonochrome = false;
+  D.IsJPEG = Picture->Kind == TPictureKind::pkJPEG;
+  D.IsMetafile = Picture->Kind == TPictureKind::pkMetafile;
+  D.NaturalWidth = Picture->Width;
+  D.NaturalHeight = Picture->Height;
+  D.IsCMYK = D.IsJPEG && Picture->Components == 4;
+  if (D.IsJPEG) {
+    D.IsGreyscale = Picture->Components == 1;
+    D.IsMonochrome = false;
   } else if (Classify) {
-    R.IsMonochrome = true;
-    R.IsGreyscale = true;
+    D.IsMonochrome = true;
+    D.IsGreyscale = true;
     // A pixel that is not grey ends the scan: it clears both flags.
-    for (std::int32_t Y = 0; Y < Bitmap.Height() && R.IsGreyscale; ++Y) {
+    for (std::int32_t Y = 0; Y < Bitmap.Height() && D.IsGreyscale; ++Y) {
       for (std::int32_t X = 0; X < Bitmap.Width(); ++X) {
         const TColor C = Bitmap.Pixel(X, Y) & 0xFFFFFF;
         if (RedOf(C) != GreenOf(C) || GreenOf(C) != BlueOf(C)) {
-          R.IsMonochrome = R.IsGreyscale = false;
+          D.IsMonochrome = D.IsGreyscale = false;
           break;
         }
-        if (C != clBlack && C != clWhite) R.IsMonochrome = false;
+        if (C != clBlack && C != clWhite) D.IsMonochrome = false;
       }
     }
   }
@@ -190,11 +196,12 @@ bool RenderHeader(const std::string& File, TPictureRendering& R) {
   if (!PictureProber || !PictureProber(File, Header) || Header.Kind != TPictureKind::pkJPEG || Header.Width <= 0 ||
       Header.Height <= 0)
     return false;
-  R.Width = R.NaturalWidth = Header.Width;
-  R.Height = R.NaturalHeight = Header.Height;
-  R.IsJPEG = true;
-  R.IsCMYK = Header.Components == 4;
-  R.IsGreyscale = Header.Components == 1;
+  TPictureDescription& D = R.Description;
+  D.Width = D.NaturalWidth = Header.Width;
+  D.Height = D.NaturalHeight = Header.Height;
+  D.IsJPEG = true;
+  D.IsCMYK = Header.Components == 4;
+  D.IsGreyscale = Header.Components == 1;
   R.HeaderOnly = R.Loaded = true;
   return true;
 }
@@ -269,23 +276,16 @@ std::shared_ptr<const TBitmap> TPictureRendering::Bitmap() const {
     }
   }
   if (Made && Unknown) {
-    Width = Again.Width;
-    Height = Again.Height;
-    IsJPEG = Again.IsJPEG;
-    IsMetafile = Again.IsMetafile;
-    IsCMYK = Again.IsCMYK;
-    IsGreyscale = Again.IsGreyscale;
-    IsMonochrome = Again.IsMonochrome;
-    IconKeyed = Again.IconKeyed;
-    NaturalWidth = Again.NaturalWidth;
-    NaturalHeight = Again.NaturalHeight;
+    Description = Again.Description;
     Unknown = false;
   }
   // Made again of the same file, the bitmap must be of the kind and size
   // described (its colours, scanned before, are those it had).
-  if (Made && Again.Width == Width && Again.Height == Height && Again.IsJPEG == IsJPEG &&
-      Again.IsCMYK == IsCMYK && (!IsJPEG || Again.IsGreyscale == IsGreyscale) && Again.IsMetafile == IsMetafile &&
-      Again.IconKeyed == IconKeyed) {
+  const TPictureDescription& Was = Description;
+  const TPictureDescription& Now = Again.Description;
+  if (Made && Now.Width == Was.Width && Now.Height == Was.Height && Now.IsJPEG == Was.IsJPEG &&
+      Now.IsCMYK == Was.IsCMYK && (!Was.IsJPEG || Now.IsGreyscale == Was.IsGreyscale) &&
+      Now.IsMetafile == Was.IsMetafile && Now.IconKeyed == Was.IconKeyed) {
     HeaderOnly = false;
     Pixels = Made;
     return Made;
@@ -420,17 +420,11 @@ void TPDFImage::LoadImage() {
     }
     Rendering_ = R;
     Bitmap = PicturePixelsKept ? std::move(Made) : nullptr;
-    if (R->IconKeyed) {
+    if (R->Description.IconKeyed) {
       Transparent = true;
       SetTransparentColour(IconKeyColour);
     }
-    IsJPEG = R->IsJPEG;
-    IsMetafile = R->IsMetafile;
-    NaturalWidth = R->NaturalWidth;
-    NaturalHeight = R->NaturalHeight;
-    IsCMYK = R->IsCMYK;
-    IsGreyscale = R->IsGreyscale;
-    IsMonochrome = R->IsMonochrome;
+    Describe(*R);
     Loaded = true;
     // The aspect rule waits for a load of the header alone to finish, which
     // decides whether the picture loads (and of a load of nothing, what it
@@ -485,16 +479,20 @@ void TPDFImage::Settled() {
     LoadPending_ = false;
     // What a load of nothing learns now (an icon's key aside: a picture
     // read from a record has the key the record gives).
-    const TPictureRendering& R = *Rendering_;
-    IsJPEG = R.IsJPEG;
-    IsMetafile = R.IsMetafile;
-    NaturalWidth = R.NaturalWidth;
-    NaturalHeight = R.NaturalHeight;
-    IsCMYK = R.IsCMYK;
-    IsGreyscale = R.IsGreyscale;
-    IsMonochrome = R.IsMonochrome;
+    Describe(*Rendering_);
     MoveHandles(0, 0, 0);
   }
+}
+
+void TPDFImage::Describe(const TPictureRendering& R) {
+  const TPictureDescription& D = R.Description;
+  IsJPEG = D.IsJPEG;
+  IsMetafile = D.IsMetafile;
+  NaturalWidth = D.NaturalWidth;
+  NaturalHeight = D.NaturalHeight;
+  IsCMYK = D.IsCMYK;
+  IsGreyscale = D.IsGreyscale;
+  IsMonochrome = D.IsMonochrome;
 }
 
 std::shared_ptr<const TBitmap> TPDFImage::Pixels() {
@@ -513,12 +511,12 @@ bool TPDFImage::AspectWouldChange() const {
 
 std::int32_t TPDFImage::PixelWidth() const {
   if (Bitmap) return Bitmap->Width();
-  return Loaded && Rendering_ ? Rendering_->Width : 0;
+  return Loaded && Rendering_ ? Rendering_->Description.Width : 0;
 }
 
 std::int32_t TPDFImage::PixelHeight() const {
   if (Bitmap) return Bitmap->Height();
-  return Loaded && Rendering_ ? Rendering_->Height : 0;
+  return Loaded && Rendering_ ? Rendering_->Description.Height : 0;
 }
 
 // Geometry

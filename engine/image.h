@@ -166,6 +166,8 @@ class TPDFImage : public TPDFObject {
   // FinishLoading: the bitmap made for it, if one was, for the caller to
   // hold while it needs it.
   std::shared_ptr<const TBitmap> Finish();
+  // Takes what the rendering says of the picture.
+  void Describe(const TPictureRendering& R);
   // What a load that failed leaves.
   void NotLoaded(const std::shared_ptr<const TPictureRendering>& Failed);
   // The bitmap: the one held, else one made for the caller to hold while it
