@@ -265,10 +265,13 @@ std::shared_ptr<const TPictureRendering> RenderPicture(const std::string& File, 
 std::shared_ptr<const TBitmap> TPictureRendering::Bitmap() const {
   if (!Loaded || Failed) return nullptr;
   if (auto Held = Pixels.lock()) return Held;
+  // A file whose colours were scanned must be as it was; one whose header
+  // alone was read is read as it is now, and must be of the kind and size
+  // read.
   const std::optional<TFileStamp> Current = StampOf(File);
   TPictureRendering Again;
   std::shared_ptr<const TBitmap> Made;
-  if (Current && *Current == Stamp && PictureLoader == Loader) {
+  if (Current && (HeaderOnly || *Current == Stamp) && PictureLoader == Loader) {
     try {
       Made = Render(File, Again, Unknown);
     } catch (const std::exception&) {
@@ -279,8 +282,8 @@ std::shared_ptr<const TBitmap> TPictureRendering::Bitmap() const {
     Description = Again.Description;
     Unknown = false;
   }
-  // Made again of the same file, the bitmap must be of the kind and size
-  // described (its colours, scanned before, are those it had).
+  // Made again, the bitmap must be of the kind and size described (the
+  // colours of an unchanged file, scanned before, are those it had).
   const TPictureDescription& Was = Description;
   const TPictureDescription& Now = Again.Description;
   if (Made && Now.Width == Was.Width && Now.Height == Was.Height && Now.IsJPEG == Was.IsJPEG &&
