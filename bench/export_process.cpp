@@ -2,9 +2,11 @@
 // saved as the editor saves it: the time to load it, and the whole process
 // of ornivel-export writing its PDF (the median of 11 runs, with the peak
 // resident memory of the process), to disk and to memory, beside the
-// tool's bare start; and the whole process for small files that ask for
+// tool's bare start; the whole process for small files that ask for
 // much: a text box repeating a long title, a master page of many objects or
-// of a long text behind every page.
+// of a long text behind every page; and the whole process on documents of
+// stored pictures: sixteen distinct ones of 5792 x 5792 pixels, and 8,000 of
+// 1 x 1 pixel.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -23,6 +25,8 @@
 #include "document_file.h"
 #include "full_document.h"
 #include "lookup_table.h"
+#include "picture_documents.h"
+#include "pictures.h"
 #include "resource_manager.h"
 
 extern char** environ;
@@ -63,6 +67,60 @@ const std::string& SavedDocument() {
     return W;
   });
   return File.Path;
+}
+
+// A document saved for the run, removed at its end with the PDF written
+// beside it.
+struct TRunDocument {
+  std::string Path;
+  ~TRunDocument() {
+    std::remove(Path.c_str());
+    std::remove((Path + ".pdf").c_str());
+  }
+};
+
+// A saved document of the pictures that Fill adds to page 0 of W, each kept
+// in the document, its files gone once it is saved.
+template <typename TFill>
+std::string SavedPictureDocument(const char* Name, TFill Fill) {
+  StartEngine();
+  InstallPlatformPictures();
+  const std::string Path = std::string("/tmp/ornivel-export-bench-") + Name + "-" + std::to_string(::getpid()) + ".ovd";
+  {
+    bench::TPictureFolder Files;
+    TOrnivelCanvas W;
+    W.Compressed = true;
+    Fill(W, Files);
+    const TDocumentParts Doc{W, DocumentInfo, *ResourceManager, *LookupTableManager};
+    if (SaveDocumentFile(Doc, Path, nullptr).Result != TSaveResult::Saved)
+      std::fprintf(stderr, "could not save the document\n");
+  }
+  ResourceManager->Clear();
+  return Path;
+}
+
+const std::string& SixteenLargePictures() {
+  static const TRunDocument Saved{SavedPictureDocument("sixteen", [](TOrnivelCanvas& W, bench::TPictureFolder& F) {
+    for (int i = 0; i < 16; ++i) {
+      QImage Image(5792, 5792, QImage::Format_RGB32);
+      Image.fill(QColor(15 * i, 255 - 15 * i, 128));
+      bench::AddPictureRecord(W, F.Save(Image, "large" + std::to_string(i) + ".png", "PNG"), 20 * (i % 4),
+                              20 * (i / 4), 100, true);
+    }
+  })};
+  return Saved.Path;
+}
+
+const std::string& ManyTinyPictures() {
+  static const TRunDocument Saved{SavedPictureDocument("tiny", [](TOrnivelCanvas& W, bench::TPictureFolder& F) {
+    QImage Dot(1, 1, QImage::Format_RGB32);
+    Dot.fill(Qt::red);
+    for (int i = 0; i < 8000; ++i) {
+      const std::string& File = F.Save(Dot, "dot" + std::to_string(i) + ".png", "PNG");
+      static_cast<TPDFImage&>(W.Add(TPDFImage::CreateImage(i % 500, i / 500, File))).SetStoreInFile(true);
+    }
+  })};
+  return Saved.Path;
 }
 
 void BM_LoadSavedFullDocument(benchmark::State& State) {
@@ -154,6 +212,16 @@ void BM_ExportProcessMasterText(benchmark::State& State) {
 // this is the part of each run that is process start, loading and exit.
 void BM_ExportToolStartOnly(benchmark::State& State) { RunTool(State, {}, 2); }
 
+void BM_ExportProcessSixteenLargePictures(benchmark::State& State) {
+  const std::string& In = SixteenLargePictures();
+  RunTool(State, {In, In + ".pdf"}, 0);
+}
+
+void BM_ExportProcess8000TinyPictures(benchmark::State& State) {
+  const std::string& In = ManyTinyPictures();
+  RunTool(State, {In, In + ".pdf"}, 0);
+}
+
 #define ORNIVEL_PROCESS_BENCHMARK(Name) \
   BENCHMARK(Name)                        \
       ->Unit(benchmark::kMillisecond)    \
@@ -167,6 +235,10 @@ ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessTitleRepeats);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessMasterRepeats);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessMasterText);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportToolStartOnly);
+// A run of these took minutes once: as many runs as --benchmark_repetitions
+// asks for.
+BENCHMARK(BM_ExportProcessSixteenLargePictures)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ExportProcess8000TinyPictures)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 #endif
 
 }  // namespace

@@ -2,9 +2,11 @@
 // and one bitmap drawn with a colour key at tolerance 16): loading them, the
 // first full paint at 1920 x 1080 (which builds the keyed copy) and a
 // repeated one, the compressed PDF export beside zlib at level 9 alone on
-// the same samples, and collecting the files written beside an SVG.
+// the same samples, and collecting the files written beside an SVG. Then
+// the store writing out the copies of 8,000 stored pictures of 1 x 1 pixel.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "ornivel_canvas.h"
 #include "pictures.h"
 #include "qt_canvas.h"
+#include "resource_manager.h"
 #include "zlib2.h"
 
 namespace ornivel {
@@ -192,6 +195,27 @@ void BM_CollectSVGFiles(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_CollectSVGFiles)->Unit(benchmark::kMillisecond);
+
+// The copies that loading a document of 8,000 stored pictures of 1 x 1
+// pixel writes, ten names to a folder name, in a store of its own.
+void BM_Extract8000StoredPictures(benchmark::State& State) {
+  QImage One(1, 1, QImage::Format_RGB32);
+  One.fill(Qt::red);
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  One.save(&Buffer, "PNG");
+  const std::string PNG(Bytes.constData(), std::size_t(Bytes.size()));
+  TResourceManager Store;
+  for (auto _ : State) {
+    for (int i = 0; i < 8000; ++i) Store.Add("C:\\Pics" + std::to_string(i / 10) + "\\dot" + std::to_string(i % 10) + ".png", PNG);
+    for (const TResource& R : TResources(Store.Items())) benchmark::DoNotOptimize(Store.GetFileName(R.Name).size());
+    State.PauseTiming();
+    Store.Clear();
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Extract8000StoredPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ornivel

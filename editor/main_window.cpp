@@ -38,6 +38,7 @@
 #include "dropper_cursor.h"
 #include "edit_hints.h"
 #include "file_dialogs.h"
+#include "image.h"
 #include "keypad_shortcuts.h"
 #include "log_dialog.h"
 #include "message_log.h"
@@ -626,6 +627,9 @@ std::int32_t TForm1::LoadDocument(const std::string& Path) {
       Outcome = TRead::Cancelled;
     } else {
       try {
+        // Pictures are rendered as their pages are shown: the first paint
+        // waits only for the page it shows.
+        const TDeferredPictureLoads Deferred;
         ReadDocumentImage(Document(), Image, Progress);
         Outcome = TRead::Read;
       } catch (const std::exception& E) {

@@ -211,7 +211,8 @@ void TForm2::FillText(const TPDFObject& Obj, bool Single) {
 void TForm2::FillImage(TPDFObject& Obj, bool Single) {
   auto& I = static_cast<TPDFImage&>(Obj);
   Image_Filename->setText(Text(I.FileName()));
-  const bool HasBitmap = I.Loaded && I.Bitmap;
+  I.FinishLoading();
+  const bool HasBitmap = I.Loaded;
   Image_OrigX->setText(QString::number(HasBitmap ? I.NaturalWidth : 0));
   Image_OrigY->setText(QString::number(HasBitmap ? I.NaturalHeight : 0));
   Image_NowX->setEnabled(I.Loaded && Single);

@@ -292,7 +292,7 @@ void TForm2::LoadPictureOfFirstClone(const std::string& Name, bool ZeroWhenNotLo
     const QSignalBlocker Quiet(Image_Filename);
     Image_Filename->setText(Cp1252ToQString(I->FileName()));
   }
-  const bool HasBitmap = I->Loaded && I->Bitmap;
+  const bool HasBitmap = I->Loaded;
   Image_OrigX->setText(QString::number(HasBitmap ? I->NaturalWidth : 0));
   Image_OrigY->setText(QString::number(HasBitmap ? I->NaturalHeight : 0));
   const bool Sizes = Image_FilenameB->isEnabledTo(PropPanel_Image) && I->Loaded;

@@ -23,6 +23,31 @@ constexpr TColor IconKeyColour = 0xFF80FF;
 // The size of the box a picture that did not load gets from CreateImage.
 constexpr std::int32_t PlaceholderSize = 32;
 
+struct TPictureRendering;
+
+// Whether a picture holds its bitmap from its loading on (the default, for
+// the screen). Cleared, as by a program that only exports, a picture holds
+// none: its bitmap is made when an export needs it and goes once the export
+// has written it, so that an export holds one picture's pixels at a time.
+extern bool PicturePixelsKept;
+
+// While one lives, a JPEG picture that loads reads its file's header alone
+// and makes its bitmap when first shown or exported; only then is it told
+// whether the rest of the file loads (FinishLoading), so that opening a
+// document of many pictures renders only those it shows. Wholly, a picture
+// of any kind reads nothing of its file until then, its box staying the one
+// it has meanwhile: for a program that only exports what it reads.
+class TDeferredPictureLoads {
+ public:
+  explicit TDeferredPictureLoads(bool Wholly = false);
+  ~TDeferredPictureLoads();
+  TDeferredPictureLoads(const TDeferredPictureLoads&) = delete;
+  TDeferredPictureLoads& operator=(const TDeferredPictureLoads&) = delete;
+
+ private:
+  bool Wholly_;
+};
+
 class TPDFImage : public TPDFObject {
  public:
   static const TPDFObjectClass ClassInfo;  // type code 5
@@ -56,8 +81,10 @@ class TPDFImage : public TPDFObject {
   std::int32_t XObjectNum = 0;
   bool Transparent = false;  // drawn and exported with the colour key
   // The picture at its own size (metafiles at ten times it); absent until
-  // the first load, 0 by 0 after a failed one. Pictures showing the same
-  // bytes of one file share it.
+  // the first load, 0 by 0 after a failed one, and absent while a picture
+  // that loaded holds no pixels (see PicturePixelsKept and
+  // TDeferredPictureLoads). Pictures showing the same bytes of one file
+  // share it.
   std::shared_ptr<const TBitmap> Bitmap;
   // The cached copy of Bitmap for colour-key drawing; absent when stale.
   std::unique_ptr<TBitmap> TransparentBitmap;
@@ -81,6 +108,11 @@ class TPDFImage : public TPDFObject {
   void SetStoreInFile(bool Value);
   void SetTransparentColour(TColor Value);
   void SetTolerance(std::uint8_t Value);
+  // Ends a load that read only its file's header: the bitmap is made (and
+  // held when Keep and PicturePixelsKept), and a file that does not load
+  // after all leaves a picture that did not load, in the box it has. Nothing
+  // for any other picture.
+  void FinishLoading(bool Keep = false);
 
   // The samples of the PDF image: the JPEG file's bytes (empty when it
   // cannot be read), else 1 bit per pixel (1 white; rows start on a byte),
@@ -136,7 +168,26 @@ class TPDFImage : public TPDFObject {
  private:
   // Renders FileName_ into Bitmap and keeps the store's entry in step.
   void LoadImage();
-  void BuildTransparentBitmap();
+  // FinishLoading: the bitmap made for it, if one was, for the caller to
+  // hold while it needs it.
+  std::shared_ptr<const TBitmap> Finish();
+  // Takes what the rendering says of the picture.
+  void Describe(const TPictureRendering& R);
+  // What a load that failed leaves.
+  void NotLoaded(const std::shared_ptr<const TPictureRendering>& Failed);
+  // The bitmap: the one held, else one made for the caller to hold while it
+  // needs it; null when the picture did not load or cannot be made again.
+  std::shared_ptr<const TBitmap> Pixels();
+  // After the bitmap was made: a picture whose file did not load after all
+  // becomes one that did not load; otherwise what the load waited for is
+  // taken and the aspect rule applies.
+  void Settled();
+  // Whether the aspect rule still to apply would change the box.
+  bool AspectWouldChange() const;
+  // The bitmap's size, held or not; 0 by 0 when the picture did not load.
+  std::int32_t PixelWidth() const;
+  std::int32_t PixelHeight() const;
+  void BuildTransparentBitmap(const TBitmap& From);
   // The colour key applies in the exports: drawn with it (a CMYK JPEG's key
   // masks the colours the screen shows of its inks).
   bool KeyApplies() const;
@@ -167,6 +218,11 @@ class TPDFImage : public TPDFObject {
     TColor Key = 0;
     friend bool operator==(const TScaledFor&, const TScaledFor&) = default;
   } ScaledFor;
+  // What the last load rendered, when it loaded.
+  std::shared_ptr<const TPictureRendering> Rendering_;
+  // The load read the header alone or nothing: what it did not learn, and
+  // the aspect rule, wait for it to finish.
+  bool LoadPending_ = false;
   std::string FileName_;
   bool StoreInFile_ = false;
   std::uint8_t Tolerance_ = 0;

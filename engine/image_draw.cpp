@@ -16,7 +16,11 @@ void TPDFImage::Draw(TOrnivelCanvas& Canvas) {
   if (!Canvas.SecondCanvas) throw std::logic_error("The work area has no canvas to draw on");
   TCanvas& C = *Canvas.SecondCanvas;
   const TRect R = ObjToScreenRect(Canvas, X1, Y1, X2, Y2);
-  if (FileName_.empty() || !Loaded || !Bitmap) {
+  // A picture shown holds its bitmap, as it always does for the screen.
+  FinishLoading(true);
+  std::shared_ptr<const TBitmap> Shown = Pixels();
+  if (PicturePixelsKept && Loaded) Bitmap = Shown;
+  if (FileName_.empty() || !Loaded || !Shown) {
     C.FrameRect(R);
     C.Pen = TPen{clBlack, 1, TPenStyle::psSolid, TPenMode::pmNot};
     const TPoint Down[] = {{R.Left, R.Top}, {R.Right, R.Bottom}};
@@ -27,10 +31,10 @@ void TPDFImage::Draw(TOrnivelCanvas& Canvas) {
   }
   C.Brush.Style = TBrushStyle::bsSolid;
   if (!Transparent) {
-    DrawScaledCopy(C, R, *Bitmap);
+    DrawScaledCopy(C, R, *Shown);
     return;
   }
-  if (!TransparentBitmap) BuildTransparentBitmap();
+  if (!TransparentBitmap) BuildTransparentBitmap(*Shown);
   DrawScaledCopy(C, R, *TransparentBitmap);
 }
 
@@ -62,10 +66,10 @@ void TPDFImage::DrawScaledCopy(TCanvas& C, const TRect& R, const TBitmap& From) 
   C.Draw(Shown.Left, Shown.Top, *ScaledBitmap);
 }
 
-void TPDFImage::BuildTransparentBitmap() {
-  const std::int32_t W = Bitmap->Width(), H = Bitmap->Height();
+void TPDFImage::BuildTransparentBitmap(const TBitmap& From) {
+  const std::int32_t W = From.Width(), H = From.Height();
   std::unique_ptr<TBitmap> Copy = NewBitmap(W, H);
-  Copy->Canvas().Draw(0, 0, *Bitmap);
+  Copy->Canvas().Draw(0, 0, From);
   Copy->Transparent = true;
   Copy->TransparentColor = TransparentColour_;
   if (Tolerance_ > 0) {

@@ -64,8 +64,10 @@ std::string TPDFImage::GetImageData() {
     const std::string File = CurrentFile(FileName_);
     return File.empty() ? std::string() : ReadPictureFile(File);
   }
-  if (!Bitmap) return std::string();
-  const std::int32_t W = Bitmap->Width(), H = Bitmap->Height();
+  // Held only while the samples are made, unless the picture holds it.
+  const std::shared_ptr<const TBitmap> Source = Pixels();
+  if (!Source) return std::string();
+  const std::int32_t W = Source->Width(), H = Source->Height();
   std::string Data;
   if (IsMonochrome) {
     const std::size_t RowBytes = (std::size_t(W) + 7) / 8;
@@ -73,7 +75,7 @@ std::string TPDFImage::GetImageData() {
     for (std::int32_t Y = 0; Y < H; ++Y) {
       char* Row = Data.data() + RowBytes * std::size_t(Y);
       for (std::int32_t X = 0; X < W; ++X)
-        if ((Bitmap->Pixel(X, Y) & 0xFFFFFF) == clWhite) Row[X / 8] = char(Row[X / 8] | (0x80 >> (X % 8)));
+        if ((Source->Pixel(X, Y) & 0xFFFFFF) == clWhite) Row[X / 8] = char(Row[X / 8] | (0x80 >> (X % 8)));
     }
     return Data;
   }
@@ -82,7 +84,7 @@ std::string TPDFImage::GetImageData() {
   char* Out = Data.data();
   for (std::int32_t Y = 0; Y < H; ++Y) {
     for (std::int32_t X = 0; X < W; ++X) {
-      const TColor C = Bitmap->Pixel(X, Y);
+      const TColor C = Source->Pixel(X, Y);
       *Out++ = char(RedOf(C));
       if (!IsGreyscale) {
         *Out++ = char(GreenOf(C));
@@ -95,16 +97,18 @@ std::string TPDFImage::GetImageData() {
 
 std::string* TPDFImage::SharedCopy(char Kind) {
   // Only a rendering that other pictures show too is worth keeping.
-  if (!Canvas || !Canvas->PictureCopies || Bitmap.use_count() < 2) return nullptr;
+  if (!Canvas || !Canvas->PictureCopies || Rendering_.use_count() < 2) return nullptr;
   std::string Key(1, Kind);
-  Put(Key, std::uintptr_t(Bitmap.get()), " ", std::int64_t(TransparentColour_), " ", std::int64_t(Tolerance_), " ",
+  Put(Key, std::uintptr_t(Rendering_.get()), " ", std::int64_t(TransparentColour_), " ", std::int64_t(Tolerance_), " ",
       std::int64_t(BoolsToByte({Transparent, IsJPEG, IsMonochrome, IsGreyscale, IsCMYK, IsMetafile})), " ", FileName_);
   return &(*Canvas->PictureCopies)[Key];
 }
 
 TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
   XObjectNum = 0;
-  if (!Loaded || !Bitmap) return {};
+  // A bitmap made to finish the load serves the samples too.
+  const std::shared_ptr<const TBitmap> Made = Finish();
+  if (!Loaded) return {};
   // Pictures that show one rendering alike write the same image object.
   std::string* Copy = SharedCopy('P');
   if (Copy && !Copy->empty()) {
@@ -114,8 +118,8 @@ TPDFResources TPDFImage::ImageResources(std::int32_t FirstNumber) {
   const std::string Samples = GetImageData();
   if (Samples.empty()) return {};
   XObjectNum = FirstNumber;
-  std::string C = "<</Type /XObject /Subtype /Image\n/Width " + Int(Bitmap->Width()) + " /Height " +
-                  Int(Bitmap->Height()) + "\n";
+  std::string C = "<</Type /XObject /Subtype /Image\n/Width " + Int(PixelWidth()) + " /Height " +
+                  Int(PixelHeight()) + "\n";
   std::string Mask;
   const std::uint8_t T = Tolerance_;
   const TColor Key = TransparentColour_;
@@ -172,7 +176,7 @@ std::string TPDFImage::GetPDF(TOrnivelCanvas& Canvas) {
 
 bool TPDFImage::KeyApplies() const { return Transparent; }
 
-bool TPDFImage::SVGCopyIsPNG() const { return Loaded && Bitmap && (IsMetafile || IsSeeThrough || KeyApplies()); }
+bool TPDFImage::SVGCopyIsPNG() const { return Loaded && (IsMetafile || IsSeeThrough || KeyApplies()); }
 
 std::string TPDFImage::SVGFileName(const std::string* Bytes) const {
   const auto Part = FileName_.find_last_of("\\:/");
@@ -217,6 +221,7 @@ std::string TPDFImage::SVGFileName(const std::string* Bytes) const {
 }
 
 std::string TPDFImage::GetSVG(TOrnivelCanvas&) {
+  FinishLoading();
   if (FileName_.empty() || !Loaded) return std::string();
   // Stretched into the box as in PDF and on screen, its pixels shown as
   // blocks as the screen shows them: SVG 1.1's value for readers of it, and
@@ -227,14 +232,22 @@ std::string TPDFImage::GetSVG(TOrnivelCanvas&) {
 }
 
 TResources TPDFImage::GetSVGResources() {
+  const std::shared_ptr<const TBitmap> Made = Finish();
   if (!Loaded) return {};
   if (SVGCopyIsPNG()) {
     std::function<bool(TColor)> Clear;
     if (KeyApplies())
       Clear = [Key = TransparentColour_, T = Tolerance_](TColor C) { return WithinTolerance(Key, C, T); };
     std::string* Copy = SharedCopy('S');
-    if (Copy && Copy->empty()) *Copy = EncodePNG(*Bitmap, Clear);
-    std::string PNG = Copy ? *Copy : EncodePNG(*Bitmap, Clear);
+    std::string PNG;
+    if (Copy && !Copy->empty()) {
+      PNG = *Copy;
+    } else {
+      const std::shared_ptr<const TBitmap> Source = Pixels();
+      if (!Source) return {};
+      PNG = EncodePNG(*Source, Clear);
+      if (Copy) *Copy = PNG;
+    }
     std::string Name = SVGFileName(&PNG);
     return {TResource{"", std::move(PNG), std::move(Name)}};
   }

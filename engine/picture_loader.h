@@ -59,6 +59,21 @@ inline std::string ReadPictureFile(const std::string& FileName) { return ReadReg
 using TPictureLoader = std::unique_ptr<TPicture> (*)(const std::string& FileName);
 inline TPictureLoader PictureLoader = nullptr;
 
+// What a picture file's header tells without decoding its pixels.
+struct TPictureHeader {
+  TPictureKind Kind = TPictureKind::pkBitmap;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::int32_t Components = 0;  // as TPicture's
+};
+
+// False when the file's header cannot be read or the prober cannot tell
+// from it alone what loading the picture gives; true promises that the
+// loader gives a picture of this kind and size unless the rest of the file
+// is damaged.
+using TPictureProber = bool (*)(const std::string& FileName, TPictureHeader& Header);
+inline TPictureProber PictureProber = nullptr;
+
 // The loaded picture; EInOutError when the loader gives none, and a
 // programming error (std::logic_error) when no loader is installed.
 inline std::unique_ptr<TPicture> LoadPicture(const std::string& FileName) {

@@ -1,5 +1,6 @@
 #include "resource_manager.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +17,18 @@ namespace ornivel {
 
 namespace {
 
-// Deleting a copy that is already gone is not an error.
-void DeleteCopy(const std::string& FileName) {
-  if (!FileName.empty()) ::unlink(FileName.c_str());
+// Writes a copy into the store's folder. The folder is this process's own
+// and made anew by it, so no other program can have left or planted a file
+// there, and the copy is worth nothing once the process ends: it is neither
+// flushed to disk nor written under a temporary name first, and a failure
+// leaves no part of it. Only the user may read it, as the folder says.
+bool WriteCopy(const std::string& FileName, const std::string& Bytes) {
+  const int Fd = ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (Fd < 0) return false;
+  const bool Written = WriteAll(Fd, Bytes.data(), Bytes.size());
+  if (::close(Fd) == 0 && Written) return true;
+  ::unlink(FileName.c_str());
+  return false;
 }
 
 // Never freed: work areas and pictures that outlive main give up their
@@ -81,6 +91,7 @@ TResourceManager::~TResourceManager() { RemoveFolder(); }
 
 void TResourceManager::Clear() {
   for (std::int32_t i = Count() - 1; i >= 0; --i) Delete(i);
+  NextNumber_.clear();
 }
 
 void TResourceManager::Add(const std::string& Name, const std::string& Value) {
@@ -126,9 +137,10 @@ std::string TResourceManager::GetFileName(const std::string& Name) {
   TResource& item = Items_[index];
   if (!item.FileName.empty()) return item.FileName;
   const std::string fileName = FreeFileName(Name);
-  if (Dir().empty() || !WriteStringToFile(fileName, item.Value))
+  if (Dir().empty() || !WriteCopy(fileName, item.Value))
     throw EInOutError("Resource " + Name + " failed");
   item.FileName = fileName;
+  Copies_.insert(fileName);
   return fileName;
 }
 
@@ -140,18 +152,24 @@ std::string TResourceManager::SafeName(const std::string& Name) {
   return result;
 }
 
-std::string TResourceManager::FreeFileName(const std::string& Name) const {
+void TResourceManager::DeleteCopy(const std::string& FileName) {
+  if (FileName.empty()) return;
+  // Deleting a copy that is already gone is not an error.
+  ::unlink(FileName.c_str());
+  Copies_.erase(FileName);
+}
+
+std::string TResourceManager::FreeFileName(const std::string& Name) {
   const std::string safe = SafeName(Name);
-  const auto taken = [this](const std::string& candidate) {
-    return std::any_of(Items_.begin(), Items_.end(),
-                       [&](const TResource& item) { return item.FileName == candidate; });
-  };
   std::string candidate = Dir() + safe;
-  if (!taken(candidate)) return candidate;
-  // Names such as a_b and a\b share a safe name: number the later copies.
-  for (int n = 2;; ++n) {
-    candidate = Dir() + SafeName(NumberedName(Name, n));
-    if (!taken(candidate)) return candidate;
+  if (!Copies_.count(candidate)) return candidate;
+  // Names such as a_b and a\b share a safe name: number the later copies,
+  // going on from the number the last of them took, so that many files of
+  // one name do not each try every number before theirs.
+  std::int32_t& next = NextNumber_.try_emplace(safe, 2).first->second;
+  for (;; ++next) {
+    candidate = Dir() + SafeName(NumberedName(Name, next));
+    if (!Copies_.count(candidate)) return candidate;
   }
 }
 

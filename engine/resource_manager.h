@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "resources.h"
@@ -60,7 +61,9 @@ class TResourceManager {
 
  private:
   // A path in Dir for the entry's copy that no other entry's copy uses.
-  std::string FreeFileName(const std::string& Name) const;
+  std::string FreeFileName(const std::string& Name);
+  // Deletes an entry's copy, when it has one.
+  void DeleteCopy(const std::string& FileName);
 
   mutable std::string Dir_;
   mutable bool FolderMade_ = false;  // made or tried, or removed: not again
@@ -68,6 +71,10 @@ class TResourceManager {
   // Each entry's name to its index: a document of many entries loads in
   // linear time.
   std::unordered_map<std::string, std::int32_t> Index_;
+  // The paths of the copies written and not deleted, and for each safe name
+  // the number its next numbered copy tries first.
+  std::unordered_set<std::string> Copies_;
+  std::unordered_map<std::string, std::int32_t> NextNumber_;
 };
 
 // Shares of the program's store entries by name. Pictures that keep their

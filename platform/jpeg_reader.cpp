@@ -57,7 +57,8 @@ struct TDecodeState {
   bool Created = false;
 };
 
-bool Decode(TDecodeState& State, const std::string& Data, std::int64_t MaxBytes, TJpegPicture& Result) {
+bool Decode(TDecodeState& State, const std::string& Data, std::int64_t MaxBytes, bool WithPixels,
+            TJpegPicture& Result) {
   jpeg_decompress_struct& Info = State.Info;
   Info.err = jpeg_std_error(&State.Errors.Manager);
   State.Errors.Manager.error_exit = JpegFailed;
@@ -78,6 +79,12 @@ bool Decode(TDecodeState& State, const std::string& Data, std::int64_t MaxBytes,
     return false;
   }
   if (std::int64_t(Info.image_width) * Info.image_height * 4 > MaxBytes) return false;
+  Result.Width = std::int32_t(Info.image_width);
+  Result.Height = std::int32_t(Info.image_height);
+  if (!WithPixels) {
+    Result.Components = Components;
+    return Result.Width > 0 && Result.Height > 0;
+  }
   Result.Pixels = QImage(int(Info.image_width), int(Info.image_height), QImage::Format_ARGB32);
   if (Result.Pixels.isNull()) return false;
   Result.Components = Components;
@@ -106,15 +113,27 @@ bool LooksLikeJpeg(const std::string& Data) {
          std::uint8_t(Data[2]) == 0xFF;
 }
 
-bool DecodeJpeg(const std::string& Data, std::int64_t MaxBytes, TJpegPicture& Result) {
+namespace {
+
+bool Read(const std::string& Data, std::int64_t MaxBytes, bool WithPixels, TJpegPicture& Result) {
   TDecodeState State{};
-  const bool Done = Decode(State, Data, MaxBytes, Result);
+  const bool Done = Decode(State, Data, MaxBytes, WithPixels, Result);
   if (State.Created) jpeg_destroy_decompress(&State.Info);
   if (!Done) {
     Result = TJpegPicture{};
     if (State.Errors.TooManyScans) Result.Failure = "it holds more than " + std::to_string(MaxScans) + " scans";
   }
   return Done;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const std::string& Data, std::int64_t MaxBytes, TJpegPicture& Result) {
+  return Read(Data, MaxBytes, true, Result);
+}
+
+bool ReadJpegHeader(const std::string& Data, std::int64_t MaxBytes, TJpegPicture& Result) {
+  return Read(Data, MaxBytes, false, Result);
 }
 
 }  // namespace ornivel

@@ -13,6 +13,7 @@ bool LooksLikeJpeg(const std::string& Data);
 
 struct TJpegPicture {
   QImage Pixels;                // Format_ARGB32, opaque
+  std::int32_t Width = 0, Height = 0;
   std::int32_t Components = 0;  // 1 grey, 3 colour, 4 CMYK
   std::string Failure;          // why a whole file was refused, when it was
 };
@@ -22,5 +23,10 @@ struct TJpegPicture {
 // pixels would take more than MaxBytes, and for a progressive file of more
 // than 100 scans (Failure says so); libjpeg's errors never end the program.
 bool DecodeJpeg(const std::string& Data, std::int64_t MaxBytes, TJpegPicture& Result);
+
+// Reads only the header: false where DecodeJpeg would refuse the file for
+// what its header says; otherwise the size and the components, without
+// pixels.
+bool ReadJpegHeader(const std::string& Data, std::int64_t MaxBytes, TJpegPicture& Result);
 
 }  // namespace ornivel

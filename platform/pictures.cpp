@@ -184,9 +184,20 @@ std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName) {
 
 void SetPictureNotifier(TPictureNotifier Told) { Notifier() = std::move(Told); }
 
+bool ProbePlatformPicture(const std::string& FileName, TPictureHeader& Header) {
+  // Only a JPEG's header says all that its loading gives.
+  const std::string Data = ReadPictureFile(FileName);
+  if (Data.empty() || IsMetafile(Data) || !LooksLikeJpeg(Data)) return false;
+  TJpegPicture Jpeg;
+  if (!ReadJpegHeader(Data, AllocationLimit(), Jpeg)) return false;
+  Header = TPictureHeader{TPictureKind::pkJPEG, Jpeg.Width, Jpeg.Height, Jpeg.Components};
+  return true;
+}
+
 void InstallPlatformPictures() {
   BitmapMaker = &NewQtBitmap;
   PictureLoader = &LoadPlatformPicture;
+  PictureProber = &ProbePlatformPicture;
 }
 
 }  // namespace ornivel

@@ -22,8 +22,12 @@ std::unique_ptr<TPicture> LoadPlatformPicture(const std::string& FileName);
 using TPictureNotifier = std::function<void(const std::string& Message)>;
 void SetPictureNotifier(TPictureNotifier Notifier);
 
-// Installs the Qt bitmap maker and LoadPlatformPicture into the engine; the
-// editor and the export tool call it at start-up.
+// The header of a JPEG file as LoadPlatformPicture would load it; false
+// for any other file.
+bool ProbePlatformPicture(const std::string& FileName, TPictureHeader& Header);
+
+// Installs the Qt bitmap maker, LoadPlatformPicture and ProbePlatformPicture
+// into the engine; the editor and the export tool call it at start-up.
 void InstallPlatformPictures();
 
 }  // namespace ornivel

@@ -15,6 +15,7 @@
 #include "export_files.h"
 #include "filestuf.h"
 #include "huge_page_heap.h"
+#include "image.h"
 #include "lookup_table.h"
 #include "ornivel_canvas.h"
 #include "picture_module.h"
@@ -41,6 +42,8 @@ int Export(ornivel::TOrnivelCanvas& WorkArea, const std::string& In, const std::
   BuildFontTable();
   const TDocumentParts Doc{WorkArea, DocumentInfo, *ResourceManager, *LookupTableManager};
   try {
+    // Each picture is read when it is written, not before.
+    const TDeferredPictureLoads Deferred(true);
     LoadDocumentFile(Doc, In, nullptr);
   } catch (const std::exception& E) {
     return Fail("cannot load " + In + ": " + E.what());
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
   ornivel::StartEngine();
   // Qt comes in only with the first picture.
   ornivel::InstallLazyPictures();
+  // Nothing is shown: each picture's pixels are made for its export alone.
+  ornivel::PicturePixelsKept = false;
   // The document is never freed: see below.
   auto& WorkArea = *new ornivel::TOrnivelCanvas;
   const int Result = Export(WorkArea, argv[1], argv[2]);

@@ -18,10 +18,13 @@
 #include <initializer_list>
 
 #include "filestuf.h"
+#include "image.h"
 #include "main_window_fixture.h"
+#include "pictures.h"
 #include "registry_env.h"
 #include "rectangle.h"
 #include "registry_store.h"
+#include "restore.h"
 #include "work_area_widget.h"
 
 namespace ornivel::test {
@@ -126,6 +129,71 @@ TEST_F(MainWindowView, OpenFromTheCommandLineShowsTheStoredPage) {
   Start();
   ASSERT_EQ(Form->FileName, Path);
   ExpectPageShown(0);
+}
+
+// The pictures the platform's loader has loaded.
+int PictureLoads = 0;
+
+// A PDF without its time of making.
+std::string Timeless(std::string PDF) {
+  const auto At = PDF.find("/CreationDate (");
+  if (At != std::string::npos) PDF.erase(At, PDF.find(')', At) - At);
+  return PDF;
+}
+
+// A document opened renders the pictures of the page it shows, not the
+// others; its exports are those of the document with every picture loaded,
+// a JPEG damaged after its header left out as it is then.
+TEST_F(MainWindowView, OpeningRendersThePicturesOfThePageShownOnly) {
+  const TRestore KeepLoader(PictureLoader);
+  const TRestore KeepMaker(BitmapMaker);
+  const TRestore KeepProber(PictureProber);
+  InstallPlatformPictures();
+  PictureLoader = [](const std::string& File) {
+    ++PictureLoads;
+    return LoadPlatformPicture(File);
+  };
+  std::vector<std::string> Files;
+  for (int i = 0; i < 4; ++i) {
+    QImage Image(16, 12, QImage::Format_RGB32);
+    Image.fill(QColor(40 * i, 200 - 40 * i, 90));
+    Files.push_back(Folder / ("p" + std::to_string(i) + ".jpg"));
+    ASSERT_TRUE(Image.save(QString::fromStdString(Files.back()), "JPG"));
+  }
+  // The last one ends soon after its header.
+  const std::string Whole = ReadFileToString(Files[3]);
+  const auto Scan = Whole.find("\xFF\xDA");
+  ASSERT_NE(Scan, std::string::npos);
+  ASSERT_TRUE(WriteStringToFile(Files[3], Whole.substr(0, Scan + 20)));
+  const std::string Path = Folder / "pictures.ovd";
+  {
+    TTestDocument Doc;
+    Doc.WorkArea.SetPageCount(2);
+    for (std::size_t i = 0; i < Files.size(); ++i) {
+      Doc.WorkArea.SetPage(std::int32_t(i / 2));
+      Doc.WorkArea.Add(TPDFImage::CreateImage(std::int32_t(30 * i), 20, Files[i]));
+    }
+    Doc.WorkArea.SetPage(0);
+    ASSERT_EQ(SaveDocumentFile(Doc.Parts(), Path, nullptr).Result, TSaveResult::Saved);
+  }
+  std::string Expected;
+  {
+    TTestDocument Doc;
+    LoadDocumentFile(Doc.Parts(), Path, nullptr);
+    Expected = Timeless(Doc.WorkArea.GeneratePDF());
+  }
+  PictureLoads = 0;
+  ASSERT_GT(Form->LoadDocument(Path), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PictureLoads, 2);
+  EXPECT_EQ(Timeless(WA().GeneratePDF()), Expected);
+  EXPECT_EQ(PictureLoads, 4);
+  auto Picture = [this](std::size_t i) -> TPDFImage& {
+    return static_cast<TPDFImage&>(*WA().Pages[i / 2].Objects.at(i % 2));
+  };
+  EXPECT_TRUE(Picture(2).Loaded);
+  EXPECT_FALSE(Picture(3).Loaded);
+  EXPECT_EQ(Picture(3).X2 - Picture(3).X1, PlaceholderSize);
 }
 
 TEST_F(MainWindowView, LoadingPaintsOnceNotOncePerObject) {

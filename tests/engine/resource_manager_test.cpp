@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -12,6 +14,14 @@
 #include "errors.h"
 #include "filestuf.h"
 #include "temp_folder.h"
+
+// The flushes to disk this program asks for, counted on their way to the
+// system, so that a test can tell which writes wait for the disk.
+std::atomic<int> Flushes{0};
+extern "C" int fsync(int Fd) {
+  ++Flushes;
+  return int(::syscall(SYS_fsync, Fd));
+}
 
 namespace ornivel {
 namespace {
@@ -112,6 +122,24 @@ TEST_F(ResourceStore, ExtractsOnceIntoTheSafeName) {
   ASSERT_TRUE(WriteStringToFile(path, "changed"));
   EXPECT_EQ(Store->GetFileName("C:\\Pics\\logo.jpg"), path);
   EXPECT_EQ(ReadFileToString(path), "changed");
+}
+
+// The copies are scratch files of this process, gone with it: written
+// without waiting for the disk, readable by the user alone; a saved file
+// still waits until its bytes are on the disk.
+TEST_F(ResourceStore, WritesCopiesWithoutFlushingThemAsSavesAre) {
+  for (int i = 0; i < 4; ++i) Store->Add("f" + std::to_string(i) + "/logo.png", "PNG " + std::to_string(i));
+  Flushes = 0;
+  for (const TResource& item : TResources(Store->Items())) {
+    const std::string path = Store->GetFileName(item.Name);
+    EXPECT_EQ(ReadFileToString(path), item.Value);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
+  }
+  EXPECT_EQ(Flushes, 0);
+  ASSERT_TRUE(WriteStringToFile(Tmp.Path() + "saved.ovd", "document"));
+  EXPECT_GE(Flushes, 1);
 }
 
 TEST_F(ResourceStore, ReplacingTheValueDeletesTheOldCopy) {

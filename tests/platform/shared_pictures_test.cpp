@@ -1,7 +1,8 @@
 // Pictures that show one file share one rendering: the file is loaded once
 // and its pixels are read once by each export however many pictures show
 // it, their image objects and copies staying what each would write alone;
-// a file that changed renders anew.
+// a file that changed renders anew. A program that keeps no pixels holds
+// those of one picture at a time, and writes the same exports.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,20 +18,35 @@
 #include "picture_loader.h"
 #include "pictures.h"
 #include "qt_canvas.h"
+#include "restore.h"
+#include "svg_writer.h"
 
 namespace ornivel {
 namespace {
 
 constexpr TColor Red = RGB(255, 0, 0), Green = RGB(0, 255, 0);
 
-// A Qt bitmap that counts the pixels read from it.
+// A Qt bitmap that counts the pixels read from it, and the pixels of all
+// such bitmaps alive (and the most there were).
 class TCountedBitmap : public TQtBitmap {
  public:
-  using TQtBitmap::TQtBitmap;
-  static inline std::int64_t Reads = 0;
+  TCountedBitmap(std::int32_t Width, std::int32_t Height) : TQtBitmap(Width, Height) { Count(Width, Height); }
+  ~TCountedBitmap() override { Live -= std::int64_t(Width()) * Height(); }
+  static inline std::int64_t Reads = 0, Live = 0, Peak = 0;
   TColor Pixel(std::int32_t X, std::int32_t Y) const override {
     ++Reads;
     return TQtBitmap::Pixel(X, Y);
+  }
+  void SetSize(std::int32_t Width, std::int32_t Height) override {
+    Live -= std::int64_t(this->Width()) * this->Height();
+    TQtBitmap::SetSize(Width, Height);
+    Count(Width, Height);
+  }
+
+ private:
+  static void Count(std::int32_t Width, std::int32_t Height) {
+    Live += std::int64_t(Width) * Height;
+    Peak = std::max(Peak, Live);
   }
 };
 
@@ -152,6 +168,61 @@ TEST_F(SharedPictures, EachExportReadsThePixelsOnce) {
   for (const TResource& R : Drawing.Resources) {
     EXPECT_EQ(R.FileName, "logo.png");
     EXPECT_EQ(R.Value, AloneCopy[0].Value);
+  }
+}
+
+// Distinct pictures, some drawn with a key (so that the SVG gets PNGs of
+// their pixels), loaded and exported by a program that keeps no pixels, and
+// read from their records as such a program reads a document, which reads
+// nothing of a picture's file before it is exported: never more than one
+// picture's pixels are alive, and the exports are those of pictures that
+// hold theirs.
+TEST_F(SharedPictures, AProgramThatKeepsNoPixelsHoldsOnePictureAtATime) {
+  const TColor Colours[] = {Red, Green, RGB(0, 0, 255), RGB(200, 100, 0), RGB(90, 90, 90)};
+  auto Add = [this, &Colours](TOrnivelCanvas& On) {
+    for (std::size_t i = 0; i < std::size(Colours); ++i) {
+      auto& P = static_cast<TPDFImage&>(On.Add(TPDFImage::CreateImage(
+          std::int32_t(10 * i), 0, Bmp("p" + std::to_string(i) + ".bmp", Colours[i]))));
+      P.Transparent = i % 2 == 0;
+      P.SetTransparentColour(clBlack);
+    }
+  };
+  auto Exports = [](TOrnivelCanvas& On) {
+    On.Compressed = true;
+    DocumentInfo = TDocumentInfo{};
+    std::string Out = On.GeneratePDF();
+    TSVGOutput Drawing;
+    On.GenerateSVG(Drawing);
+    for (const TResource& R : Drawing.Resources) Out += "\n" + R.FileName + "\n" + R.Value;
+    Out += Drawing.Text;
+    // Without the times of making.
+    for (const char* Stamp : {"/CreationDate (", " date=\""})
+      if (const auto At = Out.find(Stamp); At != std::string::npos) Out.erase(At, Out.find('\n', At) - At);
+    return Out;
+  };
+  Add(Area);
+  const std::string Held = Exports(Area);
+  const TRestore KeepPixels(PicturePixelsKept);
+  PicturePixelsKept = false;
+  for (const bool FromRecords : {false, true}) {
+    SCOPED_TRACE(FromRecords);
+    TOrnivelCanvas Alone;
+    const std::int64_t Before = TCountedBitmap::Live;
+    TCountedBitmap::Peak = Before;
+    if (FromRecords) {
+      const TDeferredPictureLoads Deferred(true);
+      Loads = 0;
+      for (const auto& O : Area.Pages[0].Objects) {
+        auto P = std::make_unique<TPDFImage>(0, 0, 0, 0);
+        P->LoadFromString(O->SaveToString());
+        Alone.Add(std::move(P));
+      }
+      EXPECT_EQ(Loads, 0);
+    } else {
+      Add(Alone);
+    }
+    EXPECT_EQ(Exports(Alone), Held);
+    EXPECT_LE(TCountedBitmap::Peak - Before, std::int64_t(W) * H);
   }
 }
 
