@@ -101,11 +101,13 @@ void TOrnivelCanvas::ApplyStep(std::int32_t StepIndex, bool UseBefore, std::int3
   UndoStack.Position += PositionDelta;
   if (OnUndoChanged) OnUndoChanged(*this);
   SetPage(StepPage);
+  TPDFObjects& Objects = PageAt(StepPage).Objects;
+  TPDFSelection Shown;
   for (std::int32_t Index : Indices) {
-    TPDFObjects& Objects = PageAt(StepPage).Objects;
     if (Index < 0 || Index >= std::int32_t(Objects.size())) throw ERangeError("Object index out of range");
-    if (!Objects[std::size_t(Index)]->Deleted) AddToSelection(Index);
+    if (!Objects[std::size_t(Index)]->Deleted) Shown.push_back(Index);
   }
+  AddToSelection(Shown);
   Repaint();
 }
 
