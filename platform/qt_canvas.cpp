@@ -64,6 +64,7 @@ struct TPart {
   QPainterPath Area;
   bool HasArea = false;
   QRgb Pixel = 0;
+  bool Distinct = false;  // no pixel stands twice in Pixels
 
   void SetArea(QPainterPath Path) {
     Area = std::move(Path);
@@ -148,6 +149,11 @@ void CopyPart(QImage& Image, const TPart& Part) {
 // Inverts every pixel that either part covers, each once.
 void InvertParts(QImage& Image, const TPart& Brush, const TPart& Pen) {
   if (!Brush.HasArea && !Pen.HasArea) {
+    if (Brush.Pixels.empty() && Pen.Distinct) {
+      const TPixelWords Words(Image);
+      for (const QPoint& P : Pen.Pixels) Words.At(P.x(), P.y()) ^= RgbBits;
+      return;
+    }
     // Single pixels only (outlines): each distinct one, without a grid over
     // the whole box.
     std::vector<QPoint> All(Brush.Pixels);
@@ -438,6 +444,7 @@ void TQtCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std
     Inside = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
   } else if (Pen.Style != TPenStyle::psClear && Pen.Width <= 1) {
     AddRing(Outline.Pixels, R, Pen.Style == TPenStyle::psDot, Image.rect());
+    Outline.Distinct = true;  // a ring meets no pixel twice
     Inside = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
   } else if (Pen.Style != TPenStyle::psClear) {
     QPainterPath Frame;
@@ -492,11 +499,10 @@ void TQtCanvas::FillPixels(QImage& Image, const TRect& R, TColor Color) {
   const int Right = int(std::clamp<std::int64_t>(R.Right, 0, Image.width()));
   const int Top = int(std::clamp<std::int64_t>(R.Top, 0, Image.height()));
   const int Bottom = int(std::clamp<std::int64_t>(R.Bottom, 0, Image.height()));
+  if (Left >= Right || Top >= Bottom) return;
   const QRgb Pixel = ColorToPixel(Color);
-  for (int Y = Top; Y < Bottom && Left < Right; ++Y) {
-    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-    std::fill(Line + Left, Line + Right, Pixel);
-  }
+  const TPixelWords Words(Image);
+  for (int Y = Top; Y < Bottom; ++Y) std::fill(&Words.At(Left, Y), &Words.At(Left, Y) + (Right - Left), Pixel);
 }
 
 void TQtCanvas::FrameRect(const TRect& R) {
