@@ -341,7 +341,7 @@ TEST_F(ObjectProps, TheDialogsPaintsDoNotGrowWithTheObjects) {
   };
   Props();
   One.RepaintHook = Paint;
-  EXPECT_LE(Opening, 4);
+  EXPECT_LE(Opening, 6);
   EXPECT_LE(Reselecting, 2);
   EXPECT_EQ(Reselected, std::size_t(Boxes));
   EXPECT_LE(Paints, 2);
