@@ -3,8 +3,8 @@
 // of ornivel-export writing its PDF (the median of 11 runs, with the peak
 // resident memory of the process), to disk and to memory, beside the
 // tool's bare start; and the same with 8 wrapped text boxes of 40 words a
-// page, beside LibreOffice's PDF export of that deck (as a flat OpenDocument
-// presentation) where LibreOffice is installed.
+// page, beside (when asked for) LibreOffice's PDF export of that deck as a
+// flat OpenDocument presentation.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -210,12 +210,15 @@ ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcess);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessToMemoryFolder);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportToolStartOnly);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessTextBoxes);
-BENCHMARK(BM_LibreOfficeExportTextBoxes)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+// LibreOffice takes minutes over the deck: its row runs only when asked for
+// with ORNIVEL_BENCH_LIBREOFFICE set.
+const bool LibreOfficeRow = std::getenv("ORNIVEL_BENCH_LIBREOFFICE") &&
+                            benchmark::RegisterBenchmark("BM_LibreOfficeExportTextBoxes", BM_LibreOfficeExportTextBoxes)
+                                ->Unit(benchmark::kMillisecond)
+                                ->UseManualTime()
+                                ->Iterations(1)
+                                ->Repetitions(3)
+                                ->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace
