@@ -100,6 +100,9 @@ void TOrnivelCanvas::ApplyStep(std::int32_t StepIndex, bool UseBefore, std::int3
   Selection.clear();
   UndoStack.Position += PositionDelta;
   if (OnUndoChanged) OnUndoChanged(*this);
+  // The page's handlers may repaint as it is shown; one paint shows the
+  // page with the step's objects selected.
+  const TRepaintHold OnePaint(*this);
   SetPage(StepPage);
   // Each object joins the selection with a report of its own, as
   // AddToSelection adds it; whether it is selected already is looked up in
