@@ -3,7 +3,7 @@
 // preset copies recoloured, the preview and the open preset list
 // repainted), one mouse move of a live drag of its radial preview's end
 // point (the page's controls following it, the preview repainted), and one
-// line added to a message log of 100,000 lines.
+// line added to a message log of 100,000 lines, hidden and shown.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -96,6 +96,21 @@ void BM_AddMessageTo100000Lines(benchmark::State& State) {
   for (auto _ : State) L.AddMessage("Writing the outline");
 }
 BENCHMARK(BM_AddMessageTo100000Lines)->Unit(benchmark::kMicrosecond);
+
+// The same log shown: each line goes into its memo at the next pass over the
+// messages, which repaints it, as while the user watches it.
+void BM_AddMessageToShown100000Lines(benchmark::State& State) {
+  Dialog();
+  TLog L;
+  for (int i = 0; i < 100000; ++i) L.AddMessage("Writing page " + std::to_string(i % 256 + 1));
+  L.show();
+  QCoreApplication::processEvents();
+  for (auto _ : State) {
+    L.AddMessage("Writing the outline");
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_AddMessageToShown100000Lines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ornivel

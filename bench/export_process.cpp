@@ -6,8 +6,11 @@
 // much: a text box repeating a long title, a master page of many objects or
 // of a long text behind every page; and the whole process on documents of
 // stored pictures: sixteen distinct ones of 5792 x 5792 pixels, and 8,000 of
-// 1 x 1 pixel.
+// 1 x 1 pixel; and the full document with 8 wrapped text boxes of 40 words a
+// page, beside (when asked for) LibreOffice's PDF export of that deck as a
+// flat OpenDocument presentation.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,11 +21,14 @@
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "constants.h"
 #include "costly_documents.h"
 #include "document_file.h"
+#include "flat_presentation.h"
 #include "full_document.h"
 #include "lookup_table.h"
 #include "picture_documents.h"
@@ -64,6 +70,17 @@ const std::string& SavedDocument() {
   static const TSavedFile File([] {
     auto W = bench::MakeDocument();
     W->Compressed = true;  // the editor's setting for new documents
+    return W;
+  });
+  return File.Path;
+}
+
+// The full document with the text boxes, saved likewise.
+const std::string& SavedTextDocument() {
+  static const TSavedFile File([] {
+    BuildFontTable();
+    auto W = bench::MakeTextDocument();
+    W->Compressed = true;
     return W;
   });
   return File.Path;
@@ -134,21 +151,27 @@ void BM_LoadSavedFullDocument(benchmark::State& State) {
 }
 BENCHMARK(BM_LoadSavedFullDocument)->Unit(benchmark::kMillisecond);
 
-#ifdef ORNIVEL_EXPORT_TOOL
-// Runs ornivel-export with these arguments from start to exit, once per
+// Runs Program with these arguments from start to exit, once per
 // iteration, expecting the exit code Expected; its peak memory in MiB.
-void RunTool(benchmark::State& State, const std::vector<std::string>& Arguments, int Expected) {
-  std::string Tool = ORNIVEL_EXPORT_TOOL;
+void RunProgram(benchmark::State& State, std::string Program, const std::vector<std::string>& Arguments,
+                int Expected) {
   std::vector<std::string> Held = Arguments;
-  std::vector<char*> Argv{Tool.data()};
+  std::vector<char*> Argv{Program.data()};
   for (std::string& A : Held) Argv.push_back(A.data());
   Argv.push_back(nullptr);
   double PeakMiB = 0;
   for (auto _ : State) {
     const auto Start = std::chrono::steady_clock::now();
     pid_t Child = -1;
-    if (::posix_spawn(&Child, Tool.c_str(), nullptr, nullptr, Argv.data(), environ) != 0) {
-      State.SkipWithError("cannot start ornivel-export");
+    // What the program prints is not the benchmark's.
+    posix_spawn_file_actions_t Quiet;
+    posix_spawn_file_actions_init(&Quiet);
+    posix_spawn_file_actions_addopen(&Quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Quiet, 2, "/dev/null", O_WRONLY, 0);
+    const int Spawned = ::posix_spawnp(&Child, Program.c_str(), &Quiet, nullptr, Argv.data(), environ);
+    posix_spawn_file_actions_destroy(&Quiet);
+    if (Spawned != 0) {
+      State.SkipWithError(("cannot start " + Program).c_str());
       return;
     }
     int Status = 0;
@@ -156,13 +179,18 @@ void RunTool(benchmark::State& State, const std::vector<std::string>& Arguments,
     ::wait4(Child, &Status, 0, &Usage);
     const std::chrono::duration<double> Took = std::chrono::steady_clock::now() - Start;
     if (!WIFEXITED(Status) || WEXITSTATUS(Status) != Expected) {
-      State.SkipWithError("ornivel-export ended otherwise than expected");
+      State.SkipWithError((Program + " ended otherwise than expected").c_str());
       return;
     }
     State.SetIterationTime(Took.count());
     PeakMiB = double(Usage.ru_maxrss) / 1024;
   }
   State.counters["peak_MiB"] = PeakMiB;
+}
+
+#ifdef ORNIVEL_EXPORT_TOOL
+void RunTool(benchmark::State& State, const std::vector<std::string>& Arguments, int Expected) {
+  RunProgram(State, ORNIVEL_EXPORT_TOOL, Arguments, Expected);
 }
 
 // One run of ornivel-export from start to exit, writing beside the
@@ -222,6 +250,58 @@ void BM_ExportProcess8000TinyPictures(benchmark::State& State) {
   RunTool(State, {In, In + ".pdf"}, 0);
 }
 
+// The document with the text boxes, as the row above writes the other.
+void BM_ExportProcessTextBoxes(benchmark::State& State) {
+  const std::string& In = SavedTextDocument();
+  RunTool(State, {In, In + ".pdf"}, 0);
+}
+
+// The deck with the text boxes as a flat OpenDocument presentation, in a
+// folder of its own, removed at the end with what was written into it.
+const std::string& PresentationFolder() {
+  static const std::string Folder = [] {
+    char Name[] = "/tmp/ornivel-libreoffice-bench-XXXXXX";
+    if (!::mkdtemp(Name)) return std::string();
+    const std::string Dir = Name;
+    StartEngine();
+    BuildFontTable();
+    auto W = bench::MakeTextDocument();
+    if (FILE* F = std::fopen((Dir + "/deck.fodp").c_str(), "wb")) {
+      const std::string Text = bench::FlatPresentation(*W);
+      std::fwrite(Text.data(), 1, Text.size(), F);
+      std::fclose(F);
+    }
+    return Dir;
+  }();
+  static const struct TRemove {
+    ~TRemove() {
+      std::error_code Ignored;
+      if (!Folder.empty()) std::filesystem::remove_all(Folder, Ignored);
+    }
+  } Remove;
+  return Folder;
+}
+
+// LibreOffice's PDF export of the same deck from start to exit, with a
+// profile of its own made by an untimed first run; skipped without
+// LibreOffice.
+void BM_LibreOfficeExportTextBoxes(benchmark::State& State) {
+  const std::string& Dir = PresentationFolder();
+  if (Dir.empty() || ::system("command -v soffice >/dev/null 2>&1") != 0) {
+    State.SkipWithError("no soffice");
+    return;
+  }
+  const std::vector<std::string> Arguments = {"-env:UserInstallation=file://" + Dir + "/profile", "--headless",
+                                              "--convert-to", "pdf", "--outdir", Dir, Dir + "/deck.fodp"};
+  static bool Warm = false;
+  if (!Warm) {
+    std::string Line = "soffice";
+    for (const std::string& A : Arguments) Line += " '" + A + "'";
+    Warm = ::system((Line + " >/dev/null 2>&1").c_str()) == 0;
+  }
+  RunProgram(State, "soffice", Arguments, 0);
+}
+
 #define ORNIVEL_PROCESS_BENCHMARK(Name) \
   BENCHMARK(Name)                        \
       ->Unit(benchmark::kMillisecond)    \
@@ -235,6 +315,16 @@ ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessTitleRepeats);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessMasterRepeats);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessMasterText);
 ORNIVEL_PROCESS_BENCHMARK(BM_ExportToolStartOnly);
+ORNIVEL_PROCESS_BENCHMARK(BM_ExportProcessTextBoxes);
+// LibreOffice takes minutes over the deck: its row runs only when asked for
+// with ORNIVEL_BENCH_LIBREOFFICE set.
+const bool LibreOfficeRow = std::getenv("ORNIVEL_BENCH_LIBREOFFICE") &&
+                            benchmark::RegisterBenchmark("BM_LibreOfficeExportTextBoxes", BM_LibreOfficeExportTextBoxes)
+                                ->Unit(benchmark::kMillisecond)
+                                ->UseManualTime()
+                                ->Iterations(1)
+                                ->Repetitions(3)
+                                ->ReportAggregatesOnly(true);
 // A run of these took minutes once: as many runs as --benchmark_repetitions
 // asks for.
 BENCHMARK(BM_ExportProcessSixteenLargePictures)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

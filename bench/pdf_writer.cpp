@@ -1,7 +1,8 @@
 // The PDF writer on a full document: 256 pages of 20 rectangles each, half
 // of them filled with gradients, written plain and compressed, beside the
 // time zlib alone takes (level 9) for the same content streams, the floor of
-// the compressed export; and 256 pages of 40 wrapped text boxes each.
+// the compressed export; the same with 8 wrapped text boxes of 40 words a
+// page; and 256 pages of 40 wrapped text boxes each.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,18 +18,28 @@ namespace {
 
 using namespace ornivel;
 
-void GeneratePDF(benchmark::State& State) {
-  auto W = bench::MakeDocument();
-  W->Compressed = State.range(0) != 0;
+// Writes the document's PDF once per iteration, compressed when the
+// benchmark's argument says so.
+void WritePDF(benchmark::State& State, TOrnivelCanvas& W) {
+  W.Compressed = State.range(0) != 0;
   std::size_t Size = 0;
   for (auto _ : State) {
-    std::string PDF = W->GeneratePDF();
+    std::string PDF = W.GeneratePDF();
     Size = PDF.size();
     benchmark::DoNotOptimize(PDF);
   }
   State.counters["file_bytes"] = double(Size);
 }
+
+void GeneratePDF(benchmark::State& State) { WritePDF(State, *bench::MakeDocument()); }
 BENCHMARK(GeneratePDF)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The full document with its 8 text boxes of 40 words a page.
+void GeneratePDFWithTextBoxes(benchmark::State& State) {
+  BuildFontTable();
+  WritePDF(State, *bench::MakeTextDocument());
+}
+BENCHMARK(GeneratePDFWithTextBoxes)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The page content streams of the plain export.
 std::vector<std::string> ContentStreams() {

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "cp1252.h"
@@ -45,15 +46,37 @@ TLog::TLog(QWidget* Parent) : QDialog(Parent) {
 TLog::~TLog() { SetLogSink(nullptr); }
 
 void TLog::AddMessage(const std::string& Text) {
+  Pending.append(Cp1252ToQString(Text));
+  if (!isVisible() || FlushPosted) return;
+  FlushPosted = true;
+  QTimer::singleShot(0, this, [this] { Flush(); });
+}
+
+void TLog::Flush() {
+  FlushPosted = false;
+  if (Pending.isEmpty()) return;
   // One paragraph per line, as the memo's lines: the designed empty line
-  // stays and the message follows it.
-  Log->appendPlainText(Cp1252ToQString(Text));
+  // stays and the messages follow it. Laying the memo out once for all the
+  // lines since the last time costs what one line did.
+  Log->appendPlainText(Pending.join(QChar('\n')));
+  Pending.clear();
   Log->moveCursor(QTextCursor::End);
   Log->ensureCursorVisible();
 }
 
-void TLog::ClearClick() { Log->clear(); }
+void TLog::showEvent(QShowEvent* Event) {
+  Flush();
+  QDialog::showEvent(Event);
+}
 
-QString TLog::Text() const { return Log->toPlainText(); }
+void TLog::ClearClick() {
+  Pending.clear();
+  Log->clear();
+}
+
+QString TLog::Text() {
+  Flush();
+  return Log->toPlainText();
+}
 
 }  // namespace ornivel

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -162,6 +163,12 @@ class TForm1 : public QMainWindow {
   void WorkAreaWritingSection(TPDFSection Section, std::int32_t Code);
   // The text shown for a section report; empty for an unknown section.
   static std::string SectionText(TPDFSection Section, std::int32_t Code);
+  // The clock an export's message passes keep to: after a section report
+  // the pending messages run only once a frame has passed since they last
+  // ran, so that sections written faster than the screen shows them cost no
+  // repaint each. Tests replace it.
+  std::function<std::chrono::steady_clock::time_point()> ExportClock = [] { return std::chrono::steady_clock::now(); };
+  static constexpr std::chrono::milliseconds ExportFrame{16};
 
   // The status bar: the long part of a non-empty hint.
   void HandleHints(const QString& Hint);
@@ -447,6 +454,9 @@ class TForm1 : public QMainWindow {
   bool Shown = false;
   bool Busy = false;  // the hourglass is up
   bool Exporting = false;  // the window stays live meanwhile, but cannot close
+  std::chrono::steady_clock::time_point LastExportPass;  // the pending messages last ran
+  // The first stage of an export: its text shown and the messages run.
+  void ExportStage(const std::string& Text);
   bool FrameFitted = false;  // FitFrameToScreen has seen the frame
   int FrameLooks = 0;        // times it looked for a frame not there yet
   bool FrameLookPending = false;

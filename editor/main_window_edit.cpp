@@ -218,12 +218,8 @@ void TForm1::N20Click() {
 
 void TForm1::SelectAll1Click() {
   TOrnivelCanvas& WA = WorkArea();
-  if (WA.Page < WA.PageCount()) {
-    const TPDFObjects& Objects = WA.Pages[std::size_t(WA.Page)].Objects;
-    // A soft-deleted object is kept for undo only and is never selected.
-    for (std::int32_t i = 0; i < std::int32_t(Objects.size()); ++i)
-      if (!Objects[std::size_t(i)]->Deleted) WA.AddToSelection(i);
-  }
+  // A soft-deleted object is kept for undo only and is never selected.
+  WA.AddAllToSelection(false);
   WA.RepaintSelection();
 }
 

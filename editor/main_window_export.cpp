@@ -55,8 +55,19 @@ void TForm1::SetUpExport() {
     WorkAreaWritingSection(Section, Code);
   };
   // The window stays live during an export, but no click or key may change
-  // the document that the writer reads in place.
-  WA.ProcessMessagesHook = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  // the document that the writer reads in place. Each section's text goes to
+  // the status bar and the log as it comes; a pass over the messages shows
+  // the latest, once a frame.
+  WA.ProcessMessagesHook = [this] {
+    if (ExportClock() - LastExportPass < ExportFrame) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LastExportPass = ExportClock();
+  };
+}
+
+void TForm1::ExportStage(const std::string& Text) {
+  Stage(Text);
+  LastExportPass = ExportClock();
 }
 
 std::string TForm1::SectionText(TPDFSection Section, std::int32_t Code) {
@@ -92,7 +103,7 @@ std::int32_t TForm1::ExportPDF(const std::string& Path) {
   TRestore<bool> Running(Exporting, false);
   Exporting = true;
   TBusyCursor Cursor(Busy);
-  Stage("Generating PDF code ...");
+  ExportStage("Generating PDF code ...");
   const std::string PDF = WorkArea().GeneratePDF();
   SetStatusText("Saving PDF ...");
   if (!WriteStringToFile(Path, PDF)) {
@@ -110,7 +121,7 @@ std::int32_t TForm1::ExportSVG(const std::string& Path) {
   TRestore<bool> Running(Exporting, false);
   Exporting = true;
   TBusyCursor Cursor(Busy);
-  Stage("Generating SVG code ...");
+  ExportStage("Generating SVG code ...");
   TSVGOutput Out;
   WorkArea().GenerateSVG(Out, Path);
   SetStatusText("Saving SVG ...");

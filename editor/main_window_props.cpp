@@ -134,10 +134,11 @@ void TForm1::TB_PropsClick() {
     if (One.PageCount() > 0) One.Pages[0].Title = WA.Pages[std::size_t(PageIndex)].Title;
 
     {
-      // Each clone added selects itself; the dialog follows the selection
-      // once, as it shows, not once per clone.
+      // Each clone added selects itself and repaints; the dialog follows the
+      // selection and paints once, as it shows, not once per clone.
       const TRestore<TNotifyEvent> Follow(One.OnSelectionChanged);
       One.OnSelectionChanged = nullptr;
+      const TOrnivelCanvas::TRepaintHold OnePaint(One);
       for (TPDFObject* T : Targets) D.Clones.push_back(&One.Add(T->Clone()));
     }
     D.RedrawAfterCloning(Panel);

@@ -34,6 +34,7 @@
 #include "owner_draw_combo.h"
 #include "record.h"
 #include "rectangle.h"
+#include "restore.h"
 #include "shell_open.h"
 #include "up_down.h"
 #include "work_area_widget.h"
@@ -100,10 +101,14 @@ void TForm2::FormClose() {
   OneObject->hide();
   TOrnivelCanvas& W = OneObject->WorkArea();
   if (W.Page < 0 || W.Page >= W.PageCount()) return;
-  for (std::int32_t i = std::int32_t(W.Pages[std::size_t(W.Page)].Objects.size()) - 1; i >= 0; --i) {
-    W.RemoveFromSelection(i);
-    W.Delete(W.Page, i);
-  }
+  // The clones leave the selection and the page together: the dialog no
+  // longer follows the selection, and its work area is painted once, empty,
+  // not once for each clone that goes.
+  const TRestore<TNotifyEvent> Quiet(W.OnSelectionChanged);
+  W.OnSelectionChanged = nullptr;
+  const TOrnivelCanvas::TRepaintHold OnePaint(W);
+  W.Selection.clear();
+  for (std::int32_t i = std::int32_t(W.Pages[std::size_t(W.Page)].Objects.size()) - 1; i >= 0; --i) W.Delete(W.Page, i);
 }
 
 void TForm2::FreeClones() {
@@ -165,8 +170,7 @@ void TForm2::OneObjectSelectionChanged() {
   TOrnivelCanvas& W = OneObject->WorkArea();
   if (W.Page >= 0 && W.Page < W.PageCount()) {
     const std::int32_t Count = std::int32_t(W.Pages[std::size_t(W.Page)].Objects.size());
-    if (std::int32_t(W.Selection.size()) < Count - 1)
-      for (std::int32_t i = 0; i < Count; ++i) W.AddToSelection(i);
+    if (std::int32_t(W.Selection.size()) < Count - 1) W.AddAllToSelection(true);
   }
   W.Repaint();
 }

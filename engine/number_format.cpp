@@ -1,6 +1,8 @@
 #include "number_format.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -37,7 +39,10 @@ TDecimal ScientificDigits(double A, int Precision) {
 // A (positive, finite) rounded to Count >= 1 significant digits, halves
 // away from zero. The result has exactly Count digits.
 TDecimal RoundSignificant(double A, int Count) {
-  constexpr int Guard = 24;
+  // Guard digits from a correctly rounded conversion decide every case but
+  // a dropped part of exactly one half, which the exact expansion decides;
+  // a few of them are as exact as many, and far cheaper to make.
+  constexpr int Guard = 3;
   TDecimal D = ScientificDigits(A, Count - 1 + Guard);
   std::string_view Dropped = std::string_view(D.Digits).substr(std::size_t(Count));
   bool Up;
@@ -98,6 +103,19 @@ void AppendPlain(std::string& Text, TDecimal D) {
   }
 }
 
+// A whole Value of fewer than Precision digits (and below 10^15, where
+// every whole double is exact) in plain decimal notation, as both formats
+// write it; false for any other value.
+bool AppendWhole(std::string& Text, double Value, int Precision) {
+  constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double Limit = Powers[std::min(Precision, 15)];
+  if (!(std::fabs(Value) < Limit) || std::trunc(Value) != Value) return false;
+  char Buffer[24];
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, std::int64_t(Value));
+  Text.append(Buffer, Result.ptr);
+  return true;
+}
+
 }  // namespace
 
 std::string FormatGeneral(double Value, int Precision) {
@@ -105,6 +123,7 @@ std::string FormatGeneral(double Value, int Precision) {
   if (NotFinite(Value, Text)) return Text;
   if (Value == 0) return "0";
   if (Precision < 1) Precision = 1;
+  if (AppendWhole(Text, Value, Precision)) return Text;
   TDecimal D = RoundSignificant(std::fabs(Value), Precision);
   if (Value < 0) Text.push_back('-');
   const int E = D.Exponent;
@@ -128,6 +147,7 @@ std::string FormatPlain(double Value, int Precision) {
   if (NotFinite(Value, Text)) return Text;
   if (Value == 0) return "0";
   if (Precision < 1) Precision = 1;
+  if (AppendWhole(Text, Value, Precision)) return Text;
   if (Value < 0) Text.push_back('-');
   AppendPlain(Text, RoundSignificant(std::fabs(Value), Precision));
   return Text;

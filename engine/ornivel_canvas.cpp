@@ -305,6 +305,35 @@ void TOrnivelCanvas::AddToSelection(std::int32_t Index) {
   FireSelectionChanged();
 }
 
+void TOrnivelCanvas::AddToSelection(const TPDFSelection& Indices) {
+  const std::size_t Count = Page >= 0 && Page < PageCount() ? Pages[std::size_t(Page)].Objects.size() : 0;
+  for (const std::int32_t Index : Indices)
+    if (Index < 0 || std::size_t(Index) >= Count) throw ERangeError("Object index out of range");
+  // Entries outside the page may stand in the selection; they are passed
+  // over here as a look-up would never meet them.
+  std::vector<bool> Selected(Count);
+  for (const std::int32_t Index : Selection)
+    if (Index >= 0 && std::size_t(Index) < Count) Selected[std::size_t(Index)] = true;
+  const std::size_t Before = Selection.size();
+  for (const std::int32_t Index : Indices) {
+    if (Selected[std::size_t(Index)]) continue;
+    Selected[std::size_t(Index)] = true;
+    Selection.push_back(Index);
+  }
+  if (Selection.size() == Before) return;
+  CancelUndo();
+  FireSelectionChanged();
+}
+
+void TOrnivelCanvas::AddAllToSelection(bool WithDeleted) {
+  if (Page < 0 || Page >= PageCount()) return;
+  const TPDFObjects& Objects = Pages[std::size_t(Page)].Objects;
+  TPDFSelection Indices;
+  for (std::size_t i = 0; i < Objects.size(); ++i)
+    if (WithDeleted || !Objects[i]->Deleted) Indices.push_back(std::int32_t(i));
+  AddToSelection(Indices);
+}
+
 void TOrnivelCanvas::RemoveFromSelection(std::int32_t Index) {
   CancelUndo();
   if (Selection.empty()) return;

@@ -323,6 +323,14 @@ class TOrnivelCanvas {
   // Selection.
   bool IsSelected(std::int32_t Index) const;
   void AddToSelection(std::int32_t Index);
+  // Adds the objects of the current page at Indices, as AddToSelection
+  // would one by one, with one OnSelectionChanged at the end when anything
+  // was added. ERangeError for an index outside the page, before any is
+  // added.
+  void AddToSelection(const TPDFSelection& Indices);
+  // Adds every object of the current page not selected yet, in page order
+  // (soft-deleted ones only WithDeleted), the same way.
+  void AddAllToSelection(bool WithDeleted);
   void RemoveFromSelection(std::int32_t Index);
   void MoveSelection(std::int32_t DX, std::int32_t DY);
 

@@ -273,7 +273,14 @@ std::string TTextWriter::Write() {
   // text, so they are known before the text is written.
   T.MeasureStyle = msRegular;
   std::vector<double> Widths, Starts;
+  // Left-aligned lines start at 0, and only the block-out needs their
+  // widths: without it they are not measured here.
+  const bool NeedWidths = T.Alignment != taLeft || T.BlockOut;
   for (const std::string& Line : Lines) {
+    if (!NeedWidths) {
+      Starts.push_back(0);
+      continue;
+    }
     const double LW = Measure(Line, 0);  // leaves the state the line's pieces leave
     double Start = BoxWidth - LW;
     if (T.Alignment == taLeft)

@@ -100,11 +100,32 @@ void TOrnivelCanvas::ApplyStep(std::int32_t StepIndex, bool UseBefore, std::int3
   Selection.clear();
   UndoStack.Position += PositionDelta;
   if (OnUndoChanged) OnUndoChanged(*this);
+  // The page's handlers may repaint as it is shown; one paint shows the
+  // page with the step's objects selected.
+  const TRepaintHold OnePaint(*this);
   SetPage(StepPage);
+  // Each object joins the selection with a report of its own, as
+  // AddToSelection adds it; whether it is selected already is looked up in
+  // a table kept along rather than in the whole selection each time, and
+  // made afresh when a handler changed the selection or the page.
+  std::vector<bool> Selected;
+  std::size_t Expected = std::size_t(-1);
   for (std::int32_t Index : Indices) {
     TPDFObjects& Objects = PageAt(StepPage).Objects;
     if (Index < 0 || Index >= std::int32_t(Objects.size())) throw ERangeError("Object index out of range");
-    if (!Objects[std::size_t(Index)]->Deleted) AddToSelection(Index);
+    if (Objects[std::size_t(Index)]->Deleted) continue;
+    if (Selection.size() != Expected || Selected.size() != Objects.size()) {
+      Selected.assign(Objects.size(), false);
+      for (const std::int32_t S : Selection)
+        if (S >= 0 && std::size_t(S) < Selected.size()) Selected[std::size_t(S)] = true;
+    }
+    Expected = Selection.size();
+    if (Selected[std::size_t(Index)]) continue;
+    CancelUndo();
+    Selection.push_back(Index);
+    Selected[std::size_t(Index)] = true;
+    Expected = Selection.size();
+    FireSelectionChanged();
   }
   Repaint();
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "constants.h"
 #include "errors.h"
@@ -146,10 +147,14 @@ void TOrnivelCanvas::DrawOn(TOrnivelCanvas& Target, bool DrawSelected, bool Draw
     // The objects' figures are worked out together.
     TCanvas* const Figures = Target.SecondCanvas;
     if (Figures) Figures->BeginFigures();
+    // Which objects are selected, looked up once for the whole page.
+    std::vector<bool> InSelection(Current.Objects.size());
+    for (const std::int32_t Index : Selection)
+      if (Index >= 0 && std::size_t(Index) < InSelection.size()) InSelection[std::size_t(Index)] = true;
     try {
       for (std::size_t i = 0; i < Current.Objects.size(); ++i) {
         TPDFObject& Obj = *Current.Objects[i];
-        const bool Selected = IsSelected(std::int32_t(i));
+        const bool Selected = InSelection[i];
         if (((Selected && DrawSelected) || (!Selected && DrawUnselected)) && !Obj.Deleted) DrawWithAnnots(Obj, Target);
       }
     } catch (...) {

@@ -64,6 +64,7 @@ struct TPart {
   QPainterPath Area;
   bool HasArea = false;
   QRgb Pixel = 0;
+  bool Distinct = false;  // no pixel stands twice in Pixels
 
   void SetArea(QPainterPath Path) {
     Area = std::move(Path);
@@ -116,6 +117,19 @@ void WritePixel(QImage& Image, int X, int Y, QRgb Pixel, bool Invert) {
   Word = Invert ? Word ^ RgbBits : Pixel;
 }
 
+// The image's words, found once for many pixels (each scan line looked up
+// on its own would ask the image whether it is shared every time).
+class TPixelWords {
+ public:
+  explicit TPixelWords(QImage& Image)
+      : Bits(reinterpret_cast<QRgb*>(Image.bits())), Stride(std::size_t(Image.bytesPerLine()) / sizeof(QRgb)) {}
+  QRgb& At(int X, int Y) const { return Bits[std::size_t(Y) * Stride + std::size_t(X)]; }
+
+ private:
+  QRgb* Bits;
+  std::size_t Stride;
+};
+
 void CopyPart(QImage& Image, const TPart& Part) {
   if (Part.HasArea) {
     if (PaintsExactly(Part.Pixel)) {
@@ -127,12 +141,19 @@ void CopyPart(QImage& Image, const TPart& Part) {
                      [&](int X, int Y) { WritePixel(Image, X, Y, Part.Pixel, false); });
     }
   }
-  for (const QPoint& P : Part.Pixels) WritePixel(Image, P.x(), P.y(), Part.Pixel, false);
+  if (Part.Pixels.empty()) return;
+  const TPixelWords Words(Image);
+  for (const QPoint& P : Part.Pixels) Words.At(P.x(), P.y()) = Part.Pixel;
 }
 
 // Inverts every pixel that either part covers, each once.
 void InvertParts(QImage& Image, const TPart& Brush, const TPart& Pen) {
   if (!Brush.HasArea && !Pen.HasArea) {
+    if (Brush.Pixels.empty() && Pen.Distinct) {
+      const TPixelWords Words(Image);
+      for (const QPoint& P : Pen.Pixels) Words.At(P.x(), P.y()) ^= RgbBits;
+      return;
+    }
     // Single pixels only (outlines): each distinct one, without a grid over
     // the whole box.
     std::vector<QPoint> All(Brush.Pixels);
@@ -140,7 +161,8 @@ void InvertParts(QImage& Image, const TPart& Brush, const TPart& Pen) {
     auto Before = [](const QPoint& A, const QPoint& B) { return A.y() != B.y() ? A.y() < B.y() : A.x() < B.x(); };
     std::sort(All.begin(), All.end(), Before);
     All.erase(std::unique(All.begin(), All.end()), All.end());
-    for (const QPoint& P : All) WritePixel(Image, P.x(), P.y(), 0, true);
+    const TPixelWords Words(Image);
+    for (const QPoint& P : All) Words.At(P.x(), P.y()) ^= RgbBits;
     return;
   }
   QRect Box;
@@ -415,8 +437,14 @@ void TQtCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std
   Fill.Pixel = ColorToPixel(Brush.Color);
   Outline.Pixel = ColorToPixel(Pen.Color);
   TRect Inside = R;
-  if (Pen.Style != TPenStyle::psClear && Pen.Width <= 1) {
+  // A solid one-pixel outline in copy mode is its ring of pixels, written
+  // straight in after the fill.
+  const bool PlainRing = Pen.Style == TPenStyle::psSolid && Pen.Width <= 1 && Pen.Mode != TPenMode::pmNot;
+  if (PlainRing) {
+    Inside = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
+  } else if (Pen.Style != TPenStyle::psClear && Pen.Width <= 1) {
     AddRing(Outline.Pixels, R, Pen.Style == TPenStyle::psDot, Image.rect());
+    Outline.Distinct = true;  // a ring meets no pixel twice
     Inside = {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
   } else if (Pen.Style != TPenStyle::psClear) {
     QPainterPath Frame;
@@ -424,11 +452,35 @@ void TQtCanvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std
     Outline.SetArea(WidePenOutline(Frame, Pen.Width));
   }
   if (Brush.Style == TBrushStyle::bsSolid && Inside.Width() > 0 && Inside.Height() > 0) {
-    QPainterPath Area;
-    Area.addRect(AreaOf(Inside));
-    Fill.SetArea(Area);
+    if (Pen.Mode == TPenMode::pmNot) {
+      QPainterPath Area;
+      Area.addRect(AreaOf(Inside));
+      Fill.SetArea(Area);
+    } else {
+      // The pixels whose centres the rectangle covers, written before the
+      // outline as the figure's fill goes: what a painter would fill, without
+      // one made for each of many small rectangles (the selection handles).
+      FillPixels(Image, Inside, Brush.Color);
+    }
+  }
+  if (PlainRing) {
+    FillRing(Image, R, Pen.Color);
+    return;
   }
   Render(Image, Fill, Outline, Pen.Mode == TPenMode::pmNot);
+}
+
+void TQtCanvas::FillRing(QImage& Image, const TRect& R, TColor Color) {
+  // The outer pixels of R: its top and bottom rows and, between them, its
+  // first and last columns; a ring one pixel thin is all of R.
+  if (R.Height() <= 2 || R.Width() <= 2) {
+    FillPixels(Image, R, Color);
+    return;
+  }
+  FillPixels(Image, {R.Left, R.Top, R.Right, R.Top + 1}, Color);
+  FillPixels(Image, {R.Left, R.Bottom - 1, R.Right, R.Bottom}, Color);
+  FillPixels(Image, {R.Left, R.Top + 1, R.Left + 1, R.Bottom - 1}, Color);
+  FillPixels(Image, {R.Right - 1, R.Top + 1, R.Right, R.Bottom - 1}, Color);
 }
 
 void TQtCanvas::FillRect(const TRect& R) {
@@ -447,11 +499,10 @@ void TQtCanvas::FillPixels(QImage& Image, const TRect& R, TColor Color) {
   const int Right = int(std::clamp<std::int64_t>(R.Right, 0, Image.width()));
   const int Top = int(std::clamp<std::int64_t>(R.Top, 0, Image.height()));
   const int Bottom = int(std::clamp<std::int64_t>(R.Bottom, 0, Image.height()));
+  if (Left >= Right || Top >= Bottom) return;
   const QRgb Pixel = ColorToPixel(Color);
-  for (int Y = Top; Y < Bottom && Left < Right; ++Y) {
-    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-    std::fill(Line + Left, Line + Right, Pixel);
-  }
+  const TPixelWords Words(Image);
+  for (int Y = Top; Y < Bottom; ++Y) std::fill(&Words.At(Left, Y), &Words.At(Left, Y) + (Right - Left), Pixel);
 }
 
 void TQtCanvas::FrameRect(const TRect& R) {

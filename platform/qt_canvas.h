@@ -121,6 +121,7 @@ class TQtCanvas : public TCanvas {
   TFontGlyphs& GlyphsOf(const TFont& F);
   void DrawText(QImage& Image, std::int32_t X, std::int32_t Y, const std::string& Text);
   void FillPixels(QImage& Image, const TRect& R, TColor Color);
+  void FillRing(QImage& Image, const TRect& R, TColor Color);
   // Draws the held calls and stops holding.
   void DrawHeld();
   const TTextFont& TextFont();

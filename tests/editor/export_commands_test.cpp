@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -409,6 +410,10 @@ TEST_F(ExportCommands, AWriterErrorIsShownAndNothingIsWritten) {
 // The window stays live during an export: pending messages run, a page
 // taken away mid-export does no harm, and the window does not close.
 TEST_F(ExportCommands, TheWindowStaysLiveButCannotCloseDuringAnExport) {
+  // Each section takes a frame, as on a slow machine: the messages run
+  // after every report.
+  auto Now = std::chrono::steady_clock::now();
+  Form->ExportClock = [&] { return Now += TForm1::ExportFrame; };
   WA().AddPage(1, true, false);
   WA().AddPage(2, true, false);
   struct TRecorder : QObject {
@@ -450,6 +455,43 @@ TEST_F(ExportCommands, TheWindowStaysLiveButCannotCloseDuringAnExport) {
     QCoreApplication::postEvent(&Recorder, new QEvent(QEvent::User));
   }
   EXPECT_TRUE(Form->close());  // after the export
+}
+
+// Sections written faster than a frame cost no pass over the messages each:
+// with a clock that stands still they run once, at the first stage, while
+// the status bar and the log still get every section, in order.
+TEST_F(ExportCommands, SectionsFasterThanAFrameShareOnePassOverTheMessages) {
+  for (std::int32_t p = 1; p < 6; ++p) WA().AddPage(p, true, false);
+  const auto Still = std::chrono::steady_clock::now();
+  Form->ExportClock = [&] { return Still; };
+  struct TCounter : QObject {
+    int Passes = 0;
+    bool event(QEvent* E) override {
+      if (E->type() != QEvent::User) return QObject::event(E);
+      ++Passes;
+      // Posted again, so that the next pass counts too.
+      QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+      return true;
+    }
+  };
+  for (bool PDF : {false, true}) {
+    SCOPED_TRACE(PDF ? "PDF" : "SVG");
+    Clear();
+    TCounter Counter;
+    QCoreApplication::postEvent(&Counter, new QEvent(QEvent::User));
+    const std::string Path = Folder / (PDF ? "quick.pdf" : "quick.SVG");
+    EXPECT_GT(PDF ? Form->ExportPDF(Path) : Form->ExportSVG(Path), 0);
+    EXPECT_EQ(Counter.Passes, 1);
+    ASSERT_GE(Logged.size(), 8u);
+    for (std::int32_t p = 0; p < 6; ++p)
+      EXPECT_NE(std::find(Logged.begin(), Logged.end(), "Creating page " + std::to_string(p) + " ..."), Logged.end());
+    // Every logged section was on the status bar, in the same order.
+    std::vector<std::string> Shown;
+    for (const std::string& S : Statuses)
+      if (std::find(Logged.begin(), Logged.end(), S) != Logged.end()) Shown.push_back(S);
+    EXPECT_EQ(Shown, Logged);
+    QCoreApplication::removePostedEvents(&Counter);
+  }
 }
 
 class ExportCommandsInBrowser : public TInEveryBrowser<::testing::Test> {};

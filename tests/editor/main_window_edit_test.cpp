@@ -484,6 +484,58 @@ TEST_F(MainWindowEdit, NudgesMoveTheSelectionByOnePointAndModifyTheDocument) {
   ExpectCloseAsks();
 }
 
+// The keys that change many objects at once paint the work area once or
+// twice each, however many objects they change, and Select All tells of the
+// selection once.
+TEST_F(MainWindowEdit, KeysOnManyObjectsReportTheSelectionAndPaintAFewTimesEach) {
+  constexpr int Count = 60;
+  Boxes(Count);
+  Start();
+  WA().SetTool(TTool::tSelect);
+  Form->WorkAreaControl().setFocus();
+  int Reports = 0, Paints = 0;
+  const TNotifyEvent Report = WA().OnSelectionChanged;
+  WA().OnSelectionChanged = [&](TOrnivelCanvas& Sender) {
+    ++Reports;
+    Report(Sender);
+  };
+  const std::function<void()> Paint = WA().RepaintHook;
+  WA().RepaintHook = [&] {
+    ++Paints;
+    Paint();
+  };
+  const auto PaintSome = WA().RepaintRectsHook;
+  WA().RepaintRectsHook = [&](const std::vector<TRect>& Rects) {
+    ++Paints;
+    PaintSome(Rects);
+  };
+  const struct {
+    const char* Key;
+    std::size_t Selected;  // afterwards
+    std::int32_t X1;       // of the last box afterwards
+    int Reports;           // at the most
+  } Rows[] = {{"Ctrl+A", Count, 10 * (Count - 1), 1},
+              {"Ctrl+Right", Count, 10 * (Count - 1) + 1, 0},
+              {"Ctrl+Del", 0, 10 * (Count - 1) + 1, 1},
+              // The page, then each object brought back.
+              {"Ctrl+Z", Count, 10 * (Count - 1) + 1, Count + 1},
+              {"Shift+Ctrl+Z", 0, 10 * (Count - 1) + 1, 1}};
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Key);
+    Reports = Paints = 0;
+    Press(QKeySequence(R.Key));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(WA().Selection.size(), R.Selected);
+    EXPECT_EQ(Objects().back()->X1, R.X1);
+    EXPECT_LE(Reports, R.Reports);
+    EXPECT_GE(Paints, 1);
+    EXPECT_LE(Paints, 2);
+  }
+  WA().OnSelectionChanged = Report;
+  WA().RepaintHook = Paint;
+  WA().RepaintRectsHook = PaintSome;
+}
+
 TEST_F(MainWindowEdit, UndoAndRedoAreEnabledByTheHistoryAndModifyTheDocument) {
   auto Enabled = [this] {
     return std::vector<bool>{Form->Undo1->isEnabled(), Form->TB_Undo->isEnabled(), Form->Redo1->isEnabled(),

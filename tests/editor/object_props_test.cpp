@@ -313,6 +313,42 @@ TEST_F(ObjectProps, CancelLeavesTheDocument) {
   EXPECT_EQ(WA().DragHandles, 0);
 }
 
+// The dialog's work area paints a few times as the dialog opens and once as
+// it closes, not once or twice for every clone; a selection cleared in it
+// comes back whole with one more paint.
+TEST_F(ObjectProps, TheDialogsPaintsDoNotGrowWithTheObjects) {
+  constexpr std::int32_t Boxes = 60;
+  for (std::int32_t i = 0; i < Boxes; ++i) Put<TPDFRectangle>(10 + i, 10, 50 + i, 50);
+  SelectAll();
+  TOrnivelCanvas& One = Dialog->OneObject->WorkArea();
+  int Paints = 0;
+  const std::function<void()> Paint = One.RepaintHook;
+  One.RepaintHook = [&] {
+    ++Paints;
+    Paint();
+  };
+  int Opening = -1, Reselecting = -1;
+  std::size_t Reselected = 0;
+  User = [&](TForm2&) {
+    Opening = Paints;
+    Paints = 0;
+    One.Selection.resize(Boxes / 2);
+    One.RemoveFromSelection(One.Selection.back());
+    Reselecting = Paints;
+    Reselected = One.Selection.size();
+    Paints = 0;
+    return TModalResult::mrCancel;
+  };
+  Props();
+  One.RepaintHook = Paint;
+  EXPECT_LE(Opening, 6);
+  EXPECT_LE(Reselecting, 2);
+  EXPECT_EQ(Reselected, std::size_t(Boxes));
+  EXPECT_LE(Paints, 2);
+  EXPECT_TRUE(One.Pages[0].Objects.empty());
+  EXPECT_TRUE(One.Selection.empty());
+}
+
 TEST_F(ObjectProps, LineAndCurveAreMixed) {
   Put<TPDFLine>(10, 10, 50, 50);
   Put<TPDFBezier>(60, 10, 90, 50);

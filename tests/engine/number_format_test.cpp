@@ -67,6 +67,35 @@ TEST(NumberFormat, Whole) {
     EXPECT_EQ(FormatWhole(C.Value, C.Precision), C.Text) << C.Value << " with " << C.Precision;
 }
 
+// Whole values, the halves the exact expansion decides and the largest
+// values of each notation, in the plain format and the general one.
+const struct {
+  double Value;
+  int Precision;
+  const char* Plain;
+  const char* General;
+} EdgeCases[] = {
+    {-3.0, 15, "-3", "-3"},
+    {99.0, 2, "99", "99"},
+    {100.0, 2, "100", "1E2"},
+    {155.0, 2, "160", "1.6E2"},  // an exact half of a whole value
+    {999999999999999.0, 15, "999999999999999", "999999999999999"},
+    {1e15, 15, "1000000000000000", "1E15"},
+    {-4503599627370497.0, 15, "-4503599627370500", "-4.5035996273705E15"},
+    {2.675, 3, "2.67", "2.67"},  // held as 2.67499999...: close to a half, not one
+    {1.0000000000000004, 16, "1", "1"},
+    {1.0000000000000004, 17, "1.0000000000000004", "1.0000000000000004"},
+    {305.5, 15, "305.5", "305.5"},
+    {0.1 + 0.2, 15, "0.3", "0.3"},
+};
+
+TEST(NumberFormat, PlainAndGeneralAtTheEdges) {
+  for (const auto& C : EdgeCases) {
+    EXPECT_EQ(FormatPlain(C.Value, C.Precision), C.Plain) << C.Value << " with " << C.Precision;
+    EXPECT_EQ(FormatGeneral(C.Value, C.Precision), C.General) << C.Value << " with " << C.Precision;
+  }
+}
+
 TEST(NumberFormat, NotFinite) {
   EXPECT_EQ(FormatGeneral(NAN, 3), "NAN");
   EXPECT_EQ(FormatGeneral(-INFINITY, 3), "-INF");
