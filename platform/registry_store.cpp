@@ -474,6 +474,11 @@ class THiveLock {
   int Fd_ = -1;
 };
 
+std::function<void()>& StoredHook() {
+  static std::function<void()> H;
+  return H;
+}
+
 TRegistryNotifier& Notifier() {
   static TRegistryNotifier N;
   return N;
@@ -570,6 +575,7 @@ bool ChangeHive(TRootKey R, const std::function<bool(TKeyNode&)>& Change) {
   if (!ReplaceFile(Path, HiveText(Root, R))) return false;
   // Earlier versions locked each hive through a file beside it.
   ::unlink((Path + ".lock").c_str());
+  if (StoredHook()) StoredHook()();
   return Changed;
 }
 
@@ -608,6 +614,11 @@ std::string HivePath(TRootKey Root) { return RegistryFolder() + RootKeyName(Root
 void SetRegistryNotifier(TRegistryNotifier N) {
   std::lock_guard Guard(StoreMutex());
   Notifier() = std::move(N);
+}
+
+void SetRegistryStoredHook(std::function<void()> Hook) {
+  std::lock_guard Guard(StoreMutex());
+  StoredHook() = std::move(Hook);
 }
 
 void TRegistry::SetRootKey(TRootKey Root) {
