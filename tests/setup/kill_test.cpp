@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "build_thread.h"
 #include "desktop_records.h"
@@ -62,26 +64,48 @@ std::string Difference(const std::map<std::string, std::string>& Was, const std:
   return difference;
 }
 
-class Kills : public testing::Test {
+// A job killed at each of its changes in turn and run again, on the
+// seeded machine after the steps Before; the steps After then remove what
+// is left. A step is "+" (install) or "-" (uninstall) and the folder, 1 or 2.
+struct TKillScenario {
+  const char* Name;
+  std::vector<std::string> Before;
+  std::string Job;
+  std::vector<std::string> After;
+};
+
+const TKillScenario kScenarios[] = {
+    {"KipsetupOfAFirstInstallation", {}, "+1", {"-1"}},
+    {"KipsetupOfARepairBesideALaterOne", {"+1", "+2"}, "+1", {"-2", "-1"}},
+    {"KipuninOfASingleInstallation", {"+1"}, "-1", {}},
+    {"KipuninOfTheFirstOfTwo", {"+1", "+2"}, "-1", {"-2"}},
+    {"KipuninOfTheLaterOfTwo", {"+1", "+2"}, "-2", {"-1"}},
+};
+// Each job's changes are shared among this many cases, every third change
+// each, so that no case runs long.
+constexpr int kParts = 3;
+
+class Kills : public testing::TestWithParam<std::tuple<int, int>> {
  protected:
   TInstallSandbox Sandbox;
   TBoxRecorder Boxes;
   TTempFolder Saved;
-  const std::string First = Sandbox.Install(), Second = Sandbox.Root / "second/";
 
-  // The jobs run in this thread, so that the kill ends them where it is
+  // The steps run in this thread, so that the kill ends them where it is
   // thrown.
-  void Install(const std::string& Folder) {
-    TBuildThread thread(Sandbox.Source(), Folder);
-    thread.FillInfo();
-    thread.PerformInstall();
-    ASSERT_TRUE(thread.Success) << Boxes.Texts();
-  }
-  void Uninstall(const std::string& Folder) {
-    TUnbuildThread thread(Folder, Folder);
-    thread.FillInfo();
-    thread.PerformUninstall();
-    ASSERT_TRUE(thread.Success) << Boxes.Texts();
+  void Run(const std::string& Step) {
+    const std::string folder = Step[1] == '1' ? Sandbox.Install() : Sandbox.Root / "second/";
+    if (Step[0] == '+') {
+      TBuildThread thread(Sandbox.Source(), folder);
+      thread.FillInfo();
+      thread.PerformInstall();
+      ASSERT_TRUE(thread.Success) << Step << ": " << Boxes.Texts();
+    } else {
+      TUnbuildThread thread(folder, folder);
+      thread.FillInfo();
+      thread.PerformUninstall();
+      ASSERT_TRUE(thread.Success) << Step << ": " << Boxes.Texts();
+    }
   }
 
   // Everything of the sandbox: its files (but the self-registering
@@ -110,91 +134,58 @@ class Kills : public testing::Test {
     for (const auto& entry : fs::directory_iterator(Sandbox.Root.Path())) fs::remove_all(entry.path());
     fs::copy(Saved / "root", Sandbox.Root.Path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   }
-
-  // On the seeded machine, after Before: Job killed at each of its changes
-  // in turn and run again leaves the sandbox as Job run once does, and After
-  // then leaves the machine as it was.
-  void KillAtEachChange(const std::function<void()>& Before, const std::function<void()>& Job,
-                        const std::function<void()>& After) {
-    SeedSystem(Sandbox);
-    SeedDesktop(Sandbox);
-    GetProgramsFolder();
-    // The registry values are written and removed as any key is: left out,
-    // they leave the changes of the shared pieces to count.
-    TInstallation installation = InstallationWithTypeIcon(Sandbox);
-    installation.Set("RegValues", "");
-    installation.Set("RegKeys", "");
-    WriteStandardInstallation(Sandbox, installation);
-    const auto files = Sandbox.Files();
-    const std::string registry = Sandbox.Registry();
-    Before();
-    Save();
-    int changes = 0;
-    {
-      const TKillAt count(0);
-      Job();
-      changes = count.Changes;
-    }
-    const auto whole = Snapshot();
-    for (int at = 1; at <= changes; ++at) {
-      SCOPED_TRACE("killed at change " + std::to_string(at) + " of " + std::to_string(changes));
-      Restore();
-      bool killed = false;
-      try {
-        const TKillAt kill(at);
-        Job();
-      } catch (const TKilled&) {
-        killed = true;
-      }
-      ASSERT_TRUE(killed);
-      Job();
-      const auto after = Snapshot();
-      EXPECT_EQ(Difference(whole.first, after.first), "");
-      EXPECT_EQ(Difference(whole.second, after.second), "");
-    }
-    After();
-    ExpectSandboxAsBefore(Sandbox, files, registry);
-  }
 };
 
-TEST_F(Kills, KipsetupOfAFirstInstallation) {
-  KillAtEachChange([] {}, [&] { Install(First); }, [&] { Uninstall(First); });
+// The job killed at a change and run again leaves the sandbox as the job
+// run once does, and the machine is as it was in the end.
+TEST_P(Kills, Change) {
+  const TKillScenario& scenario = kScenarios[std::get<0>(GetParam())];
+  const int part = std::get<1>(GetParam());
+  SeedSystem(Sandbox);
+  SeedDesktop(Sandbox);
+  GetProgramsFolder();
+  // The registry values are written and removed as any key is, and the
+  // further entries of the group as the main one: left out, they leave the
+  // changes of each kind of shared piece to count.
+  TInstallation installation = InstallationWithTypeIcon(Sandbox);
+  for (const char* list : {"RegValues", "RegKeys", "Icons"}) installation.Set(list, "");
+  WriteStandardInstallation(Sandbox, installation);
+  const auto files = Sandbox.Files();
+  const std::string registry = Sandbox.Registry();
+  for (const std::string& step : scenario.Before) ASSERT_NO_FATAL_FAILURE(Run(step));
+  Save();
+  int changes = 0;
+  {
+    const TKillAt count(0);
+    ASSERT_NO_FATAL_FAILURE(Run(scenario.Job));
+    changes = count.Changes;
+  }
+  const auto whole = Snapshot();
+  for (int at = 1 + part; at <= changes; at += kParts) {
+    SCOPED_TRACE("killed at change " + std::to_string(at) + " of " + std::to_string(changes));
+    Restore();
+    bool killed = false;
+    try {
+      const TKillAt kill(at);
+      Run(scenario.Job);
+    } catch (const TKilled&) {
+      killed = true;
+    }
+    ASSERT_TRUE(killed);
+    ASSERT_NO_FATAL_FAILURE(Run(scenario.Job));
+    const auto after = Snapshot();
+    EXPECT_EQ(Difference(whole.first, after.first), "");
+    EXPECT_EQ(Difference(whole.second, after.second), "");
+  }
+  for (const std::string& step : scenario.After) ASSERT_NO_FATAL_FAILURE(Run(step));
+  ExpectSandboxAsBefore(Sandbox, files, registry);
 }
 
-TEST_F(Kills, KipsetupOfARepairBesideALaterInstallation) {
-  KillAtEachChange(
-      [&] {
-        Install(First);
-        Install(Second);
-      },
-      [&] { Install(First); },
-      [&] {
-        Uninstall(Second);
-        Uninstall(First);
-      });
-}
-
-TEST_F(Kills, KipuninOfASingleInstallation) {
-  KillAtEachChange([&] { Install(First); }, [&] { Uninstall(First); }, [] {});
-}
-
-TEST_F(Kills, KipuninOfTheFirstOfTwoInstallations) {
-  KillAtEachChange(
-      [&] {
-        Install(First);
-        Install(Second);
-      },
-      [&] { Uninstall(First); }, [&] { Uninstall(Second); });
-}
-
-TEST_F(Kills, KipuninOfTheLaterOfTwoInstallations) {
-  KillAtEachChange(
-      [&] {
-        Install(First);
-        Install(Second);
-      },
-      [&] { Uninstall(Second); }, [&] { Uninstall(First); });
-}
+INSTANTIATE_TEST_SUITE_P(Each, Kills, testing::Combine(testing::Range(0, int(std::size(kScenarios))), testing::Range(0, kParts)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& Info) {
+                           return kScenarios[std::get<0>(Info.param)].Name +
+                                  std::to_string(std::get<1>(Info.param) + 1);
+                         });
 
 }  // namespace
 }  // namespace ornivel
