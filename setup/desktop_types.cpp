@@ -159,16 +159,13 @@ void RemoveTypeIcon(const std::string& Type, const std::string& Installation, bo
   for (const auto& size : fs::directory_iterator(theme, error)) {
     const fs::path folder = size.path() / "mimetypes";
     const std::string file = folder / (IconName(Type) + ".png");
-    const bool present = fs::exists(fs::symlink_status(file));
-    if (Installation.empty()) {
-      if (present) ::unlink(file.c_str());
-    } else if (!RemovePiece(FilePiece(file), Installation, Recorded) && !present) {
-      // Nothing of the type's here, nor a record of a run cut short after it
-      // removed the icon and before its folders.
-      continue;
-    }
+    if (Installation.empty())
+      ::unlink(file.c_str());
+    else
+      RemovePiece(FilePiece(file), Installation, Recorded);
     if (fs::exists(fs::symlink_status(file))) continue;
-    // The folders made for it go when nothing else is in them.
+    // The folders made for it go when nothing else is in them, also when a
+    // run cut short removed the icon and its record already.
     for (fs::path empty = folder; empty.string().size() >= IconsFolder().size() - 1; empty = empty.parent_path())
       if (!fs::is_empty(empty, error) || !fs::remove(empty, error)) break;
   }

@@ -67,17 +67,21 @@ std::string Difference(const std::map<std::string, std::string>& Was, const std:
 // A job killed at each of its changes in turn and run again, on the
 // seeded machine after the steps Before; the steps After then remove what
 // is left. A step is "+" (install) or "-" (uninstall) and the folder, 1 or 2.
+// The desktop is seeded too (another program's default, type and icon),
+// unless it is Bare.
 struct TKillScenario {
   const char* Name;
   std::vector<std::string> Before;
   std::string Job;
   std::vector<std::string> After;
+  bool Bare = false;
 };
 
 const TKillScenario kScenarios[] = {
     {"KipsetupOfAFirstInstallation", {}, "+1", {"-1"}},
     {"KipsetupOfARepairBesideALaterOne", {"+1", "+2"}, "+1", {"-2", "-1"}},
     {"KipuninOfASingleInstallation", {"+1"}, "-1", {}},
+    {"KipuninOnABareDesktop", {"+1"}, "-1", {}, true},
     {"KipuninOfTheFirstOfTwo", {"+1", "+2"}, "-1", {"-2"}},
     {"KipuninOfTheLaterOfTwo", {"+1", "+2"}, "-2", {"-1"}},
 };
@@ -142,7 +146,7 @@ TEST_P(Kills, Change) {
   const TKillScenario& scenario = kScenarios[std::get<0>(GetParam())];
   const int part = std::get<1>(GetParam());
   SeedSystem(Sandbox);
-  SeedDesktop(Sandbox);
+  if (!scenario.Bare) SeedDesktop(Sandbox);
   GetProgramsFolder();
   // The registry values are written and removed as any key is, and the
   // further entries of the group as the main one: left out, they leave the
