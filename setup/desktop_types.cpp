@@ -114,11 +114,12 @@ void UnregisterMimeType(const TAssociation& Association, const std::string& Inst
   // The database still knows the type when a run cut short removed the
   // package before it updated the database.
   const bool known = fs::exists(fs::symlink_status(MimeFolder() + MimeTypeOf(Association) + ".xml"));
-  if (Installation.empty()) {
-    if (present) ::unlink(file.c_str());
-  } else if (!RemovePiece(FilePiece(file), Installation, Recorded) && !present && !known) {
-    return;
-  }
+  bool recorded = false;
+  if (Installation.empty())
+    ::unlink(file.c_str());
+  else
+    recorded = RemovePiece(FilePiece(file), Installation, Recorded);
+  if (!recorded && !present && !known) return;
   std::error_code error;
   if (fs::directory_iterator(MimeFolder() + "packages", error) != fs::directory_iterator()) {
     UpdateDatabase();

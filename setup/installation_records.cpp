@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 #include "cp1252.h"
 #include "install_config.h"
