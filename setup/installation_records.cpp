@@ -166,8 +166,11 @@ void GiveBackKey(TRegistry& Classes, const std::string& Key, const std::string& 
 
 bool HoldsSharedCount(const std::string& Path, const std::string& Installation) {
   TRegistry reg(TRootKey::LocalMachine);
-  return reg.OpenKey("\\" + RecordKey(TRootKey::LocalMachine, kCountedKey, Installation), false) &&
-         reg.ValueExists(Path);
+  // Appended: GCC's optimiser takes "\\" + a returned string for an
+  // overlapping copy.
+  std::string record = "\\";
+  record += RecordKey(TRootKey::LocalMachine, kCountedKey, Installation);
+  return reg.OpenKey(record, false) && reg.ValueExists(Path);
 }
 
 namespace {
@@ -206,6 +209,15 @@ std::optional<std::int32_t> FinishCountChange(const std::string& Path, const std
   return target;
 }
 
+// The record of a count being changed: Sign ("+" or "-") and the count to
+// reach, appended (GCC's optimiser takes "+" + a returned string for an
+// overlapping copy).
+std::string CountChange(char Sign, std::int32_t Count) {
+  std::string change(1, Sign);
+  change += std::to_string(Count);
+  return change;
+}
+
 std::int32_t SharedCount(const std::string& Path) {
   TRegistry reg(TRootKey::LocalMachine);
   return reg.OpenKey(std::string("\\") + kSharedDllsKey, false) ? reg.ReadInteger(Path).value_or(0) : 0;
@@ -219,7 +231,7 @@ bool RaiseSharedCount(const std::string& Path, const std::string& Installation) 
   const std::int32_t count = std::max<std::int32_t>(SharedCount(Path), 0) + 1;
   const std::string record = std::string(kCountedKey) + "\\" + KeyName(Installation);
   TRegistry reg(TRootKey::LocalMachine);
-  Need(reg.OpenKey("\\" + record, true) && reg.WriteString(Path, "+" + std::to_string(count)), record);
+  Need(reg.OpenKey("\\" + record, true) && reg.WriteString(Path, CountChange('+', count)), record);
   FinishCountChange(Path, record);
   return true;
 }
@@ -233,7 +245,7 @@ bool LowerSharedCount(const std::string& Path, const std::string& Installation) 
   }
   const std::int32_t count = SharedCount(Path);
   TRegistry reg(TRootKey::LocalMachine);
-  Need(reg.OpenKey("\\" + record, false) && reg.WriteString(Path, "-" + std::to_string(count > 1 ? count - 1 : 0)),
+  Need(reg.OpenKey("\\" + record, false) && reg.WriteString(Path, CountChange('-', count > 1 ? count - 1 : 0)),
        record);
   return FinishCountChange(Path, record).value_or(0) == 0;
 }
