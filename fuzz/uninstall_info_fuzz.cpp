@@ -28,9 +28,10 @@ ORNIVEL_FUZZ_ENTRY(uninstall_info) {
   TPVPList Config = {{"FileType", kConfigFileType}};
   Config.insert(Config.end(), Pairs.begin(), Pairs.end());
   const TPVPList Again =
-      ReadPairList(UninstallInfoBytes(Config, FindPairValue("Group", Pairs), FindPairValue(kMimeDefaults, Pairs)));
+      ReadPairList(UninstallInfoBytes(Config, FindPairValue("Group", Pairs), FindPairValue(kMimeDefaults, Pairs),
+                                      FindPairValue(kEarlierGroups, Pairs)));
   if (FindPairValue("FileType", Again) != kUninstallFileType) __builtin_trap();
   for (const char* Name : {"Version", "AppName", "SoftwareKey", "UninstallKey", "Files", "RegKeys", "Flags",
-                           "RegValues", "Assns", "Icons", kMimeDefaults, "Group"})
+                           "RegValues", "Assns", "Icons", kMimeDefaults, kEarlierGroups, "Group"})
     if (FindPairValue(Name, Again) != FindPairValue(Name, Pairs)) __builtin_trap();
 }

@@ -526,6 +526,11 @@ class THiveLock {
   int Fd_ = -1;
 };
 
+std::function<void()>& StoredHook() {
+  static std::function<void()> H;
+  return H;
+}
+
 TRegistryNotifier& Notifier() {
   static TRegistryNotifier N;
   return N;
@@ -683,6 +688,7 @@ bool Store(TRootKey R, const std::string& Path, const THiveChange* Change, bool*
   ::unlink((Path + ".lock").c_str());
   if (Deferred) P = TPendingHive();
   Known(R) = {Path, std::move(Text), std::make_shared<const TKeyNode>(std::move(Root))};
+  if (StoredHook()) StoredHook()();
   return Asked;
 }
 
@@ -777,6 +783,11 @@ std::string HivePath(TRootKey Root) { return RegistryFolder() + RootKeyName(Root
 void SetRegistryNotifier(TRegistryNotifier N) {
   std::lock_guard Guard(StoreMutex());
   Notifier() = std::move(N);
+}
+
+void SetRegistryStoredHook(std::function<void()> Hook) {
+  std::lock_guard Guard(StoreMutex());
+  StoredHook() = std::move(Hook);
 }
 
 void TRegistry::SetRootKey(TRootKey Root) {

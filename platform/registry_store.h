@@ -52,6 +52,10 @@ std::string HivePath(TRootKey Root);
 using TRegistryNotifier = std::function<void(const std::string& Message)>;
 void SetRegistryNotifier(TRegistryNotifier Notifier);
 
+// Called after each change is stored in its hive file (null: nothing), so
+// that a test can end a program there as a kill would.
+void SetRegistryStoredHook(std::function<void()> Hook);
+
 // The key whose value "Programs" names the Start menu's Programs folder; the
 // store answers it with $XDG_DATA_HOME/applications when it is missing.
 inline constexpr const char* ShellFoldersKey =

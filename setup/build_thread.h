@@ -77,6 +77,9 @@ class TBuildThread : public TSetupWorker {
     std::vector<std::string> OpenedTypes;
     std::string MimeDefaults;
     std::string ProgramIcon;  // the icon of the first of those types
+    // The Start-menu groups earlier installations into this folder made
+    // besides StartMenuGroup ("EarlierGroups" of "Uninst.kiu").
+    std::string EarlierGroups;
   };
   // EConfigError for anything that would not install as it stands.
   TPlan CheckConfiguration();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -54,13 +55,25 @@ TPVPList EarlierPairs(const std::string& InstallDir) {
 
 // The files it listed: those are its own to replace. Nothing when there was
 // none or its list cannot be read.
-std::set<std::string> EarlierFiles(const std::string& InstallDir, const TPlaceholders& P) {
+std::set<std::string> EarlierFiles(const TPVPList& Earlier, const TPlaceholders& P) {
   std::set<std::string> files;
   try {
-    for (const TFile& file : ParseFileList(FindPairValue("Files", EarlierPairs(InstallDir)), P)) files.insert(file.Path);
+    for (const TFile& file : ParseFileList(FindPairValue("Files", Earlier), P)) files.insert(file.Path);
   } catch (const std::exception&) {
   }
   return files;
+}
+
+// The Start-menu groups an earlier installation into this folder made,
+// but for Group: their entries go with the uninstall of this one too.
+std::vector<std::string> EarlierGroups(const TPVPList& Earlier, const std::string& Group) {
+  std::vector<std::string> groups;
+  std::vector<std::string> made = SplitLines(FindPairValue(kEarlierGroups, Earlier));
+  made.insert(made.begin(), FindPairValue("Group", Earlier));
+  for (const std::string& group : made)
+    if (group != Group && IsPlainFileName(group) && std::find(groups.begin(), groups.end(), group) == groups.end())
+      groups.push_back(group);
+  return groups;
 }
 
 bool IsCounted(const std::string& Path) {
@@ -83,7 +96,8 @@ TBuildThread::TPlan TBuildThread::CheckConfiguration() {
   // A file in the way that this installation did not make is another
   // program's: it is neither replaced nor, later, removed with this one. A
   // shared library that is counted is there to be shared.
-  const std::set<std::string> earlier = EarlierFiles(InstallDir, p);
+  const TPVPList earlierPairs = EarlierPairs(InstallDir);
+  const std::set<std::string> earlier = EarlierFiles(earlierPairs, p);
   for (const TFile& file : FileList)
     if (fs::exists(fs::symlink_status(file.Path)) && !earlier.contains(file.Path) &&
         !(file.SharedDll && IsCounted(file.Path)))
@@ -112,19 +126,23 @@ TBuildThread::TPlan TBuildThread::CheckConfiguration() {
       throw EConfigError("The Start menu group cannot be used: " + StartMenuGroup);
     if (GetProgramsFolder().empty()) throw EConfigError("The Start menu's Programs folder is unknown");
     plan.Icons = ParseIcons(FindPairValue("Icons", Pairs));
+    std::set<std::string> ids = {MainShortcutId(GetProgramsFolder(), StartMenuGroup, AppName)};
+    for (const std::string& group : EarlierGroups(earlierPairs, StartMenuGroup)) {
+      ids.insert(MainShortcutId(GetProgramsFolder(), group, AppName));
+      plan.EarlierGroups += group + "\n";
+    }
     if (plan.RegistryFlag) {
       // The program of the main shortcut becomes the default for the types
       // it opens; what they had is kept, also over an earlier installation
-      // into this folder, which made itself the default.
-      const std::string id = MainShortcutId(GetProgramsFolder(), StartMenuGroup, AppName);
-      const TPVPList earlier = EarlierPairs(InstallDir);
+      // into this folder (in any of its groups), which made itself the
+      // default.
       const std::string program = PathStrSub(CommandLine, p);
       for (const TAssociation& association : plan.Associations) {
         const std::vector<std::string> command = SplitCommandLine(PathStrSub(association.Command, p));
         if (command.empty() || command[0] != program) continue;
         const std::string type = MimeTypeOf(association);
         std::string before = DefaultApplication(type);
-        if (before == id) before = MimeDefaultOf(FindPairValue(kMimeDefaults, earlier), type);
+        if (ids.contains(before)) before = MimeDefaultOf(FindPairValue(kMimeDefaults, earlierPairs), type);
         if (plan.OpenedTypes.empty()) plan.ProgramIcon = PathStrSub(association.Icon, p);
         plan.OpenedTypes.push_back(type);
         plan.MimeDefaults += type + "|" + before + "\n";
@@ -211,7 +229,7 @@ bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
     Fail("Could not save uninstall information");
     return false;
   }
-  if (!PlaceNewFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup, Plan.MimeDefaults))) {
+  if (!PlaceNewFile(InstallDir + kUninstallFileName, UninstallInfoBytes(Pairs, StartMenuGroup, Plan.MimeDefaults, Plan.EarlierGroups))) {
     Fail("Could not save uninstall information");
     return false;
   }

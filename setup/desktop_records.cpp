@@ -76,52 +76,108 @@ TDesktopPiece DefaultPiece(const std::string& Type) {
           [Type](const std::optional<std::string>& Id) { return SetDefaultApplication(Type, Id.value_or("")); }};
 }
 
+namespace {
+
+std::function<void()>& ChangeHook() {
+  static std::function<void()> Hook;
+  return Hook;
+}
+
+// The subkey of the installation that took the piece over from the one
+// named Name, and so keeps what that one put there; "" when none did.
+std::string TakenOverFrom(const std::string& Record, const std::string& Name) {
+  TRegistry reg(TRootKey::CurrentUser);
+  if (!reg.OpenKey("\\" + Record, false)) return "";
+  for (const std::string& other : reg.GetKeyNames())
+    if (other != Name && Value(Record + "\\" + other, kFrom) == Name) return Record + "\\" + other;
+  return "";
+}
+
+// The installation named Name leaves its place among those that took the
+// piece over one after another: the one that took it over from Name gets
+// what Name kept, so that it puts back what was there before either. Its
+// "From" is written last: a run cut short before finds it again.
+void HandOn(const std::string& Record, const std::string& Name) {
+  const std::string later = TakenOverFrom(Record, Name);
+  if (later.empty()) return;
+  const std::string mine = Record + "\\" + Name;
+  Put(later, kBefore, Value(mine, kBefore));
+  Put(later, kFrom, Value(mine, kFrom));
+}
+
+}  // namespace
+
+void SetDesktopChangeHook(std::function<void()> Hook) { ChangeHook() = std::move(Hook); }
+
+void DesktopChanged() {
+  if (ChangeHook()) ChangeHook()();
+}
+
 bool TakeOverPiece(const TDesktopPiece& Piece, const std::string& Installation, const std::string& Content) {
-  const std::string record = RecordKey(Piece), mine = record + "\\" + KeyName(Installation);
-  const std::optional<std::string> owner = Value(record, kOwner), present = Piece.Read();
-  if (owner != KeyName(Installation) && !TRegistry(TRootKey::CurrentUser).KeyExists("\\" + mine)) {
-    // A subkey of its own already is one a run cut short kept: still the one.
+  const std::string record = RecordKey(Piece), name = KeyName(Installation), mine = record + "\\" + name;
+  const std::optional<std::string> owner = Value(record, kOwner), written = Value(record, kWritten);
+  const std::optional<std::string> present = Piece.Read();
+  // Its own still: what it put there is in place, or what it found still is
+  // (a run cut short before it wrote the piece).
+  const bool own = owner == name && TRegistry(TRootKey::CurrentUser).KeyExists("\\" + mine) &&
+                   (present == written || present == Value(mine, kBefore));
+  if (!own) {
+    HandOn(record, name);
     Put(mine, kBefore, present);
     // Handed on only while the owner's content is still there.
-    Put(mine, kFrom, owner && present == Value(record, kWritten) ? owner : std::nullopt);
+    Put(mine, kFrom, owner && owner != name && present == written ? owner : std::nullopt);
   }
-  Put(record, kOwner, KeyName(Installation));
+  Put(record, kOwner, name);
   Put(record, kWritten, Content);
-  return Piece.Write(Content);
+  const bool done = Piece.Write(Content);
+  DesktopChanged();
+  return done;
 }
 
 bool GiveBackPiece(const TDesktopPiece& Piece, const std::string& Installation) {
   const std::string record = RecordKey(Piece), name = KeyName(Installation), mine = record + "\\" + name;
   TRegistry reg(TRootKey::CurrentUser);
-  if (!reg.KeyExists("\\" + record)) return false;
+  if (!reg.KeyExists("\\" + record)) {
+    // The keys above it that a run cut short left go.
+    DeleteEmptyKeys(TRootKey::CurrentUser, record, "Software");
+    return false;
+  }
   const std::optional<std::string> before = Value(mine, kBefore), from = Value(mine, kFrom);
-  const bool held = reg.KeyExists("\\" + mine);
-  if (Value(record, kOwner) == name) {
-    if (Piece.Read() == Value(record, kWritten)) {
-      if (held) Piece.Write(before);
+  const std::optional<std::string> owner = Value(record, kOwner);
+  if (owner == name) {
+    const std::optional<std::string> present = Piece.Read();
+    // What it put there is in place, or what it held before is already (a
+    // run cut short after it put that back, or before it took the piece).
+    if (reg.KeyExists("\\" + mine) && (present == Value(record, kWritten) || present == before)) {
+      if (present != before) {
+        Piece.Write(before);
+        DesktopChanged();
+      }
       // The piece is the earlier installation's again (or nobody's).
-      Put(record, kOwner, held ? from : std::nullopt);
-      Put(record, kWritten, held && from ? before : std::nullopt);
+      // "Written" goes first: a record cut short here is still this one's
+      // and holds what is in place.
+      Put(record, kWritten, from ? before : std::nullopt);
+      Put(record, kOwner, from);
     } else {
-      Put(record, kOwner, std::nullopt);
+      // Changed since by someone else: it stays as it is, nobody's.
       Put(record, kWritten, std::nullopt);
+      Put(record, kOwner, std::nullopt);
     }
-  } else if (reg.OpenKey("\\" + record, false)) {
-    const std::vector<std::string> others = reg.GetKeyNames();
-    reg.CloseKey();
-    for (const std::string& other : others) {
-      const std::string theirs = record + "\\" + other;
-      if (other == name || Value(theirs, kFrom) != name) continue;
-      // The later installation kept this one's content: it gets what this
-      // one kept.
-      Put(theirs, kBefore, before);
-      Put(theirs, kFrom, from);
-      break;
-    }
+  } else {
+    // Nobody's content is recorded without an owner: what a run cut short
+    // in clearing the record left of it goes.
+    if (!owner) Put(record, kWritten, std::nullopt);
+    HandOn(record, name);
   }
   reg.DeleteKey("\\" + mine);
   DeleteEmptyKeys(TRootKey::CurrentUser, record, "Software");
   return true;
+}
+
+bool RemovePiece(const TDesktopPiece& Piece, const std::string& Installation, bool Recorded) {
+  if (GiveBackPiece(Piece, Installation)) return true;
+  if (!Recorded && Piece.Write(std::nullopt)) DesktopChanged();
+  return false;
 }
 
 }  // namespace ornivel

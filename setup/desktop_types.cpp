@@ -46,11 +46,14 @@ std::string Xml(const std::string& Text) {
 }
 
 void UpdateDatabase() {
-  QProcess update;
-  update.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  update.setStandardOutputFile(QProcess::nullDevice());
-  update.start("update-mime-database", {QFile::decodeName(QByteArray::fromStdString(MimeFolder()))});
-  update.waitForFinished(-1);
+  {
+    QProcess update;
+    update.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    update.setStandardOutputFile(QProcess::nullDevice());
+    update.start("update-mime-database", {QFile::decodeName(QByteArray::fromStdString(MimeFolder()))});
+    update.waitForFinished(-1);
+  }
+  DesktopChanged();
 }
 
 std::string MimeAppsList() {
@@ -105,15 +108,25 @@ bool RegisterMimeType(const TAssociation& Association, const std::string& IconNa
   return true;
 }
 
-void UnregisterMimeType(const TAssociation& Association, const std::string& Installation) {
+void UnregisterMimeType(const TAssociation& Association, const std::string& Installation, bool Recorded) {
   const std::string file = PackageFile(Association);
-  if (!fs::exists(fs::symlink_status(file))) return;
-  if (Installation.empty() || !GiveBackPiece(FilePiece(file), Installation)) ::unlink(file.c_str());
-  std::error_code error;
-  if (fs::is_empty(MimeFolder() + "packages", error) && !error)
-    fs::remove_all(MimeFolder(), error);
+  const bool present = fs::exists(fs::symlink_status(file));
+  // The database still knows the type when a run cut short removed the
+  // package before it updated the database.
+  const bool known = fs::exists(fs::symlink_status(MimeFolder() + MimeTypeOf(Association) + ".xml"));
+  bool recorded = false;
+  if (Installation.empty())
+    ::unlink(file.c_str());
   else
+    recorded = RemovePiece(FilePiece(file), Installation, Recorded);
+  if (!recorded && !present && !known) return;
+  std::error_code error;
+  if (fs::directory_iterator(MimeFolder() + "packages", error) != fs::directory_iterator()) {
     UpdateDatabase();
+  } else if (fs::remove_all(MimeFolder(), error) > 0 && !error) {
+    // A database that holds no package any more holds nothing else.
+    DesktopChanged();
+  }
 }
 
 namespace {
@@ -141,16 +154,19 @@ bool InstallTypeIcon(const std::string& Type, const std::string& IconFile, const
          (Installation.empty() ? PlaceNewFile(file, picture) : TakeOverPiece(FilePiece(file), Installation, picture));
 }
 
-void RemoveTypeIcon(const std::string& Type, const std::string& Installation) {
+void RemoveTypeIcon(const std::string& Type, const std::string& Installation, bool Recorded) {
   const std::string theme = IconsFolder() + "hicolor/";
   std::error_code error;
   for (const auto& size : fs::directory_iterator(theme, error)) {
     const fs::path folder = size.path() / "mimetypes";
     const std::string file = folder / (IconName(Type) + ".png");
-    if (!fs::exists(fs::symlink_status(file))) continue;
-    if (Installation.empty() || !GiveBackPiece(FilePiece(file), Installation)) ::unlink(file.c_str());
+    if (Installation.empty())
+      ::unlink(file.c_str());
+    else
+      RemovePiece(FilePiece(file), Installation, Recorded);
     if (fs::exists(fs::symlink_status(file))) continue;
-    // The folders made for it go when nothing else is in them.
+    // The folders made for it go when nothing else is in them, also when a
+    // run cut short removed the icon and its record already.
     for (fs::path empty = folder; empty.string().size() >= IconsFolder().size() - 1; empty = empty.parent_path())
       if (!fs::is_empty(empty, error) || !fs::remove(empty, error)) break;
   }

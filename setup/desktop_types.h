@@ -23,17 +23,21 @@ bool RegisterMimeType(const TAssociation& Association, const std::string& IconNa
                       const std::string& Installation = "");
 // Removes the package (gives it back for Installation: another installation
 // using it keeps it) and updates the database; a database that holds no
-// package any more is removed whole, as it holds nothing else.
-void UnregisterMimeType(const TAssociation& Association, const std::string& Installation = "");
+// package any more is removed whole, as it holds nothing else. The record is
+// given back, and the database updated, also when a run cut short removed
+// the package already. A package without a record is removed only for an
+// installation that did not record its pieces (Recorded false).
+void UnregisterMimeType(const TAssociation& Association, const std::string& Installation = "", bool Recorded = false);
 
 // Puts IconFile (a square picture) into the user's hicolor icon theme under
 // the type's icon name ("application-x-ornivel-document"), which the desktop
 // shows for the type's files; false when it is no such picture. Taken over
 // for Installation, when given, as the package is.
 bool InstallTypeIcon(const std::string& Type, const std::string& IconFile, const std::string& Installation = "");
-// Removes it again (gives it back for Installation), with the theme's folders
-// left empty.
-void RemoveTypeIcon(const std::string& Type, const std::string& Installation = "");
+// Removes it again (gives it back for Installation, as the package is), with
+// the theme's folders left empty, also when a run cut short removed the icon
+// already.
+void RemoveTypeIcon(const std::string& Type, const std::string& Installation = "", bool Recorded = false);
 
 // The desktop-file id of a desktop entry below $XDG_DATA_HOME/applications/
 // ("Ornivel/Ornivel.desktop" is "Ornivel-Ornivel.desktop"); empty for a

@@ -27,8 +27,11 @@ void DeleteEmptyKeys(TRootKey Root, std::string Key, const std::string& Stop);
 // Under HKEY_CLASSES_ROOT, before Installation writes Key: Key is marked as
 // Installation's, and what it held before is kept as
 // "Backups\" + Key + "\" + Installation, unless Key is already
-// Installation's own (an installation made again into the same folder).
-// ERegistryException when the change cannot be stored.
+// Installation's own (an installation made again into the same folder). An
+// installation made again while another one took Key over from it first
+// hands the key it kept on to that one, so that what was there before the
+// first of them still comes back with the last. An empty key is as good as
+// none. ERegistryException when the change cannot be stored.
 void TakeOverKey(TRegistry& Classes, const std::string& Key, const std::string& Installation);
 
 // Undoes TakeOverKey on uninstalling: while Key is still Installation's, it
@@ -36,10 +39,13 @@ void TakeOverKey(TRegistry& Classes, const std::string& Key, const std::string& 
 // later installation took Key over meanwhile, the key kept for that one (which
 // is Installation's) is replaced by Installation's own backup, so that the
 // later one puts back what was there before either. Empty "Backups" keys go.
+// Each step is one change, so that a run cut short anywhere is finished by
+// the next.
 void GiveBackKey(TRegistry& Classes, const std::string& Key, const std::string& Installation);
 
 // The shared-library count of Path, raised once per installation: false when
-// Installation counts it already. ERegistryException when it cannot be stored.
+// Installation counts it already. A change of a count that a run cut short
+// is finished first, by either. ERegistryException when it cannot be stored.
 bool RaiseSharedCount(const std::string& Path, const std::string& Installation);
 // Takes Installation's count of Path back: true when the count reached zero,
 // so that the file may go; false too when Installation holds no count of it.

@@ -69,6 +69,12 @@ bool TUnbuildThread::RemoveSystemEntries() {
   std::vector<TIconLine> icons;
   const std::string uninstallKey = KeyNameOf(FindPairValue("UninstallKey", Pairs));
   const std::string group = FindPairValue("Group", Pairs);
+  // Every group this installation made, also into the same folder before.
+  std::vector<std::string> groups = {group};
+  for (const std::string& earlier : SplitLines(FindPairValue(kEarlierGroups, Pairs)))
+    if (std::find(groups.begin(), groups.end(), earlier) == groups.end()) groups.push_back(earlier);
+  // Whether a piece without a record may be this installation's.
+  const bool recorded = FindPairValue(kDesktopRecords, Pairs) == "1";
   // The whole file is read before anything is removed.
   try {
     FileList = ParseFileList(FindPairValue("Files", Pairs), p);
@@ -83,7 +89,7 @@ bool TUnbuildThread::RemoveSystemEntries() {
       throw EConfigError("The uninstall entry is not a key name: " + uninstallKey);
     if (IconsFlag) {
       icons = ParseIcons(FindPairValue("Icons", Pairs));
-      if (!IsPlainFileName(AppName) || !IsPlainFileName(group))
+      if (!IsPlainFileName(AppName) || !std::all_of(groups.begin(), groups.end(), IsPlainFileName))
         throw EConfigError("The shortcuts' group or name is not a plain name");
     }
   } catch (const EConfigError& error) {
@@ -115,29 +121,28 @@ bool TUnbuildThread::RemoveSystemEntries() {
     const std::string ext = "." + association.Ext, cls = association.ClassKey();
     if (cls != ext) GiveBackKey(classes, cls, installation);
     GiveBackKey(classes, ext, installation);
-    UnregisterMimeType(association, installation);
-    RemoveTypeIcon(MimeTypeOf(association), installation);
+    UnregisterMimeType(association, installation, recorded);
+    RemoveTypeIcon(MimeTypeOf(association), installation, recorded);
   }
   // The default applications come back while the program is still theirs;
   // an installation recorded before the desktop's pieces were has only its
   // information file's list.
   if (IconsFlag && !GetProgramsFolder().empty()) {
-    const std::string id = MainShortcutId(GetProgramsFolder(), group, AppName);
     for (const std::string& line : SplitLines(FindPairValue(kMimeDefaults, Pairs))) {
       const std::string type = line.substr(0, line.find('|'));
-      if (!type.empty() && !GiveBackPiece(DefaultPiece(type), installation) && DefaultApplication(type) == id)
-        SetDefaultApplication(type, MimeDefaultOf(FindPairValue(kMimeDefaults, Pairs), type));
+      if (type.empty() || GiveBackPiece(DefaultPiece(type), installation) || recorded) continue;
+      for (const std::string& made : groups)
+        if (DefaultApplication(type) == MainShortcutId(GetProgramsFolder(), made, AppName))
+          SetDefaultApplication(type, MimeDefaultOf(FindPairValue(kMimeDefaults, Pairs), type));
     }
   }
   CheckGate();
   const std::string programs = GetProgramsFolder();
-  if (IconsFlag && !programs.empty()) {
-    const std::string folder = programs + Cp1252ToFileName(group) + "/";
+  for (const std::string& made : IconsFlag && !programs.empty() ? groups : std::vector<std::string>()) {
+    const std::string folder = programs + Cp1252ToFileName(made) + "/";
     // An entry another installation took over, or had before, stays as that
     // one's.
-    const auto remove = [&](const std::string& File) {
-      if (!GiveBackPiece(FilePiece(File), installation)) ::unlink(File.c_str());
-    };
+    const auto remove = [&](const std::string& File) { RemovePiece(FilePiece(File), installation, recorded); };
     remove(DesktopFileName(folder + Cp1252ToFileName(AppName) + ".lnk"));
     remove(DesktopFileName(folder + "Uninstall.lnk"));
     for (const TIconLine& icon : icons) {

@@ -8,7 +8,8 @@
 
 namespace ornivel {
 
-std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group, const std::string& MimeDefaults) {
+std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group, const std::string& MimeDefaults,
+                               const std::string& EarlierGroups) {
   static constexpr std::array<const char*, 10> kept = {"Version", "AppName", "SoftwareKey", "UninstallKey",
                                                        "Files",   "RegKeys", "Flags",       "RegValues",
                                                        "Assns",   "Icons"};
@@ -17,6 +18,8 @@ std::string UninstallInfoBytes(const TPVPList& Config, const std::string& Group,
     if (std::find(kept.begin(), kept.end(), Config[i].Name) != kept.end())
       bytes += PrefixedString(Config[i].Name) + PrefixedString(Config[i].Value);
   if (!MimeDefaults.empty()) bytes += PrefixedString(kMimeDefaults) + PrefixedString(MimeDefaults);
+  if (!EarlierGroups.empty()) bytes += PrefixedString(kEarlierGroups) + PrefixedString(EarlierGroups);
+  bytes += PrefixedString(kDesktopRecords) + PrefixedString("1");
   return bytes + PrefixedString("Group") + PrefixedString(Group);
 }
 

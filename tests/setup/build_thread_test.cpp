@@ -84,6 +84,7 @@ TEST_F(InstallWorker, PutsEveryListedThingInPlace) {
                       {"Assns", Installation.Get("Assns")},
                       {"Icons", Installation.Get("Icons")},
                       {"MimeDefaults", "application/x-xyz-document|\n"},
+                      {"DesktopRecords", "1"},
                       {"Group", "Ornivel"}}));
 
   // The association takes over .xyz and xyzfile, keeping both as they were.

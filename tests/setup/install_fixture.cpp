@@ -3,6 +3,9 @@
 
 #include <stdlib.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +13,11 @@
 #include <filesystem>
 
 #include "build_thread.h"
+#include "desktop_types.h"
 #include "dos_date.h"
 #include "filestuf.h"
 #include "registry_store.h"
+#include "unbuild_thread.h"
 
 namespace ornivel::test {
 
@@ -70,11 +75,26 @@ void WriteStandardInstallation(const TInstallSandbox& Sandbox, const TInstallati
   WriteStringToFile(Sandbox.Source() + "kipunin.exe", "#!/bin/sh\necho uninstaller\n");
 }
 
-bool RunInstaller(const TInstallSandbox& Sandbox, const std::string& Folder) {
+bool RunInstaller(const TInstallSandbox& Sandbox, const std::string& Folder, const std::string& Group) {
   TBuildThread thread(Sandbox.Source(), Folder);
+  thread.FillInfo();
+  if (!Group.empty()) thread.StartMenuGroup = Group;
+  RunToEnd(thread);
+  return thread.Success;
+}
+
+bool RunUninstaller(const std::string& Folder, std::string* ErrorLog) {
+  TUnbuildThread thread(Folder, Folder);
+  thread.AddError = [&](const std::string& Message) {
+    if (ErrorLog) *ErrorLog += "  " + Message + "\r\n";
+  };
   thread.FillInfo();
   RunToEnd(thread);
   return thread.Success;
+}
+
+std::string MainEntryId(const TInstallSandbox& Sandbox, const std::string& Group) {
+  return MainShortcutId(Sandbox.Programs(), Group, "Ornivel");
 }
 
 std::string RunRefused(const TInstallSandbox& Sandbox, const TBoxRecorder& Boxes, const std::string& Folder) {
@@ -106,6 +126,49 @@ void SeedSystem(const TInstallSandbox& Sandbox) {
   user.WriteInteger("Kept", 7);
   std::filesystem::create_directories(Sandbox.Programs());
   WriteStringToFile(Sandbox.Programs() + "other.desktop", "[Desktop Entry]\nType=Application\nName=Other\n");
+}
+
+void SeedDesktop(const TInstallSandbox& Sandbox) {
+  WriteStringToFile(Sandbox.Root / "config/mimeapps.list",
+                    std::string("[Default Applications]\ntext/plain=viewer.desktop\n") + kXyzType + "=other.desktop\n");
+  RegisterMimeType({"xyz", "XYZ Document", "", ""}, "other-xyz");
+  std::filesystem::create_directories(std::filesystem::path(TypeIconFile(Sandbox)).parent_path());
+  WriteStringToFile(TypeIconFile(Sandbox), "other program's icon");
+}
+
+TInstallation InstallationWithTypeIcon(const TInstallSandbox& Sandbox) {
+  TInstallation installation = StandardInstallation(Sandbox);
+  installation.Set("Files", installation.Get("Files") + "C:\\build\\type.png|$i|0|\n");
+  installation.Contents.push_back(TypeIcon());
+  installation.Set("Assns", "xyz|XYZ Document|\"$i/ornivel\" \"%1\"|$i/type.png\n");
+  return installation;
+}
+
+std::string TypeIcon() {
+  QImage icon(16, 16, QImage::Format_RGB32);
+  icon.fill(QColor(0x73, 0x95, 0x9B));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  icon.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+std::string PackageFile(const TInstallSandbox& Sandbox) { return Sandbox.Root / "data/mime/packages/x-xyz-document.xml"; }
+
+std::string TypeIconFile(const TInstallSandbox& Sandbox) {
+  return Sandbox.Root / "data/icons/hicolor/16x16/mimetypes/application-x-xyz-document.png";
+}
+
+void ExpectSandboxAsBefore(const TInstallSandbox& Sandbox, std::map<std::string, std::string> Files,
+                           const std::string& Registry) {
+  auto after = Sandbox.Files();
+  for (const char* shared : {"windows/kipunin.exe", "self_register.log"}) {
+    after.erase(shared);
+    Files.erase(shared);
+  }
+  EXPECT_EQ(after, Files);
+  EXPECT_EQ(Sandbox.Registry(), Registry);
 }
 
 std::string RegText(TRootKey Root, const std::string& Key, const std::string& Name) {
