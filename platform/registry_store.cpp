@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -981,10 +982,10 @@ bool TRegistry::MoveKey(const std::string& Source, const std::string& Dest) {
   });
 }
 
-TRegistryBatch::TRegistryBatch() { ++Batch.Depth; }
+TRegistryBatch::TRegistryBatch() : Unwinding_(std::uncaught_exceptions()) { ++Batch.Depth; }
 
-TRegistryBatch::~TRegistryBatch() {
-  if (--Batch.Depth == 0) Commit();
+TRegistryBatch::~TRegistryBatch() noexcept(false) {
+  if (--Batch.Depth == 0 && std::uncaught_exceptions() == Unwinding_) Commit();
 }
 
 bool TRegistryBatch::Commit() {

@@ -140,13 +140,19 @@ class TRegistry {
 class TRegistryBatch {
  public:
   TRegistryBatch();
-  ~TRegistryBatch();
+  // Writes what is kept when it is the thread's last batch, unless an
+  // exception is leaving its scope: then what is kept goes with the
+  // thread's next write. What the write throws (a test's hook) goes on.
+  ~TRegistryBatch() noexcept(false);
   TRegistryBatch(const TRegistryBatch&) = delete;
   TRegistryBatch& operator=(const TRegistryBatch&) = delete;
 
   // Writes what this thread has kept so far; false when a hive could not be
   // stored, which is what a caller that must know checks.
   bool Commit();
+
+ private:
+  int Unwinding_;  // exceptions in flight when it was made
 };
 
 }  // namespace ornivel

@@ -111,6 +111,7 @@ bool TUnbuildThread::RemoveSystemEntries() {
       user.CloseKey();
     }
     for (const std::string& key : keys) DeleteKeyTree(user, key);
+    batch.Commit();
   }
   CheckGate();
   TRegistry classes(TRootKey::ClassesRoot);
