@@ -74,9 +74,14 @@ std::string TEntryReader::ReadBlock() {
   return block;
 }
 
-void TEntryReader::Finish() {
-  while (Index_ + 1 < Count_) OpenNext();
+bool TEntryReader::Finish() {
+  bool atEnd = EntryLeft_ == 0 && Left_ == 0;
+  while (Index_ + 1 < Count_) {
+    OpenNext();
+    atEnd = atEnd && Left_ == 0;
+  }
   Close();
+  return atEnd;
 }
 
 }  // namespace ornivel

@@ -40,8 +40,9 @@ class TEntryReader {
   // runs past the last data file.
   std::string ReadBlock();
   // Opens, in turn, the data files not opened yet, as the whole set is
-  // staged even when the entries wanted end early.
-  void Finish();
+  // staged even when the entries wanted end early. True when not a byte
+  // follows the entries read, in the present data file or in those.
+  bool Finish();
 
  private:
   // Closes the present data file and opens the next one.
