@@ -94,11 +94,13 @@ bool PlaceNewFileAt(int Folder, const std::string& Name, const std::string& Byte
                     const std::function<bool(int Fd)>& Finish) {
   RemoveLeftoverNewFilesAt(Folder);
   // Shortened so that the added parts still fit the longest name allowed.
-  const std::string stem = "." + Name.substr(0, 200) + kMark + std::to_string(::getpid()) + "-";
+  std::string stem(1, '.');
+  stem.append(Name, 0, 200).append(kMark).append(std::to_string(::getpid())).append(1, '-');
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = stem + RandomPart();
+    temp = stem;
+    temp += RandomPart();
     // Made exclusively: nothing planted at the name is opened.
     fd = ::openat(Folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return false;
