@@ -73,6 +73,12 @@ void BM_InstallWorker64MiB(benchmark::State& State) {
   Application();
   TScratchInstallation scratch;
   for (auto _ : State) {
+    // Each run installs into an empty folder, as a first installation does:
+    // files left by the run before would be another program's.
+    State.PauseTiming();
+    fs::remove_all(scratch.Folder + "program");
+    fs::create_directories(scratch.Folder + "program");
+    State.ResumeTiming();
     TBuildThread thread(scratch.Folder + "source/", scratch.Folder + "program/");
     thread.FillInfo();
     thread.Resume();

@@ -19,6 +19,7 @@
 #include "filestuf.h"
 #include "installation_records.h"
 #include "new_file.h"
+#include "opened_folders.h"
 #include "private_temp.h"
 #include "uninstall_info.h"
 #include "unscramble.h"
@@ -51,6 +52,12 @@ void RegisterLibrary(const std::string& Path) {
 
 TBuildThread::TBuildThread(std::string SourceDir, std::string InstallDir, QObject* Parent)
     : TSetupWorker(Parent), SourceDir(WithSlash(std::move(SourceDir))), InstallDir(std::move(InstallDir)) {}
+
+TBuildThread::~TBuildThread() {
+  // The job ends before the members it works with go.
+  Cancel();
+  wait();
+}
 
 void TBuildThread::FillInfo() {
   if (Pairs.empty()) {
@@ -109,6 +116,7 @@ void TBuildThread::PerformInstall() {
   emit ProgressMaximumChanged(count * kDataFileSteps);
   emit Label2Changed("Copying files ...");
   CopyFiles();
+  Folders_.reset();
   for (const auto& [type, icon] : TypeIcons_) InstallTypeIcon(type, icon, InstallationName(InstallDir));
   const std::string temp = PrivateTempFolder();
   if (!temp.empty() && LowerAZ(SourceDir) == LowerAZ(temp))
@@ -120,24 +128,26 @@ void TBuildThread::PerformInstall() {
 
 void TBuildThread::CheckDataFiles() {
   TEntryReader reader(SourceDir, CountDataFiles(SourceDir), [this](const std::string& Text) { SetStatus(Text); });
+  const auto damaged = [](const TFile& File) {
+    return EConfigError("The data files are damaged: " + FileNameToCp1252(File.Path) + " is not as it was packed");
+  };
   for (std::size_t n = 0; n < FileList.size(); ++n) {
     CheckGate();
     if (!reader.NextEntry()) throw EDataFileError(CountDataFiles(SourceDir) + 1);
     const TFile& file = FileList[n];
     // The entry must be the file that was packed, as far as the list says
-    // what that was: its length alone cannot tell a last entry cut short.
-    const auto damaged = [&] {
-      return EConfigError("The data files are damaged: " + FileNameToCp1252(file.Path) + " is not as it was packed");
-    };
-    if (file.Size && *file.Size != reader.EntryLength()) throw damaged();
+    // what that was.
+    if (file.Size && *file.Size != reader.EntryLength()) throw damaged(file);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     std::string block = reader.ReadBlock();
     if (IsRunnable(block)) Runnable_.insert(file.Path);
     for (; !block.empty(); block = reader.ReadBlock())
       if (!file.Hash.empty()) hash.addData(QByteArrayView(block.data(), qsizetype(block.size())));
-    if (!file.Hash.empty() && hash.result().toHex().toStdString() != file.Hash) throw damaged();
+    if (!file.Hash.empty() && hash.result().toHex().toStdString() != file.Hash) throw damaged(file);
   }
-  reader.Finish();
+  // Whatever follows the last entry is what a last entry cut short left of
+  // its bytes, with or without the lengths listed.
+  if (!reader.Finish() && !FileList.empty()) throw damaged(FileList.back());
 }
 
 void TBuildThread::CopyFiles() {
@@ -165,8 +175,9 @@ void TBuildThread::CopyFiles() {
 }
 
 void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& Step) {
-  // What stands at the name is replaced: a link planted there is not followed.
-  int handle = CreateFreshFile(File.Path);
+  // What stands at the name is replaced: a link planted there is not
+  // followed, nor one put for a folder since that folder was made.
+  int handle = Folders_->CreateFresh(File.Path);
   if (handle < 0) Warn("Could not create file " + FileNameToCp1252(File.Path));
   bool first = true;
   try {
@@ -179,7 +190,7 @@ void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& St
         if (!WriteAll(handle, block.data(), block.size())) {
           ::close(handle);
           handle = -1;
-          ::unlink(File.Path.c_str());
+          Folders_->Remove(File.Path);
           Warn("Could not write file " + FileNameToCp1252(File.Path));
         }
       }
@@ -190,7 +201,7 @@ void TBuildThread::CopyEntry(TEntryReader& Reader, const TFile& File, double& St
     // Never leave a file half written.
     if (handle >= 0) {
       ::close(handle);
-      ::unlink(File.Path.c_str());
+      Folders_->Remove(File.Path);
     }
     throw;
   }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,8 @@
 
 namespace ornivel {
 
+class TOpenedFolders;
+
 class TBuildThread : public TSetupWorker {
   Q_OBJECT
 
@@ -25,6 +28,7 @@ class TBuildThread : public TSetupWorker {
   // SourceDir gets a trailing "/" when it lacks one. The thread starts only
   // with Resume.
   TBuildThread(std::string SourceDir, std::string InstallDir, QObject* Parent = nullptr);
+  ~TBuildThread() override;
 
   TPVPList Pairs;          // the configuration, once read
   std::string SourceDir;   // "Main.kc2" and the data files; ends in "/"
@@ -108,6 +112,9 @@ class TBuildThread : public TSetupWorker {
   // once the files are in place.
   std::vector<std::pair<std::string, std::string>> TypeIcons_;
   int Position_ = 0;
+  // The folders of the files, opened once as they are made, written
+  // relative to them from then on.
+  std::unique_ptr<TOpenedFolders> Folders_;
 };
 
 // The file name of a configuration, beside the data files.

@@ -17,6 +17,7 @@
 #include "filestuf.h"
 #include "installation_records.h"
 #include "new_file.h"
+#include "opened_folders.h"
 #include "path_checks.h"
 #include "private_temp.h"
 #include "reg_util.h"
@@ -180,13 +181,17 @@ bool TBuildThread::AddSystemEntries() {
     Fail(error.what());
     return false;
   }
+  // Each folder is made and opened once, without following a link: the
+  // files are written into the folders made here, whatever is put at their
+  // names later.
+  const TPlaceholders p = PlaceholdersFor(InstallDir);
+  Folders_ = std::make_unique<TOpenedFolders>(std::vector<std::string>{p.InstallDir, p.WindowsDir, p.SystemDir});
   for (const TFile& file : FileList) {
     CheckGate();
-    const std::string folder = file.Path.substr(0, file.Path.rfind('/') + 1);
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(folder)) {
-      Warn("Could not create folder " + FileNameToCp1252(folder));
+    if (Folders_->FolderOf(file.Path, true) < 0) {
+      const std::string link = Folders_->LinkMet();
+      Warn("Could not create folder " + FileNameToCp1252(file.Path.substr(0, file.Path.rfind('/') + 1)) +
+           (link.empty() ? std::string() : ": " + FileNameToCp1252(link) + " is a link"));
       return false;
     }
   }
@@ -212,6 +217,9 @@ bool TBuildThread::CopyUninstaller(const TPlan& Plan) {
   const std::string windows = WindowsFolder();
   std::error_code ignored;
   fs::create_directories(windows, ignored);
+  // What an installer killed while it wrote the uninstaller left goes, also
+  // when it is not written again.
+  RemoveLeftoverNewFiles(windows);
   // The packed uninstaller is inflated in memory: no file of it waits
   // anywhere on its way.
   const bool packed = Exists(SourceDir + kPackedUninstallerName);

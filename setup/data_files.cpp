@@ -47,29 +47,39 @@ std::string StagingFileName() {
   return folder.empty() ? std::string() : folder + "kipwell.tmp";
 }
 
-int OpenNextDataFile(const std::string& SourceDir, int& Index, int Count,
-                     const TStatusText& Status) {
+bool ReadNextDataFile(const std::string& SourceDir, int& Index, int Count, const TStatusText& Status,
+                      std::string& Bytes) {
   ++Index;
   const int n = Index + 1;
-  const std::string staging = StagingFileName();
-  if (staging.empty()) return -1;
-  // A staging file left from the data file before must never be read as
-  // this one.
-  ::unlink(staging.c_str());
   const bool fromTemp = SourceDir == PrivateTempFolder();
   const std::string compressed = CompressedDataFileName(SourceDir, n);
   const std::string plain = PlainDataFileName(SourceDir, n);
   if (FileExists(compressed)) {
     if (Status)
       Status("Decompressing (" + std::to_string(n) + "/" + std::to_string(Count) + ") ...");
-    WriteByteArrayFile(staging, ReadCompressedFile(compressed));
+    Bytes = ReadCompressedFile(compressed);
     if (fromTemp) ::unlink(compressed.c_str());
-  } else if (FileExists(plain)) {
-    if (!std::filesystem::is_regular_file(plain) || !PlaceNewFile(staging, ReadFileToString(plain))) return -1;
+  } else if (FileExists(plain) && std::filesystem::is_regular_file(plain)) {
+    Bytes = ReadFileToString(plain);
     if (fromTemp) ::unlink(plain.c_str());
   } else {
+    return false;
+  }
+  return true;
+}
+
+int OpenNextDataFile(const std::string& SourceDir, int& Index, int Count,
+                     const TStatusText& Status) {
+  const std::string staging = StagingFileName();
+  if (staging.empty()) {
+    ++Index;
     return -1;
   }
+  // A staging file left from the data file before must never be read as
+  // this one.
+  ::unlink(staging.c_str());
+  std::string bytes;
+  if (!ReadNextDataFile(SourceDir, Index, Count, Status, bytes) || !PlaceNewFile(staging, bytes)) return -1;
   return ::open(staging.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
 }
 

@@ -34,12 +34,16 @@ std::string StagingFileName();
 // Shows a status line ("Decompressing (N/Count) ...").
 using TStatusText = std::function<void(const std::string& Text)>;
 
-// Index is the zero-based number of the data file opened last (-1 before
-// the first). Increments it, stages data file Index + 1 and returns a
-// read-only handle of the staging file; -1 when that data file is missing or
-// cannot be staged or opened. Count only goes into the status text. A data
-// file lying in the temporary folder itself is deleted once staged. A
+// Index is the zero-based number of the data file read last (-1 before the
+// first). Increments it and reads data file Index + 1 whole, a compressed one
+// inflated, into Bytes; false when that data file is missing or is no file.
+// Count only goes into the status text ("Decompressing (N/Count) ..."). A
+// data file lying in the temporary folder itself is deleted once read. A
 // container that cannot be read raises its error.
+bool ReadNextDataFile(const std::string& SourceDir, int& Index, int Count, const TStatusText& Status,
+                      std::string& Bytes);
+// The same, staging the bytes in the staging file: a read-only handle of
+// it, or -1 when the data file is missing or cannot be staged or opened.
 int OpenNextDataFile(const std::string& SourceDir, int& Index, int Count,
                      const TStatusText& Status);
 

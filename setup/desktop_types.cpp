@@ -64,6 +64,12 @@ std::string MimeAppsList() {
   return folder + "mimeapps.list";
 }
 
+// The list's text as a new list starts from: nothing is read through a link
+// planted at its name, which the new list replaces.
+std::string MimeAppsText(const std::string& File) {
+  return fs::is_regular_file(fs::symlink_status(File)) ? ReadFileToString(File) : std::string();
+}
+
 std::vector<std::string> Lines(const std::string& Text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -202,7 +208,7 @@ std::string DefaultApplication(const std::string& Type) {
 
 bool SetDefaultApplication(const std::string& Type, const std::string& Id) {
   const std::string file = MimeAppsList();
-  std::vector<std::string> lines = Lines(fs::exists(file) ? ReadFileToString(file) : std::string());
+  std::vector<std::string> lines = Lines(MimeAppsText(file));
   bool defaults = false, placed = Id.empty();
   std::vector<std::string> out;
   for (const std::string& line : lines) {
@@ -221,7 +227,7 @@ bool SetDefaultApplication(const std::string& Type, const std::string& Id) {
   }
   // A list holding nothing but empty groups is no one's.
   const bool empty = std::all_of(out.begin(), out.end(), [](const std::string& L) { return L.empty() || L.starts_with("["); });
-  if (empty) return !fs::exists(file) || ::unlink(file.c_str()) == 0;
+  if (empty) return !fs::exists(fs::symlink_status(file)) || ::unlink(file.c_str()) == 0;
   std::string text;
   for (const std::string& line : out) text += line + "\n";
   std::error_code ignored;

@@ -1,9 +1,18 @@
 // Filling the folder tree.
 #include "dir_tree.h"
 
-#include <QTreeWidgetItemIterator>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "filestuf.h"
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 #include "restore.h"
 
 namespace ornivel {
@@ -18,6 +27,107 @@ const std::string kRoot = "/";
 
 bool BeginsWith(const std::string& S, const std::string& Prefix) {
   return S.compare(0, Prefix.size(), Prefix) == 0;
+}
+
+// The subfolders of the open folder Folder (links to folders among them),
+// names beginning with "." aside, in the order the system lists them; with
+// FirstOnly, at most the first. Each entry's type comes with its name, so
+// only links and names of unknown type cost a look of their own. Folder is
+// closed.
+std::vector<std::string> Subfolders(int Folder, bool FirstOnly) {
+  std::vector<std::string> names;
+  if (Folder < 0) return names;
+  // The entries are read straight into a buffer of this thread's: a
+  // thousand small folders cost a thousand reads and nothing more.
+  thread_local std::vector<char> buffer(1 << 16);
+  for (bool done = false; !done;) {
+    const ssize_t length = ::getdents64(Folder, buffer.data(), buffer.size());
+    if (length <= 0) break;
+    for (ssize_t at = 0; at < length && !done;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
+      at += entry->d_reclen;
+      if (entry->d_name[0] == '.') continue;
+      bool folder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        folder = ::fstatat(Folder, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      }
+      if (!folder) continue;
+      names.emplace_back(entry->d_name);
+      done = FirstOnly;
+    }
+  }
+  ::close(Folder);
+  return names;
+}
+
+int OpenFolder(const std::string& Path) { return ::open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// A subfolder of the open folder Parent, opened.
+int OpenFolderIn(int Parent, const std::string& Name) {
+  return ::openat(Parent, Name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The nodes of the subfolders Names of the open folder Folder (Path, of
+// level Level), each as ScanFolder gives them, in the order of Names.
+std::vector<RTreeNodes> ScanSubfolders(const std::string& Path, int Level, int Folder,
+                                       const std::vector<std::string>& Names);
+
+// ScanFolder of Path, whose folder Folder is open (and is closed).
+RTreeNodes ScanOpenFolder(const std::string& Path, int Level, int Folder) {
+  RTreeNodes nodes(1);
+  RTreeNode& self = nodes[0];
+  const std::string trimmed = Path.substr(0, Path.size() - (Path.empty() ? 0 : 1));
+  const std::string name = trimmed.substr(trimmed.rfind('/') + 1);
+  self.Caption = name.empty() ? Path : name;
+  self.Path = Path;
+  self.Level = Level;
+  const bool deeper = Level < BaseLevel + LookAhead;
+  // Below the look-ahead only whether there is a subfolder counts.
+  const int listed = deeper ? ::dup(Folder) : Folder;
+  const std::vector<std::string> folders = Subfolders(listed, !deeper);
+  if (deeper) {
+    for (RTreeNodes& below : ScanSubfolders(Path, Level, Folder, folders))
+      nodes.insert(nodes.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
+    if (Folder >= 0) ::close(Folder);
+  } else {
+    nodes[0].HasChildren = !folders.empty();
+  }
+  return nodes;
+}
+
+// The processors this process may run on.
+std::size_t UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return ::sched_getaffinity(0, sizeof set, &set) == 0 ? std::size_t(std::max(1, CPU_COUNT(&set))) : 1;
+}
+
+std::vector<RTreeNodes> ScanSubfolders(const std::string& Path, int Level, int Folder,
+                                       const std::vector<std::string>& Names) {
+  std::vector<RTreeNodes> scanned(Names.size());
+  std::atomic<std::size_t> next = 0;
+  const auto scan = [&] {
+    for (std::size_t i; (i = next++) < Names.size();)
+      scanned[i] = ScanOpenFolder(Path + Names[i] + "/", Level + 1, OpenFolderIn(Folder, Names[i]));
+  };
+  // Reading a folder is mostly the system's work, which goes on side by
+  // side: a large folder is read by a few threads, no more than there are
+  // processors for it (more only contend in the system), a few hundred
+  // subfolders each at least.
+  constexpr std::size_t kFoldersPerThread = 256, kMostThreads = 4;
+  const std::size_t threads = std::min({UsableProcessors(), kMostThreads, Names.size() / kFoldersPerThread});
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(scan);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  scan();
+  for (std::thread& helper : helpers) helper.join();
+  return scanned;
 }
 
 }  // namespace
@@ -88,25 +198,7 @@ void RTC::SelectPath(std::string Path) {
 }
 
 RTreeNodes ScanFolder(const std::string& Path, int Level) {
-  RTreeNodes nodes(1);
-  RTreeNode& self = nodes[0];
-  const std::string trimmed = Path.substr(0, Path.size() - (Path.empty() ? 0 : 1));
-  const std::string name = trimmed.substr(trimmed.rfind('/') + 1);
-  self.Caption = name.empty() ? Path : name;
-  self.Path = Path;
-  self.Level = Level;
-  bool hasChildren = false;
-  for (const std::string& folder : FindFiles(Path + "*.*", faDirectory, false)) {
-    if (Level < BaseLevel + LookAhead) {
-      RTreeNodes below = ScanFolder(Path + folder + "/", Level + 1);
-      nodes.insert(nodes.end(), std::make_move_iterator(below.begin()),
-                   std::make_move_iterator(below.end()));
-    } else {
-      hasChildren = true;
-    }
-  }
-  nodes[0].HasChildren = hasChildren;
-  return nodes;
+  return ScanOpenFolder(Path, Level, OpenFolder(Path.empty() ? "." : Path));
 }
 
 RTreeNodes BuildDriveList() {

@@ -1,12 +1,7 @@
 // Reading the entry stream across the data files.
 #include "entry_reader.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-
-#include "filestuf.h"
 
 namespace ornivel {
 
@@ -17,26 +12,18 @@ TEntryReader::TEntryReader(std::string SourceDir, int Count, TStatusText Status,
       Status_(std::move(Status)),
       Opened_(std::move(Opened)) {}
 
-TEntryReader::~TEntryReader() { Close(); }
+TEntryReader::~TEntryReader() = default;
 
 void TEntryReader::Close() {
-  if (Handle_ >= 0) ::close(Handle_);
-  Handle_ = -1;
+  std::string().swap(Data_);
+  At_ = 0;
   Left_ = 0;
 }
 
 void TEntryReader::OpenNext() {
   Close();
-  Handle_ = OpenNextDataFile(SourceDir_, Index_, Count_, Status_);
-  if (Handle_ < 0) throw EDataFileError(Index_ + 1);
-  // Read through the open handle only: a run cut short leaves no staged copy.
-  ::unlink(StagingFileName().c_str());
-  struct stat st {};
-  if (::fstat(Handle_, &st) != 0) {
-    Close();
-    throw EDataFileError(Index_ + 1);
-  }
-  Left_ = st.st_size;
+  if (!ReadNextDataFile(SourceDir_, Index_, Count_, Status_, Data_)) throw EDataFileError(Index_ + 1);
+  Left_ = std::int64_t(Data_.size());
   if (Opened_) Opened_(Index_ + 1, Left_);
 }
 
@@ -44,10 +31,9 @@ bool TEntryReader::NextEntry() {
   while (!ReadBlock().empty()) {
   }
   for (;;) {
-    if (Handle_ >= 0 && Left_ >= std::int64_t(kEntryHeaderSize)) {
-      unsigned char header[kEntryHeaderSize];
-      if (ReadFull(Handle_, reinterpret_cast<char*>(header), kEntryHeaderSize) != kEntryHeaderSize)
-        throw EDataFileError(Index_ + 1);
+    if (Left_ >= std::int64_t(kEntryHeaderSize)) {
+      const auto* header = reinterpret_cast<const unsigned char*>(Data_.data() + At_);
+      At_ += kEntryHeaderSize;
       Left_ -= kEntryHeaderSize;
       Length_ = EntryLeft_ = (std::uint32_t(header[0]) << 24) | (std::uint32_t(header[1]) << 16) |
                              (std::uint32_t(header[2]) << 8) | header[3];
@@ -66,17 +52,21 @@ std::string TEntryReader::ReadBlock() {
   while (Left_ == 0) OpenNext();
   const std::size_t size = static_cast<std::size_t>(
       std::min<std::int64_t>({std::int64_t(kEntryBlockSize), EntryLeft_, Left_}));
-  std::string block(size, '\0');
-  // The staged file is ours alone; a short read means it is damaged.
-  if (ReadFull(Handle_, block.data(), size) != size) throw EDataFileError(Index_ + 1);
-  Left_ -= size;
-  EntryLeft_ -= size;
+  std::string block = Data_.substr(At_, size);
+  At_ += size;
+  Left_ -= std::int64_t(size);
+  EntryLeft_ -= std::uint32_t(size);
   return block;
 }
 
-void TEntryReader::Finish() {
-  while (Index_ + 1 < Count_) OpenNext();
+bool TEntryReader::Finish() {
+  bool atEnd = EntryLeft_ == 0 && Left_ == 0;
+  while (Index_ + 1 < Count_) {
+    OpenNext();
+    atEnd = atEnd && Left_ == 0;
+  }
   Close();
+  return atEnd;
 }
 
 }  // namespace ornivel

@@ -2,7 +2,8 @@
 // entry is its content length C in four big-endian bytes, two bytes of no
 // meaning here and C content bytes. A header lies whole in one data file;
 // fewer than six bytes at the end of a data file are skipped; content that
-// reaches the end of a data file goes on at the start of the next one.
+// reaches the end of a data file goes on at the start of the next one. One
+// data file at a time is held in memory, inflated when it is compressed.
 #pragma once
 
 #include <cstdint>
@@ -40,11 +41,12 @@ class TEntryReader {
   // runs past the last data file.
   std::string ReadBlock();
   // Opens, in turn, the data files not opened yet, as the whole set is
-  // staged even when the entries wanted end early.
-  void Finish();
+  // staged even when the entries wanted end early. True when not a byte
+  // follows the entries read, in the present data file or in those.
+  bool Finish();
 
  private:
-  // Closes the present data file and opens the next one.
+  // Lets the present data file go and reads the next one.
   void OpenNext();
   void Close();
 
@@ -53,7 +55,8 @@ class TEntryReader {
   TStatusText Status_;
   TDataFileOpened Opened_;
   int Index_ = -1;
-  int Handle_ = -1;
+  std::string Data_;            // the present data file
+  std::size_t At_ = 0;          // where reading goes on in it
   std::int64_t Left_ = 0;       // bytes not read yet in the present data file
   std::uint32_t Length_ = 0;
   std::uint32_t EntryLeft_ = 0;  // content bytes of the entry not read yet

@@ -115,8 +115,15 @@ TFileList ParseFileList(const std::string& Files, const TPlaceholders& P) {
       if (!IsPlainFileName(name)) throw EConfigError("A file of the list has no plain name: " + source);
       destination += name;
     }
-    if (!IsConfinedPath(destination, P))
-      throw EConfigError("A file of the list would go outside the installation's folders: " + destination);
+    if (!IsConfinedPath(destination, P)) {
+      // A link on the way is named: it is what leads the file elsewhere.
+      std::string link;
+      for (const std::string* root : {&P.InstallDir, &P.WindowsDir, &P.SystemDir})
+        if (link.empty() && !root->empty()) link = LinkOnTheWay(destination, *root);
+      throw EConfigError("A file of the list would go outside the installation's folders" +
+                         (link.empty() ? std::string() : " through the link " + FileNameToCp1252(link)) + ": " +
+                         FileNameToCp1252(destination));
+    }
     TFile file;
     file.Path = destination;
     const std::string flags = Field(fields, 2);

@@ -296,6 +296,18 @@ void TForm1::foContinueClick() {
               "Setup");
     return;
   }
+  // The registry holds the folder as code page 1252 text (the uninstall
+  // entry's command, the association's, the program's values): a name it
+  // cannot spell would name no folder there.
+  std::error_code unknown;
+  const std::string absolute = fs::absolute(ChosenFolder, unknown).lexically_normal().string();
+  if (!ChosenFolder.empty() && Cp1252ToFileName(FileNameToCp1252(absolute)) != absolute) {
+    ShowError("The folder " + foFolder->text() +
+                  " cannot be used: its name holds characters outside code page 1252 (Western European), which "
+                  "the uninstall entry and the file associations cannot hold.\nChoose another folder.",
+              "Setup");
+    return;
+  }
   if (!fs::is_directory(ChosenFolder)) {
     if (AskYesNo("The folder " + foFolder->text() + " does not exist.\nOK to create it?", "Confirmation") !=
         TModalResult::mrYes)

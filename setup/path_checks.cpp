@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace ornivel {
 
 namespace {
@@ -36,6 +38,22 @@ bool LiesInside(const std::string& Path, const std::vector<std::string>& Roots) 
     if (root.filename().empty() && root.has_relative_path()) root = root.parent_path();
     return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
   });
+}
+
+std::string LinkOnTheWay(const std::string& Path, const std::string& Root) {
+  std::string root = Root;
+  while (!root.empty() && root.back() == '/') root.pop_back();
+  if (!Path.starts_with(root + "/")) return "";
+  for (std::size_t at = root.size() + 1; at <= Path.size();) {
+    std::size_t slash = Path.find('/', at);
+    if (slash == std::string::npos) slash = Path.size();
+    const std::string way = Path.substr(0, slash);
+    struct stat st {};
+    if (::lstat(way.c_str(), &st) != 0) return "";
+    if (S_ISLNK(st.st_mode)) return way;
+    at = slash + 1;
+  }
+  return "";
 }
 
 }  // namespace ornivel

@@ -15,4 +15,8 @@ bool IsPlainFileName(const std::string& Name);
 // are resolved, is one of Roots or lies below one of them.
 bool LiesInside(const std::string& Path, const std::vector<std::string>& Roots);
 
+// The first symbolic link on the way from Root (itself not counted) down to
+// Path (itself counted), as far as the way exists; empty when there is none.
+std::string LinkOnTheWay(const std::string& Path, const std::string& Root);
+
 }  // namespace ornivel

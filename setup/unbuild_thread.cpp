@@ -12,9 +12,12 @@
 #include "desktop_types.h"
 #include "filestuf.h"
 #include "installation_records.h"
+#include "new_file.h"
+#include "opened_folders.h"
 #include "path_checks.h"
 #include "reg_util.h"
 #include "shortcut.h"
+#include "system_folders.h"
 #include "uninstall_info.h"
 
 namespace ornivel {
@@ -30,6 +33,12 @@ std::string WithSlash(std::string Folder) {
 
 TUnbuildThread::TUnbuildThread(std::string InfoDir, std::string InstallDir, QObject* Parent)
     : TSetupWorker(Parent), InfoDir(WithSlash(std::move(InfoDir))), InstallDir(std::move(InstallDir)) {}
+
+TUnbuildThread::~TUnbuildThread() {
+  // The job ends before the members it works with go.
+  Cancel();
+  wait();
+}
 
 void TUnbuildThread::FillInfo() {
   if (Pairs.empty()) {
@@ -96,6 +105,12 @@ bool TUnbuildThread::RemoveSystemEntries() {
     Box(TMessageKind::mkError, error.what(), "Error");
     return false;
   }
+  Folders_ = std::make_unique<TOpenedFolders>(std::vector<std::string>{p.InstallDir, p.WindowsDir, p.SystemDir});
+  for (const TFile& file : FileList) Folders_->FolderOf(file.Path);
+  // What a killed setup program left half written in the shared Windows
+  // folder goes now; in the group's folder and the installation's, before
+  // they are removed.
+  RemoveLeftoverNewFiles(WindowsFolder());
   CheckGate();
   if (!uninstallKey.empty()) {
     TRegistry reg(TRootKey::LocalMachine);
@@ -144,6 +159,7 @@ bool TUnbuildThread::RemoveSystemEntries() {
     // An entry another installation took over, or had before, stays as that
     // one's.
     const auto remove = [&](const std::string& File) { RemovePiece(FilePiece(File), installation, recorded); };
+    RemoveLeftoverNewFiles(folder);
     remove(DesktopFileName(folder + Cp1252ToFileName(AppName) + ".lnk"));
     remove(DesktopFileName(folder + "Uninstall.lnk"));
     for (const TIconLine& icon : icons) {
@@ -167,9 +183,10 @@ void TUnbuildThread::RemoveFiles() {
     // this installation holds, and only when nobody else counts them.
     if (file.SharedDll || !file.Path.starts_with(p.InstallDir + "/"))
       if (!LowerSharedCount(FileNameToCp1252(file.Path), installation)) continue;
-    ::unlink(file.Path.c_str());
+    Folders_->Remove(file.Path);
   }
   ::unlink((InfoDir + kUninstallFileName).c_str());
+  RemoveLeftoverNewFiles(InfoDir);
   // The folders made for the files, deepest first, within the installation
   // folder only; a folder still holding something stays.
   const std::string install = PlaceholdersFor(InstallDir).InstallDir + "/";
@@ -181,7 +198,7 @@ void TUnbuildThread::RemoveFiles() {
   std::vector<std::string> deepestFirst(folders.begin(), folders.end());
   std::sort(deepestFirst.begin(), deepestFirst.end(),
             [](const std::string& A, const std::string& B) { return A.size() > B.size(); });
-  for (const std::string& folder : deepestFirst) ::rmdir(folder.c_str());
+  for (const std::string& folder : deepestFirst) Folders_->RemoveFolder(folder);
   if (::rmdir(InfoDir.c_str()) != 0 && AddError) AddError("Could not remove directory " + InfoDir);
   RemoveEmptySetupFolders(p);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "install_config.h"
@@ -14,6 +15,8 @@
 
 namespace ornivel {
 
+class TOpenedFolders;
+
 class TUnbuildThread : public TSetupWorker {
   Q_OBJECT
 
@@ -21,6 +24,7 @@ class TUnbuildThread : public TSetupWorker {
   // InfoDir gets a trailing "/" when it lacks one. The thread starts only
   // with Resume.
   TUnbuildThread(std::string InfoDir, std::string InstallDir, QObject* Parent = nullptr);
+  ~TUnbuildThread() override;
 
   TPVPList Pairs;          // the content of "Uninst.kiu"
   std::string InfoDir;     // the folder of "Uninst.kiu"; ends in "/"
@@ -64,6 +68,9 @@ class TUnbuildThread : public TSetupWorker {
   // The file was read to its last byte and ends with its "Group" pair, as
   // every whole one does.
   bool Whole_ = true;
+  // The folders of the files, opened once the list is checked: the files are
+  // removed relative to them, whatever is put at their names later.
+  std::unique_ptr<TOpenedFolders> Folders_;
 };
 
 }  // namespace ornivel

@@ -433,6 +433,14 @@ TEST(InstallWorkerBadInput, DamagedFilesAreRefusedBeforeAnyChange) {
          data(S, I, [&](std::string& F) { shortLast(F, I.Contents.back().size()); });
        },
        "Error: The data files are damaged: $i/self_register.so is not as it was packed\n"},
+      {"a last entry shorter than its bytes, without listed lengths",
+       [&](const TInstallSandbox& S, TInstallation& I) {
+         data(S, I, [&](std::string& F) { shortLast(F, I.Contents.back().size()); });
+       },
+       "Error: The data files are damaged: $i/self_register.so is not as it was packed\n"},
+      {"bytes after the last entry, too few for a header",
+       [&](const TInstallSandbox& S, TInstallation& I) { data(S, I, [&](std::string& F) { F += "abc"; }); },
+       "Error: The data files are damaged: $i/self_register.so is not as it was packed\n"},
       {"a changed byte under a listed hash",
        [&](const TInstallSandbox& S, TInstallation& I) {
          declared(S, I, true);
@@ -549,6 +557,10 @@ TEST(InstallWorkerLinks, APlantedLinkIsReplacedNeverWrittenThrough) {
       EXPECT_TRUE(RunInstaller(sandbox)) << boxes.Texts();
     }
     EXPECT_EQ(ReadFileToString(victim), "someone's");
+    // Nothing is read through a link being replaced.
+    if (!c.Refused && c.Symbolic && !c.Name.starts_with("temp:")) {
+      EXPECT_EQ(ReadFileToString(name).find("someone's"), std::string::npos);
+    }
     // Nothing at all is written in the private folder but the staged file.
     if (!c.Name.starts_with("temp:kipunin") && !c.Refused) {
       EXPECT_FALSE(fs::is_symlink(name));

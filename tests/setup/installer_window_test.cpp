@@ -264,5 +264,26 @@ TEST_F(InstallerWindow, AFolderNameOfForbiddenCharactersIsRefusedAtOnce) {
   }
 }
 
+// A folder named outside code page 1252, which the uninstall entry, the
+// association's command and the registry values cannot spell, is refused on
+// the folder page, saying why, before anything is made.
+TEST_F(InstallerWindow, AFolderNamedOutsideTheCodePageIsRefusedSayingWhy) {
+  WriteStandardInstallation(Sandbox, Installation);
+  const std::string folder = Sandbox.Root / "\xE7\x94\xA8\xE6\x88\xB7/Ornivel/";  // "用户", UTF-8
+  TForm1 form(Sandbox.Source());
+  form.show();
+  Click(form.stButton1);
+  Click(form.liAgree);
+  form.foFolder->setText(QString::fromStdString(folder));
+  const auto files = Sandbox.Files();
+  Click(form.foContinue);
+  EXPECT_EQ(Boxes.Texts(), "Setup: The folder " + folder +
+                               " cannot be used: its name holds characters outside code page 1252 (Western "
+                               "European), which the uninstall entry and the file associations cannot hold.\n"
+                               "Choose another folder.\n");
+  EXPECT_EQ(VisiblePanel(form), "folder");
+  EXPECT_EQ(Sandbox.Files(), files);
+}
+
 }  // namespace
 }  // namespace ornivel

@@ -15,6 +15,8 @@
 #include "install_fixture.h"
 #include "installer_pack.h"
 #include "installation_records.h"
+#include "killed_child.h"
+#include "new_file.h"
 #include "reg_util.h"
 #include "registry_store.h"
 #include "setup_writer.h"
@@ -384,6 +386,55 @@ TEST_F(UninstallWorker, APlantedLinkIsReplacedNeverWrittenThrough) {
   ASSERT_TRUE(Uninstall()) << Boxes.Texts();
   EXPECT_EQ(ReadFileToString(victim), bytes);
   EXPECT_FALSE(fs::is_symlink(list));
+  // Nothing is read through the link: the list it replaces is empty.
+  EXPECT_EQ(ReadFileToString(list).find("viewer.desktop"), std::string::npos);
+}
+
+// A link on the way to an installed file (at its name or at its folder)
+// that leads out of the installation's folders refuses the uninstall, and
+// the box names the link.
+TEST_F(UninstallWorker, ALinkLeadingOutIsNamedInTheRefusal) {
+  const struct {
+    const char* What;
+    std::string Link, Refused;  // below the installation folder
+  } cases[] = {
+      {"at a file", "ornivel", "ornivel"},
+      {"at a folder", "doc", "doc/readme.txt"},
+  };
+  fs::create_directories(Sandbox.Root / "victim");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Install();
+    const std::string link = Sandbox.Install() + c.Link;
+    fs::remove_all(link);
+    ASSERT_EQ(::symlink((Sandbox.Root / "victim").c_str(), link.c_str()), 0);
+    Boxes.Boxes.clear();
+    EXPECT_FALSE(Uninstall());
+    EXPECT_EQ(Boxes.Texts(), "Error: A file of the list would go outside the installation's folders through the link " +
+                                 link + ": " + Sandbox.Install() + c.Refused + "\n");
+    ::unlink(link.c_str());
+  }
+}
+
+// Files a killed installer left half written, hidden beside the names it
+// wrote (the shared uninstaller, a web shortcut of the group), go with the
+// next uninstall: the group's folder goes too.
+TEST_F(UninstallWorker, HalfWrittenFilesOfAKilledInstallerGo) {
+  GetProgramsFolder();
+  Install();
+  const std::string group = Sandbox.Programs() + "Ornivel/";
+  for (const std::string& file : {Sandbox.Windows() + "kipunin.exe", group + "Web site.url"})
+    ASSERT_TRUE(RunKilledMidway([&](const std::function<void()>& Kill) {
+      PlaceNewFile(file, "half", 0644, [&](int) {
+        Kill();
+        return true;
+      });
+    }));
+  ASSERT_TRUE(Uninstall()) << Boxes.Texts();
+  EXPECT_FALSE(fs::exists(group));
+  std::vector<std::string> windows;
+  for (const auto& entry : fs::directory_iterator(Sandbox.Windows())) windows.push_back(entry.path().filename());
+  EXPECT_EQ(windows, std::vector<std::string>{"kipunin.exe"});
 }
 
 }  // namespace
