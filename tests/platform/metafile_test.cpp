@@ -427,7 +427,11 @@ TEST_F(Metafile, DrawingsFromLibreOfficeLoad) {
                "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
                "<rect x=\"100\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/></svg>\n");
     for (const char* Format : {"wmf", "emf"}) {
-      const std::string Command = Office + " --headless -env:UserInstallation=file://" + Folder.Path() + "profile" +
+      // Its home, settings and caches are the test's too, not the user's.
+      const std::string Home = Folder.Path() + "home";
+      const std::string Command = "HOME=" + Home + " XDG_CONFIG_HOME=" + Home + "/.config XDG_CACHE_HOME=" + Home +
+                                  "/.cache XDG_DATA_HOME=" + Home + "/.local/share " + Office +
+                                  " --headless -env:UserInstallation=file://" + Folder.Path() + "profile" +
                                   " --convert-to " + Format + " --outdir " + Folder.Path() + " " + Folder.Path() +
                                   "drawing.svg >/dev/null 2>&1";
       ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
