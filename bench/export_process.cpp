@@ -229,11 +229,12 @@ void BM_ExportProcessMasterRepeats(benchmark::State& State) {
   RunTool(State, {File.Path, File.Path + ".pdf"}, 1);
 }
 
-// A master page whose text box of 65,528 letters shows on 255 pages: the
-// export is refused, counting the text it would lay out, before any is.
+// A master page whose text box of 65,528 letters shows on 255 pages: some
+// 17 MB of text, about what a deck of 256 pages of forty small-print boxes
+// writes, which an export writes.
 void BM_ExportProcessMasterText(benchmark::State& State) {
   static const TSavedFile File(bench::MakeMasterTextDocument);
-  RunTool(State, {File.Path, File.Path + ".pdf"}, 1);
+  RunTool(State, {File.Path, File.Path + ".pdf"}, 0);
 }
 
 // The tool started without arguments: it prints its usage and exits, so

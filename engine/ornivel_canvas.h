@@ -56,13 +56,14 @@ constexpr std::int32_t MaxPages = 256;
 // times its own size.
 constexpr std::size_t MaxExportedObjects = std::size_t(4096) * MaxPages;
 
-// The most bytes of text one export lays out, and the most its texts write,
-// a master page's texts counted once for every page that shows them: 64 KiB
-// on each page, as much as the longest source one text can hold and some
-// forty times what a slide filled with small print shows. Each coded byte is
-// measured and broken into lines, and a tab or a line of one character in a
-// narrow box writes a new text position of some thirty bytes.
-constexpr std::size_t MaxExportedText = std::size_t(65536) * MaxPages;
+// The text an export lays out and writes, its length in coded bytes and in
+// bytes written, a master page's texts counted once for every page that
+// shows them: 256 KiB on each page, four times what a page of forty boxes
+// of 150 words in small print writes, so that a deck of such pages exports,
+// while a small file cannot make an export write without end. Each coded
+// byte is measured and broken into lines, and a tab or a line of one
+// character in a narrow box writes a new text position of some thirty bytes.
+constexpr std::size_t MaxExportedText = std::size_t(262144) * MaxPages;
 
 class TOrnivelCanvas;
 

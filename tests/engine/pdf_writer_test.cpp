@@ -589,15 +589,19 @@ TEST_F(PDFWriter, ExportsLayingOutMoreTextThanTheCeilingAreRefused) {
   W.SetPageCount(MaxPages);
   W.Pages[0].IsMaster = true;
   W.SetPage(0);
-  // Two boxes show each page's title, which one box alone cannot show whole.
-  const std::size_t Showing = 2 * (std::size_t(MaxPages) - 1);
+  // Enough boxes show each page's title for the titles to reach the
+  // ceiling, each within what one box shows of its live values.
+  const std::size_t Boxes = MaxExportedText / (std::size_t(MaxPages - 1) * MaxLiveValueBytes) + 1;
+  const std::size_t Showing = Boxes * (std::size_t(MaxPages) - 1);
   const std::size_t PerTitle = MaxExportedText / Showing;
-  for (int Box = 0; Box < 2; ++Box) W.Add(std::make_unique<TPDFText>(0, 0, 400, 300, "<#title>", TTextFont{}));
+  for (std::size_t Box = 0; Box < Boxes; ++Box)
+    W.Add(std::make_unique<TPDFText>(0, 0, 400, 300, "<#title>", TTextFont{}));
   for (TPage& P : W.Pages) P.Title = std::string(PerTitle, 'x');
   W.SetPage(3);
   EXPECT_EQ(W.ExportedTextSize(), PerTitle * Showing);
-  W.Pages[5].Title += std::string((MaxExportedText - PerTitle * Showing) / 2, '+');
-  EXPECT_EQ(W.ExportedTextSize(), MaxExportedText);
+  W.Pages[5].Title += std::string((MaxExportedText - PerTitle * Showing) / Boxes, '+');
+  EXPECT_LE(W.ExportedTextSize(), MaxExportedText);
+  EXPECT_GT(W.ExportedTextSize() + Boxes, MaxExportedText);
   EXPECT_EQ(W.Page, 3);
 
   W.Pages[5].Title += "+";
