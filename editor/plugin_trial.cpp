@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -21,6 +20,8 @@
 #include <list>
 #include <optional>
 #include <string_view>
+
+#include "processors.h"
 
 extern char** environ;
 
@@ -91,13 +92,6 @@ struct TPipe {
     return !ReadWithoutWaiting || ::fcntl(Read.Get(), F_SETFL, O_NONBLOCK) == 0;
   }
 };
-
-int Processors() {
-  cpu_set_t Set;
-  CPU_ZERO(&Set);
-  if (::sched_getaffinity(0, sizeof Set, &Set) != 0) return 1;
-  return std::max(1, CPU_COUNT(&Set));
-}
 
 // This process's environment without a display to reach: a library that
 // opens a window while it loads cannot reach (and hang on) the user's
@@ -293,7 +287,7 @@ std::vector<TPluginTrial> TryPlugins(const std::vector<std::string>& Paths) {
   }
 
   const TTrialSurroundings Surroundings;
-  const std::size_t AtOnce = std::size_t(Processors());
+  const std::size_t AtOnce = std::size_t(UsableProcessors());
   std::list<TRunning> Running;
   while (!Waiting.empty() || !Running.empty()) {
     while (!Waiting.empty() && Running.size() < AtOnce) {

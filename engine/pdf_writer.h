@@ -48,7 +48,7 @@ struct TJumpTarget {
 // the byte-order mark; then escaped.
 std::string PDFTextString(const std::string& Text);
 
-// The bytes of a file specification for a code page 1252 name, not yet
+// The bytes of a file link's /F string for a code page 1252 name, not yet
 // escaped: each character in PDFDocEncoding, in which readers take the name,
 // so that the file opened is the one named. A character it lacks (the code
 // page's unassigned bytes, the soft hyphen) keeps its byte.

@@ -5,9 +5,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <sched.h>
 #include <thread>
 
+#include "processors.h"
 #include "wide_pen.h"
 
 namespace ornivel {
@@ -99,15 +99,6 @@ TStrokeWorkers& Workers() {
 }
 
 }  // namespace
-
-unsigned UsableProcessors() {
-  // The processors this process may run on, which a CPU set (taskset, a
-  // container's quota of cores) makes fewer than the machine has.
-  cpu_set_t Set;
-  CPU_ZERO(&Set);
-  if (sched_getaffinity(0, sizeof Set, &Set) == 0) return unsigned(std::max(1, CPU_COUNT(&Set)));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 unsigned StrokeThreadCount() { return Workers().Count(); }
 

@@ -26,8 +26,6 @@ struct TStrokeJob {
   std::atomic<int> State{0};  // queued, taken, done
 };
 
-// The processors this thread may run on (at least one).
-unsigned UsableProcessors();
 // The shared threads besides the painting thread: one fewer than the
 // processors the process could use when they were made, at most seven.
 unsigned StrokeThreadCount();

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "processors.h"
 #include "restore.h"
 
 namespace ornivel {
@@ -96,13 +96,6 @@ RTreeNodes ScanOpenFolder(const std::string& Path, int Level, int Folder) {
   return nodes;
 }
 
-// The processors this process may run on.
-std::size_t UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  return ::sched_getaffinity(0, sizeof set, &set) == 0 ? std::size_t(std::max(1, CPU_COUNT(&set))) : 1;
-}
-
 std::vector<RTreeNodes> ScanSubfolders(const std::string& Path, int Level, int Folder,
                                        const std::vector<std::string>& Names) {
   std::vector<RTreeNodes> scanned(Names.size());
@@ -116,7 +109,7 @@ std::vector<RTreeNodes> ScanSubfolders(const std::string& Path, int Level, int F
   // processors for it (more only contend in the system), a few hundred
   // subfolders each at least.
   constexpr std::size_t kFoldersPerThread = 256, kMostThreads = 4;
-  const std::size_t threads = std::min({UsableProcessors(), kMostThreads, Names.size() / kFoldersPerThread});
+  const std::size_t threads = std::min({std::size_t(UsableProcessors()), kMostThreads, Names.size() / kFoldersPerThread});
   std::vector<std::thread> helpers;
   for (std::size_t i = 1; i < threads; ++i) {
     try {

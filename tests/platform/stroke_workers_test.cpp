@@ -1,6 +1,7 @@
 // The threads that work out wide pens' pixels: as many as the processors the
 // process may run on, not the machine's whole count.
 #include "stroke_workers.h"
+#include "processors.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
